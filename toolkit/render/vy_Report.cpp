@@ -1,0 +1,196 @@
+#include <toolkit/render/vy_Report.h>
+
+#include <FL/Fl_Multi_Browser.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+
+namespace {
+
+constexpr int kReportTextLimit = 1023;
+constexpr int kErrorCodeLineLimit = 63;
+
+std::string formatV(int limit, const char *format, va_list args) {
+  std::string out(static_cast<size_t>(limit) + 1, '\0');
+  int n = std::vsnprintf(&out[0], out.size(), format, args);
+  out.resize(n < 0 ? 0 : std::min(n, limit));
+  return out;
+}
+
+// The process-wide reporter. Created on first use and never destroyed before
+// the last report (a function-local static outlives every caller's statics
+// constructed before it was first used).
+class vy_Reporter {
+ public:
+  ~vy_Reporter() {
+    if (fileOpen_) std::fclose(file_);
+  }
+
+  void report(vy_ReportRecord record) {
+    if (mode_ == VY_REPORT_NONE) return;
+    queue_.push_back(std::move(record));
+    if (isImmediate(mode_)) flush();
+  }
+
+  bool flush() {
+    if (mode_ == VY_REPORT_NONE || queue_.empty()) return false;
+    std::string text = queue_.front().text();
+    queue_.pop_front();
+    output(text);
+    return true;
+  }
+
+  bool setFile(const std::string &name) {
+    if (fileOpen_) std::fclose(file_);
+    file_ = std::fopen(name.c_str(), "a");
+    fileOpen_ = file_ != nullptr;
+    return fileOpen_;
+  }
+
+  int mode_ = VY_REPORT_NONE;
+  std::deque<vy_ReportRecord> queue_;
+
+ private:
+  static bool isImmediate(int mode) {
+    return mode == VY_REPORT_ALERT || mode == VY_REPORT_STDERR ||
+           mode == VY_REPORT_STDOUT || mode == VY_REPORT_WINDOW ||
+           mode == VY_REPORT_FILE;
+  }
+
+  void output(const std::string &text) {
+    switch (mode_) {
+      case VY_REPORT_ALERT:
+      case VY_REPORT_ALERT_QUEUED: browser_.showAlert(text); break;
+      case VY_REPORT_STDERR:
+      case VY_REPORT_STDERR_QUEUED: std::fprintf(stderr, "%s\n", text.c_str()); break;
+      case VY_REPORT_STDOUT:
+      case VY_REPORT_STDOUT_QUEUED: std::fprintf(stdout, "%s\n", text.c_str()); break;
+      case VY_REPORT_WINDOW:
+      case VY_REPORT_WINDOW_QUEUED: browser_.addText(text); break;
+      case VY_REPORT_FILE:
+        if (fileOpen_) {
+          std::fprintf(file_, "%s\n", text.c_str());
+          std::fflush(file_);
+        }
+        break;
+      default: break;
+    }
+  }
+
+  bool fileOpen_ = false;
+  FILE *file_ = nullptr;
+  vy_ErrorBrowser browser_;
+};
+
+vy_Reporter &reporter() {
+  static vy_Reporter instance;
+  return instance;
+}
+
+vy_BrowserWindow &errorWindow() {
+  static vy_BrowserWindow window("VY Error Window");
+  return window;
+}
+
+}  // namespace
+
+std::string vy_ReportRecord::text() const {
+  if (!hasOrigin) return message;
+  char codeLine[kErrorCodeLineLimit + 1];
+  std::snprintf(codeLine, sizeof codeLine, " -- ErrorCode %d\n", code);
+  return className + "::" + operationName + codeLine + message;
+}
+
+// --- vy_BrowserWindow
+
+vy_BrowserWindow::vy_BrowserWindow(std::string title) : title_(std::move(title)) {}
+
+vy_BrowserWindow::~vy_BrowserWindow() { destroy(); }
+
+void vy_BrowserWindow::create() {
+  window_ = new Fl_Window(320, 520, title_.c_str());
+  browser_ = new Fl_Multi_Browser(10, 10, 300, 500);
+  window_->size_range(320, 520, 0, 0);
+  window_->resizable(browser_);
+  window_->end();
+  window_->show();
+}
+
+void vy_BrowserWindow::addText(const std::string &text) {
+  if (!window_) create();
+  size_t start = 0;
+  for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
+    browser_->add(text.substr(start, nl - start).c_str());
+    start = nl + 1;
+  }
+  if (start < text.size()) browser_->add(text.substr(start).c_str());
+  browser_->bottomline(99999999);
+}
+
+void vy_BrowserWindow::clear() {
+  if (browser_) browser_->clear();
+}
+
+void vy_BrowserWindow::destroy() {
+  delete window_;  // the browser is the window's child and goes with it
+  window_ = nullptr;
+  browser_ = nullptr;
+}
+
+// --- vy_ErrorBrowser
+
+vy_ErrorBrowser::vy_ErrorBrowser() = default;
+
+vy_ErrorBrowser::~vy_ErrorBrowser() { errorWindow().destroy(); }
+
+void vy_ErrorBrowser::showAlert(const std::string &text) { fl_alert("%s", text.c_str()); }
+
+void vy_ErrorBrowser::addText(const std::string &text) { errorWindow().addText(text); }
+
+Fl_Window *vy_ErrorBrowser::window() { return errorWindow().window(); }
+
+Fl_Multi_Browser *vy_ErrorBrowser::browser() { return errorWindow().browser(); }
+
+// --- free functions
+
+void vy_ReportError(std::string className, std::string operationName, int code,
+                    std::string message) {
+  reporter().report({std::move(className), std::move(operationName), code, std::move(message), true});
+}
+
+void vy_ReportError(std::string className, std::string operationName, int code) {
+  vy_ReportError(std::move(className), std::move(operationName), code, std::string());
+}
+
+void vy_ReportMessage(std::string message) {
+  reporter().report({std::string(), std::string(), -1, std::move(message), false});
+}
+
+void vy_ReportFormatted(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatV(kReportTextLimit, format, args);
+  va_end(args);
+  vy_ReportMessage(std::move(text));
+}
+
+bool vy_FlushReport() { return reporter().flush(); }
+
+void vy_SetReportMode(int mode) { reporter().mode_ = mode; }
+
+int vy_GetReportMode() { return reporter().mode_; }
+
+bool vy_SetReportFile(std::string fileName) { return reporter().setFile(fileName); }
+
+std::string vy_FormatString(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = formatV(kReportTextLimit, format, args);
+  va_end(args);
+  return text;
+}
+
+int vy_GetReportQueueSize() { return static_cast<int>(reporter().queue_.size()); }

@@ -1,0 +1,89 @@
+// The toolkit's report facility: every class reports misuse through
+// vy_ReportError; the report mode decides where (and when) a report shows.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class Fl_Window;
+class Fl_Multi_Browser;
+
+// Where a report goes, and whether at once or on vy_FlushReport.
+enum vy_ReportMode {
+  VY_REPORT_NONE = 0,
+  VY_REPORT_ALERT = 1,
+  VY_REPORT_ALERT_QUEUED = 2,
+  VY_REPORT_STDERR = 3,
+  VY_REPORT_STDERR_QUEUED = 4,
+  VY_REPORT_STDOUT = 5,
+  VY_REPORT_STDOUT_QUEUED = 6,
+  VY_REPORT_WINDOW = 7,
+  VY_REPORT_WINDOW_QUEUED = 8,
+  VY_REPORT_FILE = 9
+};
+
+// One queued report.
+struct vy_ReportRecord {
+  std::string className;
+  std::string operationName;
+  int code = -1;
+  std::string message;
+  bool hasOrigin = false;
+
+  // "Class::operation -- ErrorCode n\nmessage", or the message alone.
+  std::string text() const;
+};
+
+// A top-level window of 320 by 520 holding a multi-line browser; each output
+// line becomes one browser line and the view follows the newest line.
+class vy_BrowserWindow {
+ public:
+  explicit vy_BrowserWindow(std::string title);
+  ~vy_BrowserWindow();
+  vy_BrowserWindow(const vy_BrowserWindow &) = delete;
+  vy_BrowserWindow &operator=(const vy_BrowserWindow &) = delete;
+
+  // Adds one line per newline-terminated segment, plus the non-empty rest.
+  void addText(const std::string &text);
+  void clear();
+  // Deletes the window; the next addText creates and shows a new one.
+  void destroy();
+
+  Fl_Window *window() const { return window_; }
+  Fl_Multi_Browser *browser() const { return browser_; }
+
+ private:
+  void create();
+
+  std::string title_;
+  Fl_Window *window_ = nullptr;
+  Fl_Multi_Browser *browser_ = nullptr;
+};
+
+// The browser window of the report facility, titled "VY Error Window".
+class vy_ErrorBrowser {
+ public:
+  vy_ErrorBrowser();
+  virtual ~vy_ErrorBrowser();
+
+  void showAlert(const std::string &text);
+  void addText(const std::string &text);
+
+  static Fl_Window *window();
+  static Fl_Multi_Browser *browser();
+};
+
+// Report functions.
+void vy_ReportError(std::string className, std::string operationName, int code,
+                    std::string message);
+void vy_ReportError(std::string className, std::string operationName, int code);
+void vy_ReportMessage(std::string message);
+void vy_ReportFormatted(const char *format, ...) __attribute__((format(printf, 1, 2)));
+bool vy_FlushReport();
+void vy_SetReportMode(int mode);
+int vy_GetReportMode();
+bool vy_SetReportFile(std::string fileName);
+std::string vy_FormatString(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Number of reports waiting in the queue (for diagnostics and tests).
+int vy_GetReportQueueSize();
