@@ -148,6 +148,10 @@ TEST(vy_OrthoMatrixTest, HomogeneousProducts) {
   vy_Vector v(1, 1, 1);
   v *= m;
   expectNear(v, vy_Vector(2, 3, 4));
+  vy_HVector direction(1, 1, 1, 0);
+  vy_Vector &asPoint = direction;
+  asPoint *= m;  // taken as a point, but the w it is stored with stays
+  expectNear(direction, vy_HVector(2, 3, 4, 0));
 }
 
 TEST(vy_OrthoMatrixTest, RigidInverseMultipliesToIdentity) {
