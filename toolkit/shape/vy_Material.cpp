@@ -9,6 +9,9 @@ namespace {
 constexpr double kTolerance = static_cast<double>(0.0001f);
 constexpr double kMaxShininess = 128.0;
 
+// Written so that NaN fails the test as well.
+bool inRange(float value, double high) { return value >= -kTolerance && value <= high + kTolerance; }
+
 bool nearlyEqual(float a, float b) { return std::fabs(static_cast<double>(a) - b) < kTolerance; }
 
 void printLine(int indent, const std::string &line) {
@@ -53,24 +56,27 @@ void vy_Material::init() {
   shininess_ = 17.0f;
 }
 
-bool vy_Material::setAlpha(double alpha) {
-  if (alpha < -kTolerance || alpha > 1.0 + kTolerance) {
+// Values are tested as the floats they are stored as, like colour components.
+bool vy_Material::setAlpha(double value) {
+  const float alpha = static_cast<float>(value);
+  if (!inRange(alpha, 1.0)) {
     vy_ReportError("vy_Material", "setAlpha", 1, "Alpha Value Error.");
     return false;
   }
-  alpha_ = static_cast<float>(alpha);
+  alpha_ = alpha;
   for (vy_Color *color : {&ambient_, &diffuse_, &emission_, &specular_}) {
     color->init(color->getR(), color->getG(), color->getB(), alpha_);
   }
   return true;
 }
 
-bool vy_Material::setShininess(double shininess) {
-  if (shininess < -kTolerance || shininess > kMaxShininess + kTolerance) {
+bool vy_Material::setShininess(double value) {
+  const float shininess = static_cast<float>(value);
+  if (!inRange(shininess, kMaxShininess)) {
     vy_ReportError("vy_Material", "setShininess", 1, "Shininess Value Error.");
     return false;
   }
-  shininess_ = static_cast<float>(shininess);
+  shininess_ = shininess;
   return true;
 }
 
