@@ -93,6 +93,21 @@ TEST(ShapeTest, OutsideIdsGiveFallbackWithoutReport) {
   EXPECT_EQ(reports.take(), "");
 }
 
+// A bare shape has no palette: material operations must not crash.
+TEST(ShapeTest, BareShapeReadsAsEmptyPalette) {
+  vy_Shape shape;
+  shape.setMaterialID(2);
+  EXPECT_EQ(shape.getMaterialMode(), VY_MATERIAL_OWN);
+  EXPECT_EQ(shape.getMaterialID(), -1);
+  shape.pushPalette(vy_Material());
+  shape.setPalette(vy_Material(), 1);
+  EXPECT_EQ(shape.getMaterialMode(), VY_MATERIAL_PALETTE);
+  shape.clearMaterial();
+  EXPECT_EQ(shape.getPaletteSize(), 0);
+  EXPECT_EQ(&shape.getMaterial(0), &vy_FallbackMaterial);
+  EXPECT_TRUE(shape.getMaterialVector().empty());
+}
+
 TEST(ShapeTest, CarriesAttributes) {
   ReportCapture reports;
   TestShape shape;

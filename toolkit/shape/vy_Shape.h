@@ -29,23 +29,25 @@ class vy_Shape : public vy_Attribute, public vy_BaseObject {
   void setPaletteData(vy_Palette *palette) { palette_ = palette; }
   vy_Palette *getPaletteData() const { return palette_; }
 
+  // The material operations act on the attached palette. Without one (a bare
+  // vy_Shape) they change nothing but the material use and read as an empty
+  // palette.
+
   // Selects one palette entry for the whole shape (not range-checked).
   void setMaterialID(int id);
-  int getMaterialID() const { return palette_->getColorID(); }
+  int getMaterialID() const;
   void pushPalette(const vy_Material &material);
   void setPalette(const vy_Material &material, int id);
   // Empties the palette; the material use stays.
-  void clearMaterial() { palette_->clearMaterial(); }
+  void clearMaterial();
 
   void setMaterialMode(vy_MaterialUse use) { materialUse_ = use; }
   vy_MaterialUse getMaterialMode() const { return materialUse_; }
 
-  int getPaletteSize() const { return palette_->getPaletteSize(); }
+  int getPaletteSize() const;
   // The entry, or vy_FallbackMaterial for an ID outside the palette.
-  const vy_Material &getMaterial(int id) const { return palette_->getMaterial(id); }
-  const std::vector<vy_Material> &getMaterialVector() const {
-    return palette_->getMaterialVector();
-  }
+  const vy_Material &getMaterial(int id) const;
+  const std::vector<vy_Material> &getMaterialVector() const;
 
  private:
   vy_Palette *palette_ = nullptr;
