@@ -20,9 +20,10 @@ double millisecondsOf(const std::function<void()> &work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+// Best of several rounds: on a shared machine the fastest round is the one
+// least disturbed by other work.
+double best(const std::vector<double> &values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
 // Pushes count vertices, spread evenly over the mesh, slightly outward.
@@ -55,8 +56,9 @@ int main() {
       sphere->makeVertexNormals();
     }));
   }
-  const double faceMs = median(fullFace);
-  const double bothMs = median(fullBoth);
+  const double faceMs = best(fullFace);
+  const double bothMs = best(fullBoth);
+  std::printf("times are the best of %d rounds\n", kRounds);
   std::printf("full computation: face normals %.2f ms, face and vertex normals %.2f ms\n", faceMs,
               bothMs);
 
@@ -82,7 +84,7 @@ int main() {
       moveVertices(sphere.get(), share.count, r + 2);
       both.push_back(millisecondsOf([&] { sphere->updateVertexNormals(); }));
     }
-    const double f = median(faceOnly), b = median(both);
+    const double f = best(faceOnly), b = best(both);
     std::printf("%-12s %10d %14.4f %10.5f %16.4f %10.5f\n", share.name, share.count, f,
                 f / faceMs, b, b / bothMs);
   }
