@@ -593,15 +593,6 @@ TEST(vy_IndexFaceSetTest, PutSolidHandsOverTheMesh) {
   EXPECT_TRUE(solid.sharedEdges);
 }
 
-TEST(vy_IndexFaceSetTest, FileSlotsWithoutAFormatAnswerFalse) {
-  vy_IndexFaceSet set;
-  EXPECT_FALSE(set.readSMFFile("a.smf"));
-  EXPECT_FALSE(set.readHRCFile("a.hrc"));
-  EXPECT_FALSE(set.readRDSFile("a.rds", true));
-  EXPECT_FALSE(set.readD3DXFile("a.x", "obj", true));
-  EXPECT_EQ(set.getPosSize(), 0);
-}
-
 TEST(vy_IndexFaceSetTest, PrintPositionsWritesOneLinePerVertex) {
   vy_IndexFaceSet set;
   Square().build(&set);

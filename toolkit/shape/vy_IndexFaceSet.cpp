@@ -253,11 +253,10 @@ void vy_IndexFaceSet::cloneShape(const vy_IndexFaceSet *source) {
     palette_.pushPalette(material);
   palette_.setColorID(source->palette_.getColorID());
   mesh_ = source->mesh_;
-  vy_IndexFaceSet *sourceSet = const_cast<vy_IndexFaceSet *>(source);
-  animation_ = sourceSet->animation_;
+  animation_ = source->animation_;
   animationShared_ = true;
-  cloneSource_ = sourceSet;
-  sourceSet->clones_.push_back(this);
+  cloneSource_ = source;
+  source->clones_.push_back(this);
 }
 
 bool vy_IndexFaceSet::putSolid(vy_ParserData *solid) const {

@@ -202,7 +202,8 @@ class vy_IndexFaceSet : public vy_ParserData {
   std::unique_ptr<vy_D3DXAnimation> ownAnimation_;
   vy_D3DXAnimation *animation_ = nullptr;
   bool animationShared_ = false;
-  std::vector<vy_IndexFaceSet *> clones_;
-  vy_IndexFaceSet *cloneSource_ = nullptr;
+  // The sharing links change when a const source is cloned.
+  mutable std::vector<vy_IndexFaceSet *> clones_;
+  const vy_IndexFaceSet *cloneSource_ = nullptr;
   std::uint64_t faceNormalComputeCount_ = 0;
 };
