@@ -4,6 +4,7 @@
 
 #include "vy_SceneTestSupport.h"
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -84,6 +85,18 @@ TEST_F(ModelTest, IDsCountUpAndNameTheTreeNode) {
   EXPECT_EQ(vy_GetModelTree().getRoot()->getName(), "modelTree");
   EXPECT_EQ(second.getTreeNode()->getParentNode(), vy_GetModelTree().getRoot());
   EXPECT_TRUE(second.getTreeNode()->ownsObject());
+}
+
+// The counter is process-wide; a fresh process shows where it starts.
+TEST(ModelIDTest, FirstModelOfAProcessHasIDOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        vy_Model first;
+        vy_Model second;
+        std::exit(first.getID() == 1 && second.getID() == 2 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 struct KindMode {
