@@ -4,6 +4,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/fl_ask.H>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -85,14 +86,17 @@ class vy_Reporter {
   vy_ErrorBrowser browser_;
 };
 
-vy_Reporter &reporter() {
-  static vy_Reporter instance;
-  return instance;
-}
-
 vy_BrowserWindow &errorWindow() {
   static vy_BrowserWindow window("VY Error Window");
   return window;
+}
+
+vy_Reporter &reporter() {
+  // The reporter's error browser deletes the error window when the reporter
+  // goes at exit, so the window object must be built first to go last.
+  errorWindow();
+  static vy_Reporter instance;
+  return instance;
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+// The depth-of-field demo: one window showing the scene through a blur
+// whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
+#include "MyWindow.h"
+
+#include <toolkit/render/vy_Report.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+constexpr float kDepthScale = 600.0f / 599.0f;  // far / (far - near) of the projection
+
+// Data and shaders are read relative to the executable's folder.
+void enterExecutableDirectory() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return;
+  std::string exe(path, static_cast<size_t>(n));
+  const size_t slash = exe.find_last_of('/');
+  if (slash == std::string::npos) return;
+  const std::string dir = slash == 0 ? "/" : exe.substr(0, slash);
+  if (chdir(dir.c_str()) != 0) return;
+}
+
+struct BlurTuning {
+  int blurSize = 5;
+  float blurWeight = 1.0f;
+  float focusDistance = 1.0f;
+  float focusRange = 0.01f;
+  bool prevKey1 = false;
+  bool prevKey2 = false;
+
+  void readKeys(const vy_Window &window) {
+    const bool key1 = window.isKeyDown('1', true);
+    const bool key2 = window.isKeyDown('2', true);
+    if (key1 && !prevKey1) {
+      if (blurSize > 1) --blurSize;
+      printLine("Size: ", blurSize);
+    }
+    if (key2 && !prevKey2) {
+      ++blurSize;
+      printLine("Size: ", blurSize);
+    }
+    if (window.isKeyDown('3', true)) {
+      if (blurWeight > 0.0f) blurWeight -= 0.1f;
+      printLine("Weight: ", blurWeight);
+    }
+    if (window.isKeyDown('4', true)) {
+      blurWeight += 0.1f;
+      printLine("Weight: ", blurWeight);
+    }
+    if (window.isKeyDown('5', true)) {
+      if (focusDistance > 1.0f) focusDistance -= 1.0f;
+      printLine("PintCenter: ", focusDistance);
+    }
+    if (window.isKeyDown('6', true)) {
+      if (focusDistance < 600.0f) focusDistance += 1.0f;
+      printLine("PintCenter: ", focusDistance);
+    }
+    if (window.isKeyDown('7', true)) {
+      if (focusRange > 0.01f) focusRange -= 0.01f;
+      printLine("PintDist: ", focusRange);
+    }
+    if (window.isKeyDown('8', true)) {
+      if (focusRange < 0.5f) focusRange += 0.01f;
+      printLine("PintDist: ", focusRange);
+    }
+  }
+
+  void applyTo(MyWindow &window) const {
+    window.size = blurSize;
+    window.weight = blurWeight;
+    window.pintCenter = (focusDistance * kDepthScale - kDepthScale) / focusDistance;
+    window.pintDist = focusRange;
+  }
+
+  void rememberEdgeKeys(const vy_Window &window) {
+    prevKey1 = window.isKeyDown('1', true);
+    prevKey2 = window.isKeyDown('2', true);
+  }
+
+  template <typename T>
+  static void printLine(const char *label, T value) {
+    std::cout << label << value << std::endl;
+  }
+};
+
+}  // namespace
+
+int main() {
+  Fl_Window topWindow(960, 540, "VY TEST");
+  MyWindow glWindow(0, 0, 960, 540, "");
+  enterExecutableDirectory();
+  topWindow.end();
+  vy_SetReportMode(VY_REPORT_WINDOW);
+
+  topWindow.show();
+  glWindow.show();
+  Fl::check();
+
+  BlurTuning tuning;
+  for (;;) {
+    if (topWindow.visible()) {
+      if (glWindow.refreshWindow(true) == 0) break;
+      if (Fl::check() == 0) break;
+      if (!glWindow.hasDrawnFrame()) continue;
+      tuning.readKeys(glWindow);
+      tuning.applyTo(glWindow);
+      tuning.rememberEdgeKeys(glWindow);
+    } else if (Fl::wait() == 0) {
+      break;
+    }
+  }
+  return 0;
+}

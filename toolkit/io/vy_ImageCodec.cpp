@@ -1,0 +1,31 @@
+#include <toolkit/io/vy_ImageCodec.h>
+
+#include <toolkit/io/vy_Image.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
+  if (!file) return false;
+  bytes.clear();
+  unsigned char chunk[65536];
+  for (;;) {
+    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  return std::ferror(file.get()) == 0;
+}
+
+bool vy_ImageSidesAcceptable(long long width, long long height) {
+  return width >= 1 && height >= 1 && width <= vy_Image::maxSide && height <= vy_Image::maxSide;
+}

@@ -1,0 +1,45 @@
+// Pieces shared by the image file readers and writers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+// Outcome of a read or write; the public operations return true for
+// VY_IMAGE_OK only.
+enum vy_ImageStatus {
+  VY_IMAGE_OK = 0,
+  VY_IMAGE_CANNOT_OPEN = 1,
+  VY_IMAGE_BAD_DATA = 2,
+  VY_IMAGE_NO_MEMORY = 3
+};
+
+// Size given for a memory stream whose caller vouches that it is complete.
+constexpr std::size_t vy_unknownSize = std::numeric_limits<std::size_t>::max();
+
+// Reads a whole file; false when it cannot be opened or read.
+bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes);
+
+// True when width x height pixels of an image side rule size can be held:
+// both sides from 1 to 65536.
+bool vy_ImageSidesAcceptable(long long width, long long height);
+
+inline std::uint32_t vy_GetLE32(const unsigned char *p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+inline std::uint16_t vy_GetLE16(const unsigned char *p) {
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+inline void vy_PutLE32(unsigned char *p, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+inline void vy_PutLE16(unsigned char *p, std::uint16_t value) {
+  p[0] = static_cast<unsigned char>(value);
+  p[1] = static_cast<unsigned char>(value >> 8);
+}

@@ -1,0 +1,202 @@
+#include <toolkit/io/vy_JpegFile.h>
+
+#include <toolkit/io/vy_Image.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// jpeglib.h first: jerror.h depends on its configuration.
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+namespace {
+
+char clientText[] = "vy_Image JPEG Proc";
+
+// A pixel count beyond this many pixels per byte of stream cannot come from
+// an undamaged Huffman-coded file (every 8 x 8 block of every scan costs at
+// least one bit); it is refused before any pixel memory is taken.
+constexpr std::uint64_t maxPixelsPerStreamByte = 8192;
+
+// Progressive files can repeat scans without end, each one walking the whole
+// image; real encoders use a dozen or so.
+constexpr int maxScans = 500;
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void onJpegError(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
+}
+
+bool isDamageWarning(int code) {
+  switch (code) {
+#if JPEG_LIB_VERSION >= 70 || defined(D_ARITH_CODING_SUPPORTED)
+    case JWRN_ARITH_BAD_CODE:
+#endif
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL:
+    case JWRN_TOO_MUCH_DATA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Warnings about damaged data end the read; other warnings and trace
+// messages are dropped instead of going to stderr.
+void onJpegMessage(j_common_ptr info, int level) {
+  if (level < 0 && isDamageWarning(info->err->msg_code)) onJpegError(info);
+}
+
+void onJpegOutput(j_common_ptr) {}
+
+void installErrorManager(ErrorManager &errors) {
+  jpeg_std_error(&errors.base);
+  errors.base.error_exit = onJpegError;
+  errors.base.emit_message = onJpegMessage;
+  errors.base.output_message = onJpegOutput;
+}
+
+void onProgress(j_common_ptr info) {
+  auto *decompressor = reinterpret_cast<j_decompress_ptr>(info);
+  if (decompressor->input_scan_number > maxScans) onJpegError(info);
+}
+
+// Owns one decompressor; its destruction frees everything libjpeg took.
+struct Decompressor {
+  jpeg_decompress_struct info{};
+  ErrorManager errors{};
+  jpeg_progress_mgr progress{};
+  bool created = false;
+  ~Decompressor() {
+    if (created) jpeg_destroy_decompress(&info);
+  }
+};
+
+struct Compressor {
+  jpeg_compress_struct info{};
+  ErrorManager errors{};
+  bool created = false;
+  ~Compressor() {
+    if (created) jpeg_destroy_compress(&info);
+  }
+};
+
+bool colourSpaceAccepted(J_COLOR_SPACE space) {
+  return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
+}
+
+bool plausibleSize(JDIMENSION width, JDIMENSION height, std::size_t streamSize) {
+  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
+  return pixels <= maxPixelsPerStreamByte * streamSize;
+}
+
+// Everything between setjmp and the return must leave nothing to destroy:
+// libjpeg errors jump straight back here.
+vy_ImageStatus decode(Decompressor &d, vy_Image &image, const unsigned char *data, std::size_t size) {
+  if (setjmp(d.errors.jump)) return VY_IMAGE_BAD_DATA;
+  jpeg_create_decompress(&d.info);
+  d.created = true;
+  d.info.client_data = clientText;
+  d.progress.progress_monitor = onProgress;
+  d.info.progress = &d.progress;
+  jpeg_mem_src(&d.info, const_cast<unsigned char *>(data), static_cast<unsigned long>(size));
+  jpeg_read_header(&d.info, TRUE);
+  if (!colourSpaceAccepted(d.info.jpeg_color_space)) return VY_IMAGE_BAD_DATA;
+  if (!vy_ImageSidesAcceptable(d.info.image_width, d.info.image_height)) return VY_IMAGE_BAD_DATA;
+  if (!plausibleSize(d.info.image_width, d.info.image_height, size)) return VY_IMAGE_BAD_DATA;
+  // libjpeg-turbo writes RGBA with alpha 255 itself: rows decode straight
+  // into the image.
+  d.info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&d.info);
+  if (d.info.output_components != 4 ||
+      !vy_ImageSidesAcceptable(d.info.output_width, d.info.output_height))
+    return VY_IMAGE_BAD_DATA;
+  image.newImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height), false);
+  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
+  while (d.info.output_scanline < d.info.output_height) {
+    JSAMPROW row = image.getRowPointer(static_cast<int>(d.info.output_scanline));
+    jpeg_read_scanlines(&d.info, &row, 1);
+  }
+  jpeg_finish_decompress(&d.info);
+  return VY_IMAGE_OK;
+}
+
+struct FileCloser {
+  void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality,
+                      unsigned char *row) {
+  if (setjmp(c.errors.jump)) return VY_IMAGE_BAD_DATA;
+  jpeg_create_compress(&c.info);
+  c.created = true;
+  c.info.client_data = clientText;
+  jpeg_stdio_dest(&c.info, file);
+  c.info.image_width = static_cast<JDIMENSION>(image.getWidth());
+  c.info.image_height = static_cast<JDIMENSION>(image.getHeight());
+  c.info.input_components = 3;
+  c.info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c.info);
+  jpeg_set_quality(&c.info, quality, TRUE);
+  jpeg_start_compress(&c.info, TRUE);
+  const int width = image.getWidth();
+  while (c.info.next_scanline < c.info.image_height) {
+    const unsigned char *in = image.getRowPointer(static_cast<int>(c.info.next_scanline));
+    for (int x = 0; x < width; ++x) std::memcpy(row + 3 * static_cast<std::size_t>(x), in + 4 * x, 3);
+    JSAMPROW rows[1] = {row};
+    jpeg_write_scanlines(&c.info, rows, 1);
+  }
+  jpeg_finish_compress(&c.info);
+  return VY_IMAGE_OK;
+}
+
+}  // namespace
+
+namespace vy_JpegFile {
+
+vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
+  if (data == nullptr || size == 0) return VY_IMAGE_BAD_DATA;
+  Decompressor decompressor;
+  installErrorManager(decompressor.errors);
+  decompressor.info.err = &decompressor.errors.base;
+  return decode(decompressor, image, data, size);
+}
+
+vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
+  std::vector<unsigned char> bytes;
+  if (!vy_ReadWholeFile(name, bytes)) return VY_IMAGE_CANNOT_OPEN;
+  return read(image, bytes.data(), bytes.size());
+}
+
+vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality) {
+  if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
+  if (!file) return VY_IMAGE_CANNOT_OPEN;
+  vy_ImageStatus status = VY_IMAGE_BAD_DATA;
+  {
+    std::vector<unsigned char> row(static_cast<std::size_t>(image.getWidth()) * 3);
+    Compressor compressor;
+    installErrorManager(compressor.errors);
+    compressor.info.err = &compressor.errors.base;
+    status = encode(compressor, image, file.get(), std::clamp(quality, 0, 100), row.data());
+  }
+  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
+  if (status != VY_IMAGE_OK) std::remove(name.c_str());
+  return status;
+}
+
+}  // namespace vy_JpegFile

@@ -1,0 +1,1 @@
+#include <toolkit/io/vy_ParserData.h>

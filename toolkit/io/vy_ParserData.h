@@ -1,0 +1,47 @@
+// The contract between a geometry and the file formats: a shape that can
+// build itself from vertex, face and material lists and that reads or
+// writes itself in a given format.
+#pragma once
+
+#include <toolkit/math/vy_Vector.h>
+#include <toolkit/shape/vy_Shape.h>
+
+#include <string>
+#include <vector>
+
+class vy_Material;
+
+class vy_ParserData : public vy_Shape {
+ public:
+  vy_ParserData() = default;
+  ~vy_ParserData() override = default;
+
+  // Builds the shape. vertices[k - 1] is vertex number k; every face lists
+  // vertex numbers counted from 1 in drawing order (counter-clockwise seen
+  // from the front); materials is null or holds one palette index per face
+  // (-1 = none); flag is the shape's own construction switch. An empty face
+  // list builds an empty shape and succeeds.
+  virtual bool makeFromData(const std::vector<vy_Vector> *vertices,
+                            const std::vector<std::vector<int>> *faces,
+                            const std::vector<int> *materials, bool flag) = 0;
+  // Called by a reader right before makeFromData.
+  virtual void clearData() = 0;
+
+  virtual bool readSMFFile(const std::string &file) = 0;
+  virtual bool readVRMLFile(const std::string &file, bool materialMode, bool merge) = 0;
+  virtual bool readSTLFile(const std::string &file, bool merge, double unused) = 0;
+  virtual bool readHRCFile(const std::string &file) = 0;
+  virtual bool readRDSFile(const std::string &file, bool flag) = 0;
+  virtual bool readDXFFile(const std::string &file, bool merge) = 0;
+  // flag goes to makeFromData; the material filter is -1 (every face).
+  virtual bool readMQOFile(const std::string &file, const std::string &object, bool flag,
+                           bool seamSplit, bool paletteMode) = 0;
+  // Animated form: key times and key positions, either may be null.
+  virtual bool writeVRMLFile(const std::string &file, const std::vector<double> *keyTimes,
+                             const std::vector<vy_Vector> *keyPositions,
+                             const vy_Material *material, bool flag) = 0;
+  virtual bool writeVRMLFile(const std::string &file, const vy_Material *material,
+                             bool flag) = 0;
+  virtual bool writeSTLFile(const std::string &file) = 0;
+  virtual bool writeDXFFile(const std::string &file, bool trianglesAsThree) = 0;
+};

@@ -1,0 +1,244 @@
+#include <toolkit/io/vy_PngFile.h>
+
+#include <toolkit/io/vy_Image.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t signatureBytes = 4;
+
+// Deflate turns at most 1032 output bytes out of one input byte; a stream
+// claiming more pixel data than its size can carry is damaged, and refusing
+// it early keeps a forged header from making us allocate gigabytes.
+constexpr std::uint64_t maxDeflateRatio = 1032;
+constexpr std::uint64_t deflateSlack = 4096;
+
+// libpng reports through these: errors jump back to the reader or writer,
+// warnings are dropped (a damaged ancillary chunk must not spill onto the
+// user's console).
+[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+struct MemoryStream {
+  const unsigned char *data;
+  std::size_t size;
+  std::size_t position;
+};
+
+void readFromMemory(png_structp png, png_bytep out, png_size_t count) {
+  auto *stream = static_cast<MemoryStream *>(png_get_io_ptr(png));
+  if (count > stream->size - stream->position) png_error(png, "truncated stream");
+  std::memcpy(out, stream->data + stream->position, count);
+  stream->position += count;
+}
+
+// Owns libpng's read structures for the length of one read.
+class PngReader {
+ public:
+  PngReader() {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (png != nullptr) info = png_create_info_struct(png);
+  }
+  ~PngReader() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
+  PngReader(const PngReader &) = delete;
+  PngReader &operator=(const PngReader &) = delete;
+  bool valid() const { return png != nullptr && info != nullptr; }
+
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+class PngWriter {
+ public:
+  PngWriter() {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (png != nullptr) info = png_create_info_struct(png);
+  }
+  ~PngWriter() { png_destroy_write_struct(&png, info != nullptr ? &info : nullptr); }
+  PngWriter(const PngWriter &) = delete;
+  PngWriter &operator=(const PngWriter &) = delete;
+  bool valid() const { return png != nullptr && info != nullptr; }
+
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+enum class PngLayout { unsupported, rgb, rgba, grey8, grey1, palette };
+
+PngLayout layoutOf(int colorType, int bitDepth) {
+  if (bitDepth == 8) {
+    switch (colorType) {
+      case PNG_COLOR_TYPE_RGB: return PngLayout::rgb;
+      case PNG_COLOR_TYPE_RGB_ALPHA: return PngLayout::rgba;
+      case PNG_COLOR_TYPE_GRAY: return PngLayout::grey8;
+      case PNG_COLOR_TYPE_PALETTE: return PngLayout::palette;
+      default: return PngLayout::unsupported;
+    }
+  }
+  if (bitDepth == 1 && colorType == PNG_COLOR_TYPE_GRAY) return PngLayout::grey1;
+  return PngLayout::unsupported;
+}
+
+// Asks libpng to hand every layout over as RGBA rows (alpha 255 where the
+// file has none), so that rows decode straight into the image. Palette
+// indices are expanded by us, to refuse indices past the palette.
+void requestRgba(png_structp png, PngLayout layout) {
+  if (layout == PngLayout::grey1) png_set_expand_gray_1_2_4_to_8(png);
+  if (layout == PngLayout::grey1 || layout == PngLayout::grey8) png_set_gray_to_rgb(png);
+  if (layout == PngLayout::rgb || layout == PngLayout::grey1 || layout == PngLayout::grey8)
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+}
+
+// Palette rows hold one index per pixel at the row's start; they are
+// expanded in place from the right so no index is overwritten before use.
+bool expandPaletteRows(png_structp png, png_infop info, vy_Image &image) {
+  png_colorp colours = nullptr;
+  int count = 0;
+  if (png_get_PLTE(png, info, &colours, &count) == 0 || count <= 0) return false;
+  for (int y = 0; y < image.getHeight(); ++y) {
+    unsigned char *row = image.getRowPointer(y);
+    for (int x = image.getWidth() - 1; x >= 0; --x) {
+      const int index = row[x];
+      if (index >= count) return false;
+      unsigned char *out = row + 4 * x;
+      out[0] = colours[index].red;
+      out[1] = colours[index].green;
+      out[2] = colours[index].blue;
+      out[3] = 255;
+    }
+  }
+  return true;
+}
+
+bool plausibleSize(png_uint_32 width, png_uint_32 height, int bitDepth, int channels,
+                   std::size_t streamSize) {
+  const std::uint64_t bits = static_cast<std::uint64_t>(width) * height * bitDepth * channels;
+  const std::uint64_t rawBytes = bits / 8;
+  if (streamSize == vy_unknownSize) return true;
+  return rawBytes <= maxDeflateRatio * streamSize + deflateSlack;
+}
+
+vy_ImageStatus decode(PngReader &reader, vy_Image &image, std::vector<png_bytep> &rows,
+                      std::size_t streamSize) {
+  png_structp png = reader.png;
+  png_infop info = reader.info;
+  png_set_sig_bytes(png, static_cast<int>(signatureBytes));
+  png_read_info(png, info);
+  const png_uint_32 width = png_get_image_width(png, info);
+  const png_uint_32 height = png_get_image_height(png, info);
+  const int bitDepth = png_get_bit_depth(png, info);
+  const int colorType = png_get_color_type(png, info);
+  if (bitDepth == 16) return VY_IMAGE_BAD_DATA;
+  if (!vy_ImageSidesAcceptable(width, height)) return VY_IMAGE_BAD_DATA;
+  if (!plausibleSize(width, height, bitDepth, png_get_channels(png, info), streamSize))
+    return VY_IMAGE_BAD_DATA;
+
+  image.newImage(static_cast<int>(width), static_cast<int>(height), false);
+  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
+  const PngLayout layout = layoutOf(colorType, bitDepth);
+  if (layout == PngLayout::unsupported) return VY_IMAGE_BAD_DATA;
+
+  requestRgba(png, layout);
+  png_read_update_info(png, info);
+  const png_size_t needed = png_get_rowbytes(png, info);
+  if (needed > static_cast<png_size_t>(width) * 4) return VY_IMAGE_BAD_DATA;
+  try {
+    rows.resize(height);
+  } catch (const std::bad_alloc &) {
+    return VY_IMAGE_NO_MEMORY;
+  }
+  for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.getRowPointer(static_cast<int>(y));
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  if (layout == PngLayout::palette && !expandPaletteRows(png, info, image)) return VY_IMAGE_BAD_DATA;
+  return VY_IMAGE_OK;
+}
+
+// libpng's error path jumps back into this frame; no object with a
+// destructor may live in it, so the callers own them.
+vy_ImageStatus decodeGuarded(PngReader &reader, vy_Image &image, std::vector<png_bytep> &rows,
+                             std::size_t streamSize) {
+  if (setjmp(png_jmpbuf(reader.png))) return VY_IMAGE_BAD_DATA;
+  return decode(reader, image, rows, streamSize);
+}
+
+struct FileCloser {
+  void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+vy_ImageStatus encode(PngWriter &writer, const vy_Image &image, std::FILE *file, bool transparency,
+                      std::vector<unsigned char> &row) {
+  png_structp png = writer.png;
+  png_infop info = writer.info;
+  png_init_io(png, file);
+  const int width = image.getWidth();
+  const int height = image.getHeight();
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               transparency ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char *in = image.getRowPointer(y);
+    if (transparency) {
+      png_write_row(png, const_cast<png_bytep>(in));
+      continue;
+    }
+    for (int x = 0; x < width; ++x) std::memcpy(&row[3 * static_cast<std::size_t>(x)], in + 4 * x, 3);
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  return VY_IMAGE_OK;
+}
+
+vy_ImageStatus encodeGuarded(PngWriter &writer, const vy_Image &image, std::FILE *file,
+                             bool transparency, std::vector<unsigned char> &row) {
+  if (setjmp(png_jmpbuf(writer.png))) return VY_IMAGE_BAD_DATA;
+  return encode(writer, image, file, transparency, row);
+}
+
+}  // namespace
+
+namespace vy_PngFile {
+
+vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
+  if (data == nullptr || size < signatureBytes) return VY_IMAGE_BAD_DATA;
+  if (png_sig_cmp(data, 0, signatureBytes) != 0) return VY_IMAGE_BAD_DATA;
+  PngReader reader;
+  if (!reader.valid()) return VY_IMAGE_BAD_DATA;
+  MemoryStream stream{data, size, signatureBytes};
+  png_set_read_fn(reader.png, &stream, readFromMemory);
+  std::vector<png_bytep> rows;
+  return decodeGuarded(reader, image, rows, size);
+}
+
+vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
+  std::vector<unsigned char> bytes;
+  if (!vy_ReadWholeFile(name, bytes)) return VY_IMAGE_CANNOT_OPEN;
+  return read(image, bytes.data(), bytes.size());
+}
+
+vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {
+  if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
+  if (!file) return VY_IMAGE_CANNOT_OPEN;
+  vy_ImageStatus status = VY_IMAGE_BAD_DATA;
+  {
+    PngWriter writer;
+    std::vector<unsigned char> row(static_cast<std::size_t>(image.getWidth()) * 3);
+    if (writer.valid()) status = encodeGuarded(writer, image, file.get(), transparency, row);
+  }
+  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
+  if (status != VY_IMAGE_OK) std::remove(name.c_str());
+  return status;
+}
+
+}  // namespace vy_PngFile

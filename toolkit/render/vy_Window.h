@@ -1,0 +1,139 @@
+// The toolkit's drawing surface: an OpenGL child window inside an FLTK
+// top-level window. It owns a graphics engine, paces frames, runs first-time
+// OpenGL set-up, can drive quad-buffer stereo and answers polling queries
+// for keyboard and mouse. Subclasses override the eight drawing hooks.
+#pragma once
+
+#include <toolkit/render/vy_GraphicsEngine.h>
+#include <toolkit/render/vy_TextOutput.h>
+
+#include <FL/Fl_Gl_Window.H>
+
+#include <cstdint>
+#include <string>
+
+enum vy_MouseButton { VY_MOUSE_LEFT = 0, VY_MOUSE_MIDDLE = 1, VY_MOUSE_RIGHT = 2 };
+
+enum vy_SpecialKey {
+  VY_KEY_RIGHT_SHIFT = 0,
+  VY_KEY_LEFT_SHIFT = 1,
+  VY_KEY_RIGHT_CONTROL = 2,
+  VY_KEY_LEFT_CONTROL = 3,
+  VY_KEY_RIGHT_ALT = 4,
+  VY_KEY_LEFT_ALT = 5,
+  VY_KEY_ENTER = 6,
+  VY_KEY_BACKSPACE = 7,
+  VY_KEY_DELETE = 8,
+  VY_KEY_CAPS_LOCK = 9,
+  VY_KEY_TAB = 10,
+  VY_KEY_PAGE_UP = 11,
+  VY_KEY_PAGE_DOWN = 12,
+  VY_KEY_HOME = 13,
+  VY_KEY_END = 14,
+  VY_KEY_INSERT = 15,
+  VY_KEY_LEFT = 16,
+  VY_KEY_RIGHT = 17,
+  VY_KEY_UP = 18,
+  VY_KEY_DOWN = 19,
+  VY_KEY_F1 = 20,
+  VY_KEY_F12 = 31
+};
+
+// Frame pacing bits of setFrameMode.
+enum vy_FrameMode { VY_FRAME_FREE = 0, VY_FRAME_WAIT = 1, VY_FRAME_SKIP = 2 };
+
+class vy_Window : public Fl_Gl_Window {
+ public:
+  // Milliseconds of a monotonic clock; replaceable so that pacing can be
+  // driven by a controlled clock.
+  using TimeSource = std::uint32_t (*)();
+
+  vy_Window(int x, int y, int w, int h, std::string title);
+  ~vy_Window() override;
+  vy_Window(const vy_Window &) = delete;
+  vy_Window &operator=(const vy_Window &) = delete;
+
+  int getObjectKind() const { return objectKind; }
+
+  // --- per-frame control
+  int refreshWindow(bool drawFlag);
+  bool hasDrawnFrame() const { return drawnOnce; }
+  void setFrameMode(int mode);
+  int getFrameMode() const { return frameMode; }
+  void setFrameInterval(int milliseconds);
+  int getFrameInterval() const { return frameInterval; }
+  int getSkippedFrames() const { return skipCount - 1; }
+
+  // --- input polling; none of these waits
+  bool isMouseInside() const;
+  bool isKeyDown(char key, bool insideOnly) const;
+  bool isSpecialKeyDown(int key, bool insideOnly) const;
+  bool isMouseButtonDown(int button, bool insideOnly) const;
+  void getMousePosition(int *x, int *y, bool insideOnly) const;
+  int takeWheelDelta();
+  char getLastKey();
+  void waitForClick(int *x, int *y);
+
+  // --- stereo
+  void setStereoMode(bool on);
+  bool getStereoMode() const { return stereo; }
+
+  // --- geometry
+  void resizeWindow(int x, int y, int w, int h);
+  int getWindowWidth() const { return width; }
+  int getWindowHeight() const { return height; }
+  int getWindowX() const { return posX; }
+  int getWindowY() const { return posY; }
+
+  // --- engine forwarders
+  void setScene(vy_DisplayLink *link) { engine.setScene(link); }
+  void clearTextureCache() { engine.clearTextureCache(); }
+  vy_GraphicsEngine &getEngine() { return engine; }
+
+  // --- class-wide text output
+  static void setTextOutMode(int mode) { vy_TextOutput::setMode(mode); }
+  static int getTextOutMode() { return vy_TextOutput::getMode(); }
+  static void putText(const std::string &text) { vy_TextOutput::putText(text); }
+  static void printText(const char *format, ...) __attribute__((format(printf, 1, 2)));
+  static void clearTextWindow() { vy_TextOutput::clearWindow(); }
+  static bool setTextOutFile(const std::string &fileName) { return vy_TextOutput::setFile(fileName); }
+
+  static int getLiveWindows() { return liveWindows; }
+  static void setTimeSource(TimeSource source);
+
+  void draw() override;
+
+  // --- drawing hooks, called only from draw
+  virtual void preInit() {}
+  virtual void postInit() {}
+  virtual void preDraw() {}
+  virtual void postDraw() {}
+  virtual void preDrawLeft() {}
+  virtual void postDrawLeft() {}
+  virtual void preDrawRight() {}
+  virtual void postDrawRight() {}
+
+ protected:
+  Fl_Window *topWindow() const;
+
+  int objectKind;
+  vy_GraphicsEngine engine;
+  bool drawnOnce = false;
+  int width, height, posX, posY;
+  char lastKey = 0;
+  int frameMode = VY_FRAME_FREE;
+  std::uint32_t nowTime = 0;
+  std::uint32_t lastTime = 0;
+  int frameInterval = 0;
+  int skipCount = 1;
+  bool stereo = false;
+
+ private:
+  bool passesInsideRule(bool insideOnly) const { return !insideOnly || isMouseInside(); }
+  bool skipThisFrame();
+  void waitForDeadline();
+  void switchGlMode(int mode);
+
+  std::string title_;
+  static int liveWindows;
+};
