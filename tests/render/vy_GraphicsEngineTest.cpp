@@ -320,15 +320,13 @@ TEST_F(ConversionTest, ScreenToWorldInvertsWorldToScreen) {
   camera.glPosition(3.0, 4.0, 20.0);
   camera.glFocus(0.5, -1.0, 0.0);
   window.render();
-  window.make_current();
-  vy_GraphicsEngine &engine = window.getEngine();
   const vy_Vector points[] = {{1.0, 2.0, -3.0}, {-2.0, 0.5, 4.0}, {0.0, 0.0, 0.0}};
   for (const vy_Vector &p : points) {
     vy_Vector screen;
-    ASSERT_TRUE(engine.worldToScreen(p, &screen));
+    ASSERT_TRUE(window.worldToScreen(p, &screen));
     vy_Vector back;
     const double distance = (p - camera.getGlobalPosition()).length();
-    ASSERT_TRUE(engine.screenToWorld(screen.x, screen.y, distance, &back));
+    ASSERT_TRUE(window.screenToWorld(screen.x, screen.y, distance, &back));
     EXPECT_NEAR(back.x, p.x, 1e-6);
     EXPECT_NEAR(back.y, p.y, 1e-6);
     EXPECT_NEAR(back.z, p.z, 1e-6);
@@ -351,6 +349,33 @@ TEST_F(ConversionTest, ScreenToPlaneMeetsThePlaneUnderTheScreenPoint) {
   EXPECT_NEAR(hit.x, p.x, 1e-6);
   EXPECT_NEAR(hit.y, p.y, 1e-6);
   EXPECT_NEAR(hit.z, p.z, 1e-6);
+}
+
+TEST_F(ConversionTest, WindowForwardsToItsEngine) {
+  window.render();
+  vy_Plane plane;
+  vy_Vector viaWindow;
+  vy_Vector viaEngine;
+  ASSERT_TRUE(window.screenToPlane(20.0, 40.0, &plane, &viaWindow));
+  window.make_current();
+  ASSERT_TRUE(window.getEngine().screenToPlane(20.0, 40.0, &plane, &viaEngine));
+  EXPECT_EQ(viaWindow, viaEngine);
+  window.setArrayMode(false);
+  EXPECT_FALSE(window.getEngine().getArrayMode());
+  EXPECT_FALSE(window.getArrayMode());
+  window.setTextureBindCache(false);
+  EXPECT_FALSE(window.getEngine().getTextureBindCache());
+  EXPECT_EQ(window.getTextureMemory(), window.getEngine().getTextureMemory());
+}
+
+TEST(ConversionWithoutContextTest, WindowNeverShownAnswersFalse) {
+  vy_Window window(0, 0, 32, 32, "");
+  window.end();
+  vy_Plane plane;
+  vy_Vector out;
+  EXPECT_FALSE(window.worldToScreen(vy_Vector(0.0, 0.0, -5.0), &out));
+  EXPECT_FALSE(window.screenToWorld(1.0, 1.0, 1.0, &out));
+  EXPECT_FALSE(window.screenToPlane(1.0, 1.0, &plane, &out));
 }
 
 TEST_F(ConversionTest, ScreenToPlaneFailsForARayAlongThePlane) {
