@@ -147,8 +147,12 @@ TEST_F(LineDrawTest, LinesAfterASmoothFaceSetIgnoreItsNormalArray) {
   scene.clearModels();
   scene.addModel(&ball);
   scene.addModel(&model);
+  window.getEngine().setArrayMode(true);
   window.render();
   EXPECT_GT(redPixels(), 50);
+  window.make_current();
+  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
   scene.clearModels();
 }
 

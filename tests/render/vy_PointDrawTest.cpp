@@ -145,6 +145,11 @@ TEST_F(PointDrawTest, PointsAfterASmoothFaceSetIgnoreItsNormalArray) {
   scene.addModel(&ball);
   scene.addModel(&model);
   renderBothModes({kRed, kRed, kRed, kRed});
+  window.getEngine().setArrayMode(true);
+  window.render();
+  window.make_current();
+  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
   scene.clearModels();
 }
 
