@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kSelectBufferSize = 2560;
 constexpr int kMaxLights = 8;
-constexpr double kRadToDeg = 180.0 / M_PI;
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 constexpr double kTinyW = 1e-8;
 
 bool isTextureKind(int kind) { return kind >= 25 && kind <= 28; }
