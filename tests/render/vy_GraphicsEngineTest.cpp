@@ -15,6 +15,7 @@
 #include <toolkit/shape/vy_Sphere.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -289,6 +290,59 @@ TEST_F(EngineTest, DrawingStateIsRestoredForTheNextFrame) {
   GLint depth = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
   EXPECT_EQ(depth, 1);
+}
+
+// The name records of a selection-mode pass over the whole view:
+// (model index, element name) per hit.
+std::vector<std::pair<GLuint, GLuint>> selectAll(vy_EngineTestWindow &window) {
+  window.make_current();
+  std::vector<GLuint> buffer(2560, 0);
+  glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
+  glRenderMode(GL_SELECT);
+  glInitNames();
+  glPushName(0);
+  window.getEngine().drawScene(true);
+  const GLint hits = glRenderMode(GL_RENDER);
+  std::vector<std::pair<GLuint, GLuint>> names;
+  std::size_t i = 0;
+  for (GLint h = 0; h < hits; ++h) {
+    const GLuint count = buffer[i];
+    if (count == 2) names.emplace_back(buffer[i + 3], buffer[i + 4]);
+    i += 3 + count;
+  }
+  return names;
+}
+
+TEST_F(EngineTest, PickPassNamesPickableModelsAndTheirElements) {
+  vy_Block hiddenShape(1.0, 1.0, 1.0);
+  vy_Model notPickable(&hiddenShape);
+  notPickable.glPosition(0.0, 0.0, 2.0);
+  scene.clearModels();
+  scene.addModel(&notPickable);  // drawn first, but takes no pick index
+  scene.addModel(&block);
+  block.setPickMode(true);
+  block.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE | VY_DRAW_POINT);
+  window.render();
+
+  const auto names = selectAll(window);
+  ASSERT_FALSE(names.empty());
+  bool face0 = false;
+  int edges = 0;
+  int vertices = 0;
+  for (const auto &n : names) {
+    EXPECT_EQ(n.first, 0u);  // the block is the first pickable model
+    if (n.second == 0) face0 = true;
+    if (n.second % 3 == 1) ++edges;
+    if (n.second % 3 == 2) ++vertices;
+  }
+  EXPECT_TRUE(face0);  // the +Z face, facing the camera; the others are culled
+  EXPECT_EQ(edges, 12);
+  EXPECT_EQ(vertices, 8);
+}
+
+TEST_F(EngineTest, PickPassSkipsModelsWithPickModeOff) {
+  window.render();
+  EXPECT_TRUE(selectAll(window).empty());
 }
 
 // --- coordinate conversions
