@@ -13,5 +13,8 @@ cmake --build "$build" -j"$(nproc)"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# llvmpipe's render threads only slow the many small test windows down and
+# give LeakSanitizer's stop-the-world more to trip over.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
