@@ -241,6 +241,13 @@ TEST(vy_ImageBitmapTest, WriteFailures) {
   EXPECT_FALSE(empty.writeBMP(file.path()));
   vy_Image image(2, 2);
   EXPECT_FALSE(image.writeBMP("/nonexistent-dir/x.bmp"));
+  if (haveDevFull()) {
+    vy_Image big(300, 300);
+    paintPattern(big);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(big.writeBMP("/dev/full")) << "a full disc must fail the write";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
 }
 
 TEST(vy_ImageBitmapTest, WrittenFilesOpenInImageMagick) {

@@ -126,6 +126,13 @@ TEST(vy_ImageJpegTest, WriteFailures) {
   EXPECT_FALSE(empty.writeJPG(file.path(), 80));
   vy_Image image(2, 2);
   EXPECT_FALSE(image.writeJPG("/nonexistent-dir/x.jpg", 80));
+  if (haveDevFull()) {
+    vy_Image big(300, 300);
+    paintPattern(big);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(big.writeJPG("/dev/full", 80)) << "a full disc must fail the write";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
 }
 
 TEST(vy_ImageJpegTest, WrittenFilesOpenInImageMagick) {
