@@ -72,6 +72,15 @@ TEST(vy_ImageBitmapTest, MissingFileFailsEmpty) {
   EXPECT_EQ(image.getWidth(), 0);
 }
 
+TEST(vy_ImageBitmapTest, DevicesAndFoldersAreNotRead) {
+  vy_Image image;
+  EXPECT_FALSE(image.readBMP("/dev/zero"));
+  EXPECT_FALSE(image.readPNG("/dev/zero"));
+  EXPECT_FALSE(image.readJPG("/dev/zero"));
+  EXPECT_FALSE(image.readBMP(VY_TEST_DATA_DIR));
+  EXPECT_EQ(image.getWidth(), 0);
+}
+
 TEST(vy_ImageBitmapTest, ReadsImageMagick24Bit) {
   vy_Image image;
   ASSERT_TRUE(image.readBMP(fixture("bmp24.bmp")));
@@ -241,6 +250,13 @@ TEST(vy_ImageBitmapTest, WriteFailures) {
   EXPECT_FALSE(empty.writeBMP(file.path()));
   vy_Image image(2, 2);
   EXPECT_FALSE(image.writeBMP("/nonexistent-dir/x.bmp"));
+  if (haveDevFull()) {
+    vy_Image big(300, 300);
+    paintPattern(big);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(big.writeBMP("/dev/full")) << "a full disc must fail the write";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
 }
 
 TEST(vy_ImageBitmapTest, WrittenFilesOpenInImageMagick) {

@@ -82,6 +82,23 @@ TEST(vy_ImageJpegTest, DamagedDataIsRefusedQuietly) {
   }
 }
 
+TEST(vy_ImageJpegTest, SizeTheStreamCannotHoldIsRefusedBeforeSizing) {
+  std::vector<unsigned char> bytes = fileBytes(fixture("jpg_rgb.jpg"));
+  std::size_t frame = 0;
+  while (frame + 1 < bytes.size() && !(bytes[frame] == 0xFF && bytes[frame + 1] == 0xC0)) ++frame;
+  ASSERT_LT(frame + 9, bytes.size());
+  // Frame header: marker, length, precision, height, width (big-endian).
+  for (std::size_t at : {frame + 5, frame + 7}) {
+    bytes[at] = 0xEA;  // 60000
+    bytes[at + 1] = 0x60;
+  }
+  vy_Image image(2, 2);
+  image.fillColor(1, 2, 3, 4);
+  EXPECT_FALSE(image.readJPGData(bytes.data(), bytes.size()));
+  EXPECT_EQ(image.getWidth(), 2);
+  EXPECT_EQ(pixelOf(image, 0, 0), (Rgba{1, 2, 3, 4}));
+}
+
 TEST(vy_ImageJpegTest, EveryTruncationIsRefused) {
   for (const char *name : {"jpg_rgb.jpg", "jpg_progressive.jpg", "jpg_grey.jpg"}) {
     const std::vector<unsigned char> bytes = fileBytes(fixture(name));
@@ -126,6 +143,13 @@ TEST(vy_ImageJpegTest, WriteFailures) {
   EXPECT_FALSE(empty.writeJPG(file.path(), 80));
   vy_Image image(2, 2);
   EXPECT_FALSE(image.writeJPG("/nonexistent-dir/x.jpg", 80));
+  if (haveDevFull()) {
+    vy_Image big(300, 300);
+    paintPattern(big);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(big.writeJPG("/dev/full", 80)) << "a full disc must fail the write";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
 }
 
 TEST(vy_ImageJpegTest, WrittenFilesOpenInImageMagick) {

@@ -136,9 +136,13 @@ TEST(vy_ImagePngTest, StreamsRefusedBeforeSizingKeepThePreviousImage) {
 }
 
 TEST(vy_ImagePngTest, DamagedStreamsAreRefused) {
-  for (const char *name : {"bad_truncated.png", "bad_crc.png", "bad_palette_index.png"}) {
+  // bad_chunk_length.png: a text chunk whose length field claims gigabytes.
+  for (const char *name : {"bad_truncated.png", "bad_crc.png", "bad_palette_index.png",
+                           "bad_chunk_length.png"}) {
     vy_Image image;
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(image.readPNG(fixture(name))) << name;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << name;
   }
 }
 
@@ -186,6 +190,13 @@ TEST(vy_ImagePngTest, WriteFailures) {
   EXPECT_FALSE(empty.writePNG(file.path()));
   vy_Image image(2, 2);
   EXPECT_FALSE(image.writePNG("/nonexistent-dir/x.png"));
+  if (haveDevFull()) {
+    vy_Image big(300, 300);
+    paintPattern(big);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(big.writePNG("/dev/full")) << "a full disc must fail the write";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  }
 }
 
 TEST(vy_ImagePngTest, WrittenFilesOpenInImageMagick) {

@@ -86,6 +86,9 @@ inline void paintPattern(vy_Image &image) {
       image.setRGBA(x, y, (x * 37 + y) % 256, (y * 53 + 7) % 256, (x * y + 11) % 256, (x + 3 * y) % 256);
 }
 
+// A device that refuses every write with "no space left".
+inline bool haveDevFull() { return std::filesystem::exists("/dev/full"); }
+
 inline bool haveImageMagick() {
   return std::system("identify -version > /dev/null 2>&1") == 0 &&
          std::system("convert -version > /dev/null 2>&1") == 0;

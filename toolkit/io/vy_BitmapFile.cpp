@@ -217,11 +217,7 @@ vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transp
     ok = std::fwrite(row.data(), 1, stride, file.get()) == stride;
   }
   ok = std::fclose(file.release()) == 0 && ok;
-  if (!ok) {
-    std::remove(name.c_str());
-    return VY_IMAGE_BAD_DATA;
-  }
-  return VY_IMAGE_OK;
+  return ok ? VY_IMAGE_OK : VY_IMAGE_BAD_DATA;
 }
 
 }  // namespace vy_BitmapFile

@@ -179,7 +179,6 @@ bool vy_Image::setColor(int x, int y, const vy_Color &c) {
 
 void vy_Image::fillColor(int r, int g, int b, int a) {
   if (!isByte(r) || !isByte(g) || !isByte(b) || !isByte(a)) return;
-  if (data == nullptr) return;
   const unsigned char rgba[4] = {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                                  static_cast<unsigned char>(b), static_cast<unsigned char>(a)};
   for (std::size_t i = 0; i < buffer.size(); i += bytesPerPixel) std::memcpy(&buffer[i], rgba, 4);

@@ -28,7 +28,8 @@ class vy_Image : public vy_BaseObject {
  public:
   // Called by clear() with the image while its buffer size is still set, so
   // that whoever created a texture object for it can delete the texture and
-  // account for the freed bytes. The texture drawer installs it.
+  // account for the freed bytes. The texture drawer installs it; it is called
+  // for every clear, also of images that never had a texture.
   using TextureReleaseHook = void (*)(vy_Image &image);
   static void setTextureReleaseHook(TextureReleaseHook hook);
   static TextureReleaseHook getTextureReleaseHook();

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -16,12 +19,20 @@ struct FileCloser {
 bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
   if (!file) return false;
+  // Only regular files: a device such as /dev/zero would never end.
+  struct stat status {};
+  if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   bytes.clear();
-  unsigned char chunk[65536];
-  for (;;) {
-    const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (got < sizeof chunk) break;
+  try {
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
+    unsigned char chunk[65536];
+    for (;;) {
+      const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+      bytes.insert(bytes.end(), chunk, chunk + got);
+      if (got < sizeof chunk) break;
+    }
+  } catch (const std::bad_alloc &) {
+    return false;
   }
   return std::ferror(file.get()) == 0;
 }

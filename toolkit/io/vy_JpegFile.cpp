@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -195,7 +196,6 @@ vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality
     status = encode(compressor, image, file.get(), std::clamp(quality, 0, 100), row.data());
   }
   if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
-  if (status != VY_IMAGE_OK) std::remove(name.c_str());
   return status;
 }
 

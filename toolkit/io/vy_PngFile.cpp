@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +20,26 @@ constexpr std::size_t signatureBytes = 4;
 // it early keeps a forged header from making us allocate gigabytes.
 constexpr std::uint64_t maxDeflateRatio = 1032;
 constexpr std::uint64_t deflateSlack = 4096;
+
+// Ancillary chunks carry nothing the image uses. libpng would buffer each
+// one whole (a damaged length field asks for gigabytes) and inflate the
+// compressed ones; skipping them reads past their bytes in small pieces.
+constexpr png_byte ignoredChunks[] = {
+    'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0', 'g', 'A', 'M', 'A', '\0',
+    'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0',
+    'p', 'C', 'A', 'L', '\0', 'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
+    's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 's', 'T', 'E', 'R', '\0', 't', 'E', 'X', 't', '\0',
+    't', 'I', 'M', 'E', '\0', 't', 'R', 'N', 'S', '\0', 'z', 'T', 'X', 't', '\0'};
+constexpr int ignoredChunkCount = sizeof ignoredChunks / 5;
+
+// Limit for anything libpng still buffers whole.
+constexpr png_alloc_size_t chunkMemoryLimit = 8u * 1024u * 1024u;
+
+void ignoreAncillaryChunks(png_structp png) {
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignoredChunks, ignoredChunkCount);
+  png_set_chunk_malloc_max(png, chunkMemoryLimit);
+}
 
 // libpng reports through these: errors jump back to the reader or writer,
 // warnings are dropped (a damaged ancillary chunk must not spill onto the
@@ -216,6 +237,7 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   if (!reader.valid()) return VY_IMAGE_BAD_DATA;
   MemoryStream stream{data, size, signatureBytes};
   png_set_read_fn(reader.png, &stream, readFromMemory);
+  ignoreAncillaryChunks(reader.png);
   std::vector<png_bytep> rows;
   return decodeGuarded(reader, image, rows, size);
 }
@@ -237,7 +259,6 @@ vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transp
     if (writer.valid()) status = encodeGuarded(writer, image, file.get(), transparency, row);
   }
   if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
-  if (status != VY_IMAGE_OK) std::remove(name.c_str());
   return status;
 }
 

@@ -76,4 +76,5 @@ for name,(w,h) in {'bad_wide.bmp':(65537,1),'bad_huge.bmp':(40000,40000),'bad_ne
     hdr=b'BM'+struct.pack('<IHHI',54+16,0,0,54)+struct.pack('<IiiHHIIiiII',40,w,h,1,24,0,0,0,0,0,0)
     open(name,'wb').write(hdr+bytes(16))
 EOF
+# bad_chunk_length.png was found by the PNG fuzzer and is kept as it is.
 cp bmp*.bmp png_*.png jpg_*.jpg bad_* "$here"/
