@@ -47,7 +47,9 @@ void main() {
     float r = sqrt(t) * radius;
     float a = float(i) * GOLDEN_ANGLE;
     vec2 offset = vec2(cos(a), sin(a)) * r;
-    vec2 tapUv = uv + offset * texel;
+    // Snapped to a texel centre so that colour and depth come from the same
+    // pixel: filtering across an edge would mix the two sides.
+    vec2 tapUv = (floor((uv + offset * texel) / texel) + 0.5) * texel;
     float tapDepth = texture2D(depthTex, tapUv).r;
     float w = exp(-2.0 * t);
     if (tapDepth < depth) {

@@ -1,3 +1,5 @@
+#include "vy_WindowTestSupport.h"
+
 #include <toolkit/render/vy_TextOutput.h>
 #include <toolkit/render/vy_Window.h>
 
@@ -33,6 +35,7 @@ std::vector<std::string> browserLines() {
 class TextOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(vy_test::usePrivateDisplay());
     vy_TextOutput::release();
     vy_Window::setTextOutMode(VY_TEXT_WINDOW);
     path_ = std::string("/tmp/vy_textout_") + std::to_string(getpid()) + ".txt";

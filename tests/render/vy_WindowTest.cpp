@@ -58,6 +58,7 @@ int FakeClock::reads = 0;
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(vy_test::usePrivateDisplay());
     // Small enough to leave room around it on any test screen.
     top_ = std::make_unique<Fl_Window>(400, 300, "VY WINDOW TEST");
     window_ = std::make_unique<RecordingWindow>(20, 10, 320, 240, "");

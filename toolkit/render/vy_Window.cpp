@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/gl.h>
+#include <FL/x.H>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -11,7 +13,7 @@
 
 namespace {
 
-constexpr int kKindWindow = 36;
+constexpr int kSnapJpegQuality = 80;
 constexpr std::uint32_t kWaitMargin = 25;  // stop waiting this long before the deadline
 constexpr int kButtonStateBit = 24;        // FL_BUTTON1 is bit 24 of the event state
 
@@ -41,7 +43,7 @@ void vy_Window::setTimeSource(TimeSource source) {
 }
 
 vy_Window::vy_Window(int x, int y, int w, int h, std::string title)
-    : Fl_Gl_Window(x, y, w, h), objectKind(kKindWindow), width(w), height(h), posX(x), posY(y) {
+    : Fl_Gl_Window(x, y, w, h), vy_BaseObject(VY_KIND_WINDOW), width(w), height(h), posX(x), posY(y) {
   copy_label(title.c_str());
   engine.initWindowSize(w, h);
   setFrameMode(VY_FRAME_FREE);
@@ -49,6 +51,7 @@ vy_Window::vy_Window(int x, int y, int w, int h, std::string title)
 }
 
 vy_Window::~vy_Window() {
+  snapImage.clear();
   engine.clearTextureCache();
   if (--liveWindows == 0) vy_TextOutput::release();
 }
@@ -250,4 +253,122 @@ void vy_Window::printText(const char *format, ...) {
   va_start(args, format);
   vy_TextOutput::printTextV(format, args);
   va_end(args);
+}
+
+// --- capture
+
+bool vy_Window::captureImage(vy_Image *image, int source) {
+  if (!image) return false;
+  redraw();
+  if (source == VY_CAPTURE_SCREEN) return captureScreen(image);
+  return captureBuffer(image, source == VY_CAPTURE_FRONT ? 0 : 1);
+}
+
+bool vy_Window::captureToFile(const std::string &fileName, int format, int source) {
+  if (!captureImage(&snapImage, source)) return false;
+  switch (format) {
+    case VY_CAPTURE_PNG: return snapImage.writePNG(fileName, false);
+    case VY_CAPTURE_JPEG: return snapImage.writeJPG(fileName, kSnapJpegQuality);
+    default: return snapImage.writeBMP(fileName, false);
+  }
+}
+
+// Reads a colour buffer of the engine's size; OpenGL's rows run bottom-up,
+// the image's top-down.
+bool vy_Window::captureBuffer(vy_Image *image, int buffer) {
+  if (!image) return false;
+  const int w = engine.getWidth();
+  const int h = engine.getHeight();
+  if (w <= 0 || h <= 0 || !shown() || !context()) return false;
+  make_current();
+  if (image->getWidth() != w || image->getHeight() != h) image->newImage(w, h, false);
+  readBack.resize(static_cast<size_t>(w) * h * 3);
+  GLint previousReadBuffer = GL_BACK;
+  glGetIntegerv(GL_READ_BUFFER, &previousReadBuffer);
+  glReadBuffer(buffer == 0 ? GL_FRONT : GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, readBack.data());
+  glReadBuffer(static_cast<GLenum>(previousReadBuffer));
+  for (int i = 0; i < h; ++i) {
+    const unsigned char *src = &readBack[static_cast<size_t>(i) * w * 3];
+    unsigned char *dst = image->getRowPointer(h - 1 - i);
+    for (int j = 0; j < w; ++j, src += 3, dst += 4) {
+      dst[0] = src[0];
+      dst[1] = src[1];
+      dst[2] = src[2];
+      dst[3] = 255;
+    }
+  }
+  image->setUpdate(true);
+  return true;
+}
+
+namespace {
+
+// Position of the lowest set bit and the width of a colour mask.
+int maskShift(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+int maskToByte(unsigned long pixel, unsigned long mask) {
+  if (!mask) return 0;
+  const unsigned long value = (pixel & mask) >> maskShift(mask);
+  const unsigned long top = mask >> maskShift(mask);
+  return static_cast<int>(value * 255 / top);
+}
+
+}  // namespace
+
+// Copies the screen pixels under the window. Parts of the window that lie
+// off the screen read as opaque black.
+bool vy_Window::captureScreen(vy_Image *image) {
+  if (!shown() || !fl_display) return false;
+  Display *display = fl_display;
+  const Window root = RootWindow(display, fl_screen);
+  int screenX = 0, screenY = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display, fl_xid(this), root, 0, 0, &screenX, &screenY, &child))
+    return false;
+  XWindowAttributes rootAttributes;
+  if (!XGetWindowAttributes(display, root, &rootAttributes)) return false;
+  const Visual *visual = rootAttributes.visual;
+  if (!visual || !visual->red_mask) return false;  // only direct colour screens
+
+  const int w = width;
+  const int h = height;
+  if (w <= 0 || h <= 0) return false;
+  const int x0 = std::max(screenX, 0);
+  const int y0 = std::max(screenY, 0);
+  const int x1 = std::min(screenX + w, rootAttributes.width);
+  const int y1 = std::min(screenY + h, rootAttributes.height);
+
+  image->newImage(w, h, true);
+  for (int i = 0; i < h; ++i) {
+    unsigned char *row = image->getRowPointer(i);
+    for (int j = 0; j < w; ++j) row[j * 4 + 3] = 255;
+  }
+  if (x1 > x0 && y1 > y0) {
+    XSync(display, False);
+    XImage *grab = XGetImage(display, root, x0, y0, static_cast<unsigned>(x1 - x0),
+                             static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+    if (!grab) return false;
+    for (int y = y0; y < y1; ++y) {
+      unsigned char *row = image->getRowPointer(y - screenY);
+      for (int x = x0; x < x1; ++x) {
+        const unsigned long pixel = XGetPixel(grab, x - x0, y - y0);
+        unsigned char *dst = row + (x - screenX) * 4;
+        dst[0] = static_cast<unsigned char>(maskToByte(pixel, visual->red_mask));
+        dst[1] = static_cast<unsigned char>(maskToByte(pixel, visual->green_mask));
+        dst[2] = static_cast<unsigned char>(maskToByte(pixel, visual->blue_mask));
+      }
+    }
+    XDestroyImage(grab);
+  }
+  image->setUpdate(true);
+  return true;
 }

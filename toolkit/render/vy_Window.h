@@ -4,13 +4,16 @@
 // for keyboard and mouse. Subclasses override the eight drawing hooks.
 #pragma once
 
+#include <toolkit/io/vy_Image.h>
 #include <toolkit/render/vy_GraphicsEngine.h>
 #include <toolkit/render/vy_TextOutput.h>
+#include <toolkit/shape/vy_BaseObject.h>
 
 #include <FL/Fl_Gl_Window.H>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum vy_MouseButton { VY_MOUSE_LEFT = 0, VY_MOUSE_MIDDLE = 1, VY_MOUSE_RIGHT = 2 };
 
@@ -39,10 +42,16 @@ enum vy_SpecialKey {
   VY_KEY_F12 = 31
 };
 
+// Where a capture reads the window's picture from.
+enum vy_CaptureSource { VY_CAPTURE_FRONT = 0, VY_CAPTURE_BACK = 1, VY_CAPTURE_SCREEN = 2 };
+
+// File formats of captureToFile; any other value writes a bitmap.
+enum vy_CaptureFormat { VY_CAPTURE_BMP = 0, VY_CAPTURE_PNG = 1, VY_CAPTURE_JPEG = 2 };
+
 // Frame pacing bits of setFrameMode.
 enum vy_FrameMode { VY_FRAME_FREE = 0, VY_FRAME_WAIT = 1, VY_FRAME_SKIP = 2 };
 
-class vy_Window : public Fl_Gl_Window {
+class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
  public:
   // Milliseconds of a monotonic clock; replaceable so that pacing can be
   // driven by a controlled clock.
@@ -52,8 +61,6 @@ class vy_Window : public Fl_Gl_Window {
   ~vy_Window() override;
   vy_Window(const vy_Window &) = delete;
   vy_Window &operator=(const vy_Window &) = delete;
-
-  int getObjectKind() const { return objectKind; }
 
   // --- per-frame control
   int refreshWindow(bool drawFlag);
@@ -85,10 +92,35 @@ class vy_Window : public Fl_Gl_Window {
   int getWindowX() const { return posX; }
   int getWindowY() const { return posY; }
 
+  // --- capture
+  // Colour buffers go through OpenGL (this window's context is made
+  // current); the screen source copies the screen area the window covers.
+  bool captureImage(vy_Image *image, int source);
+  // Captures into snapImage and writes it as PNG (1), JPEG of quality 80
+  // (2) or, for any other format, a bitmap.
+  bool captureToFile(const std::string &fileName, int format, int source);
+  const vy_Image &getSnapImage() const { return snapImage; }
+
   // --- engine forwarders
   void setScene(vy_DisplayLink *link) { engine.setScene(link); }
   void clearTextureCache() { engine.clearTextureCache(); }
   vy_GraphicsEngine &getEngine() { return engine; }
+  void setArrayMode(bool mode) { engine.setArrayMode(mode); }
+  bool getArrayMode() const { return engine.getArrayMode(); }
+  void setTextureBindCache(bool mode) { engine.setTextureBindCache(mode); }
+  bool getTextureBindCache() const { return engine.getTextureBindCache(); }
+  int getTextureMemory() const { return engine.getTextureMemory(); }
+  // Window and world coordinates; they read this window's OpenGL state, so
+  // they answer false until the window has been shown.
+  bool worldToScreen(const vy_Vector &position, vy_Vector *out) {
+    return makeContextCurrent() && engine.worldToScreen(position, out);
+  }
+  bool screenToWorld(double x, double y, double distance, vy_Vector *out) {
+    return makeContextCurrent() && engine.screenToWorld(x, y, distance, out);
+  }
+  bool screenToPlane(double x, double y, vy_Plane *plane, vy_Vector *out) {
+    return makeContextCurrent() && engine.screenToPlane(x, y, plane, out);
+  }
 
   // --- class-wide text output
   static void setTextOutMode(int mode) { vy_TextOutput::setMode(mode); }
@@ -116,8 +148,8 @@ class vy_Window : public Fl_Gl_Window {
  protected:
   Fl_Window *topWindow() const;
 
-  int objectKind;
   vy_GraphicsEngine engine;
+  vy_Image snapImage;
   bool drawnOnce = false;
   int width, height, posX, posY;
   char lastKey = 0;
@@ -129,11 +161,18 @@ class vy_Window : public Fl_Gl_Window {
   bool stereo = false;
 
  private:
+  bool makeContextCurrent() {
+    if (!shown()) return false;
+    make_current();
+    return true;
+  }
   bool passesInsideRule(bool insideOnly) const { return !insideOnly || isMouseInside(); }
   bool skipThisFrame();
   void waitForDeadline();
   void switchGlMode(int mode);
+  bool captureBuffer(vy_Image *image, int buffer);
+  bool captureScreen(vy_Image *image);
 
-  std::string title_;
+  std::vector<unsigned char> readBack;  // colour buffer rows as read from OpenGL
   static int liveWindows;
 };

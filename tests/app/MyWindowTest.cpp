@@ -1,0 +1,328 @@
+#include "AppTestSupport.h"
+#include "MyWindow.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vy_test::pumpUntil;
+
+// Draws a test pattern into the frame buffer after the engine's frame and
+// reads the composited window back before the buffers are swapped.
+class PatternWindow : public MyWindow {
+ public:
+  using MyWindow::MyWindow;
+
+  void postDraw() override {
+    if (pattern) {
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glDisable(GL_LIGHTING);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      pattern();
+    }
+    MyWindow::postDraw();
+    pixels.assign(static_cast<size_t>(w()) * h() * 4, 0);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w(), h(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ++frames;
+  }
+
+  // Pixel (x, y) of the last frame, y counted from the top.
+  std::array<int, 3> pixel(int x, int y) const {
+    const size_t i = (static_cast<size_t>(h() - 1 - y) * w() + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+
+  std::function<void()> pattern;
+  std::vector<unsigned char> pixels;
+  int frames = 0;
+};
+
+// A quad between two x positions in device coordinates, at a window depth.
+void drawBand(float x0, float x1, float depth, float r, float g, float b) {
+  const float z = depth * 2.0f - 1.0f;
+  glColor3f(r, g, b);
+  glBegin(GL_QUADS);
+  glVertex3f(x0, -1.0f, z);
+  glVertex3f(x1, -1.0f, z);
+  glVertex3f(x1, 1.0f, z);
+  glVertex3f(x0, 1.0f, z);
+  glEnd();
+}
+
+// One-pixel vertical stripes, alternately white and black, over the window.
+void drawStripes(int width, float depth) {
+  const float z = depth * 2.0f - 1.0f;
+  glBegin(GL_QUADS);
+  for (int x = 0; x < width; ++x) {
+    const float c = (x % 2 == 0) ? 1.0f : 0.0f;
+    const float x0 = -1.0f + 2.0f * x / width;
+    const float x1 = -1.0f + 2.0f * (x + 1) / width;
+    glColor3f(c, c, c);
+    glVertex3f(x0, -1.0f, z);
+    glVertex3f(x1, -1.0f, z);
+    glVertex3f(x1, 1.0f, z);
+    glVertex3f(x0, 1.0f, z);
+  }
+  glEnd();
+}
+
+class MyWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(directory_.ok());
+    top_ = std::make_unique<Fl_Window>(960, 540, "VY MYWINDOW TEST");
+    window_ = std::make_unique<PatternWindow>(0, 0, 960, 540, "");
+    top_->end();
+  }
+  void TearDown() override {
+    window_.reset();
+    top_.reset();
+  }
+
+  void drawFirstFrame() {
+    testing::internal::CaptureStderr();
+    top_->show();
+    window_->show();
+    const bool drawn = pumpUntil([&] { return window_->hasDrawnFrame(); });
+    firstFrameErrors_ = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(drawn);
+    window_->make_current();
+  }
+
+  void drawFrame() {
+    const int before = window_->frames;
+    window_->redraw();
+    ASSERT_TRUE(pumpUntil([&] { return window_->frames > before; }));
+    window_->make_current();
+  }
+
+  GLint textureLevelValue(GLuint texture, GLenum what) {
+    GLint value = 0;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, what, &value);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return value;
+  }
+
+  vy_test::ScopedDirectory directory_{vy_test::demoDirectory()};
+  std::unique_ptr<Fl_Window> top_;
+  std::unique_ptr<PatternWindow> window_;
+  std::string firstFrameErrors_;
+};
+
+TEST_F(MyWindowTest, ConstructionValues) {
+  EXPECT_EQ(window_->getFrameBuffer(), 0u);
+  EXPECT_EQ(window_->getColorTexture(), 0u);
+  EXPECT_EQ(window_->getDepthTexture(), 0u);
+  EXPECT_EQ(window_->getShaderProgram().vertShader, 0u);
+  EXPECT_EQ(window_->getShaderProgram().fragShader, 0u);
+  EXPECT_EQ(window_->getShaderProgram().program, 0u);
+  EXPECT_EQ(window_->getFrameBufferWidth(), 960);
+  EXPECT_EQ(window_->getFrameBufferHeight(), 540);
+  EXPECT_EQ(window_->size, 5);
+  EXPECT_FLOAT_EQ(window_->weight, 1.0f);
+  EXPECT_FLOAT_EQ(window_->pintCenter, 0.5f);
+  EXPECT_FLOAT_EQ(window_->pintDist, 0.01f);
+}
+
+TEST_F(MyWindowTest, NeverDrawnWindowIsDestroyedCleanly) {
+  window_.reset();
+  SUCCEED();
+}
+
+TEST_F(MyWindowTest, FirstFrameBuildsFrameBufferAndBlurProgram) {
+  drawFirstFrame();
+  EXPECT_EQ(firstFrameErrors_.find("Link Err."), std::string::npos) << firstFrameErrors_;
+  EXPECT_NE(window_->getFrameBuffer(), 0u);
+  EXPECT_TRUE(glIsTexture(window_->getColorTexture()));
+  EXPECT_TRUE(glIsTexture(window_->getDepthTexture()));
+  GLint linked = GL_FALSE;
+  glGetProgramiv(window_->getShaderProgram().program, GL_LINK_STATUS, &linked);
+  EXPECT_EQ(linked, GL_TRUE);
+
+  EXPECT_EQ(textureLevelValue(window_->getColorTexture(), GL_TEXTURE_WIDTH), 960);
+  EXPECT_EQ(textureLevelValue(window_->getColorTexture(), GL_TEXTURE_HEIGHT), 540);
+  EXPECT_GT(textureLevelValue(window_->getDepthTexture(), GL_TEXTURE_DEPTH_SIZE), 0);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, window_->getFrameBuffer());
+  EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+  GLint attached = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+  EXPECT_EQ(static_cast<GLuint>(attached), window_->getColorTexture());
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+  EXPECT_EQ(static_cast<GLuint>(attached), window_->getDepthTexture());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+TEST_F(MyWindowTest, FirstFrameCarriesTheConstructionUniforms) {
+  drawFirstFrame();
+  const GLuint p = window_->getShaderProgram().program;
+  GLint intValue = -1;
+  GLfloat floatValue = -1.0f;
+  glGetUniformiv(p, glGetUniformLocation(p, "size"), &intValue);
+  EXPECT_EQ(intValue, 5);
+  glGetUniformfv(p, glGetUniformLocation(p, "weight0"), &floatValue);
+  EXPECT_EQ(floatValue, 1.0f);
+  glGetUniformfv(p, glGetUniformLocation(p, "pintCenter"), &floatValue);
+  EXPECT_EQ(floatValue, 0.5f);
+  glGetUniformfv(p, glGetUniformLocation(p, "pintDist"), &floatValue);
+  EXPECT_EQ(floatValue, 0.01f);
+  glGetUniformiv(p, glGetUniformLocation(p, "tex0"), &intValue);
+  EXPECT_EQ(intValue, 0);
+  glGetUniformiv(p, glGetUniformLocation(p, "depthTex"), &intValue);
+  EXPECT_EQ(intValue, 1);
+}
+
+TEST_F(MyWindowTest, PostDrawLeavesFixedFunctionStateBehind) {
+  drawFirstFrame();
+  GLint value = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+  EXPECT_EQ(value, 0);
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &value);
+  EXPECT_EQ(value, 0);
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &value);
+  EXPECT_EQ(value, GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+  EXPECT_EQ(value, 0);
+  glActiveTexture(GL_TEXTURE1);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+  EXPECT_EQ(value, 0);
+  glActiveTexture(GL_TEXTURE0);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  glGetIntegerv(GL_MATRIX_MODE, &value);
+  EXPECT_EQ(value, GL_PROJECTION);
+}
+
+TEST_F(MyWindowTest, RepeatedInitReplacesObjectsWithoutLeaking) {
+  drawFirstFrame();
+  const GLuint oldFbo = window_->getFrameBuffer();
+  const GLuint oldColor = window_->getColorTexture();
+  const GLuint oldDepth = window_->getDepthTexture();
+  const ShaderProgram oldShader = window_->getShaderProgram();
+
+  testing::internal::CaptureStderr();
+  window_->invalidate();
+  drawFrame();
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("Link Err."), std::string::npos);
+
+  const GLuint newTextures[] = {window_->getColorTexture(), window_->getDepthTexture()};
+  auto isNewTexture = [&](GLuint id) { return id == newTextures[0] || id == newTextures[1]; };
+  // An old name is either gone or was handed out again for the new object.
+  EXPECT_TRUE(isNewTexture(oldColor) || !glIsTexture(oldColor));
+  EXPECT_TRUE(isNewTexture(oldDepth) || !glIsTexture(oldDepth));
+  EXPECT_TRUE(oldFbo == window_->getFrameBuffer() || !glIsFramebuffer(oldFbo));
+  const ShaderProgram &now = window_->getShaderProgram();
+  EXPECT_TRUE(oldShader.program == now.program || !glIsProgram(oldShader.program));
+  for (GLuint old : {oldShader.vertShader, oldShader.fragShader}) {
+    EXPECT_TRUE(old == now.vertShader || old == now.fragShader || !glIsShader(old));
+  }
+  EXPECT_TRUE(glIsTexture(newTextures[0]));
+  EXPECT_TRUE(glIsFramebuffer(window_->getFrameBuffer()));
+  GLint linked = GL_FALSE;
+  glGetProgramiv(now.program, GL_LINK_STATUS, &linked);
+  EXPECT_EQ(linked, GL_TRUE);
+}
+
+TEST_F(MyWindowTest, FrameBufferFollowsResizeWindow) {
+  drawFirstFrame();
+  window_->resizeWindow(0, 0, 480, 270);
+  drawFrame();
+  EXPECT_EQ(window_->getFrameBufferWidth(), 480);
+  EXPECT_EQ(window_->getFrameBufferHeight(), 270);
+  EXPECT_EQ(textureLevelValue(window_->getColorTexture(), GL_TEXTURE_WIDTH), 480);
+  EXPECT_EQ(textureLevelValue(window_->getDepthTexture(), GL_TEXTURE_HEIGHT), 270);
+}
+
+TEST_F(MyWindowTest, InFocusPixelsStaySharp) {
+  drawFirstFrame();
+  window_->pattern = [] { drawStripes(960, 0.5f); };
+  window_->pintCenter = 0.5f;
+  window_->pintDist = 0.01f;
+  window_->size = 8;
+  drawFrame();
+  for (int x = 400; x < 410; ++x) {
+    const int expected = (x % 2 == 0) ? 255 : 0;
+    EXPECT_EQ(window_->pixel(x, 270)[0], expected) << "x " << x;
+  }
+}
+
+TEST_F(MyWindowTest, OutOfFocusPixelsAreBlurredUnlessWeightIsZero) {
+  drawFirstFrame();
+  window_->pattern = [] { drawStripes(960, 0.9f); };
+  window_->pintCenter = 0.2f;
+  window_->pintDist = 0.01f;
+  window_->size = 8;
+  drawFrame();
+  for (int x = 400; x < 404; ++x) {
+    const int value = window_->pixel(x, 270)[0];
+    EXPECT_GT(value, 60) << "x " << x;
+    EXPECT_LT(value, 195) << "x " << x;
+  }
+  window_->weight = 0.0f;
+  drawFrame();
+  EXPECT_EQ(window_->pixel(400, 270)[0], 255);
+  EXPECT_EQ(window_->pixel(401, 270)[0], 0);
+}
+
+TEST_F(MyWindowTest, BlurGrowsWithDistanceFromTheFocusDepth) {
+  drawFirstFrame();
+  window_->pintCenter = 0.5f;
+  window_->pintDist = 0.1f;
+  window_->size = 8;
+  // Width in pixels of the soft edge between a black and a white half.
+  auto edgeWidthAtDepth = [&](float depth) {
+    window_->pattern = [depth] {
+      drawBand(-1.0f, 0.0f, depth, 0.0f, 0.0f, 0.0f);
+      drawBand(0.0f, 1.0f, depth, 1.0f, 1.0f, 1.0f);
+    };
+    drawFrame();
+    int soft = 0;
+    for (int x = 440; x < 520; ++x) {
+      const int value = window_->pixel(x, 270)[0];
+      if (value > 5 && value < 250) ++soft;
+    }
+    return soft;
+  };
+  const int inRange = edgeWidthAtDepth(0.58f);
+  const int halfway = edgeWidthAtDepth(0.65f);
+  const int full = edgeWidthAtDepth(0.9f);
+  EXPECT_EQ(inRange, 0);
+  EXPECT_GT(halfway, 0);
+  EXPECT_GT(full, halfway);
+  EXPECT_LE(full, 2 * 8);  // never wider than the kernel
+}
+
+TEST_F(MyWindowTest, SharpForegroundDoesNotBleedOverBlurredBackground) {
+  drawFirstFrame();
+  // Sharp white foreground on the left, blurred blue background on the right.
+  window_->pattern = [] {
+    drawBand(-1.0f, 0.0f, 0.5f, 1.0f, 1.0f, 1.0f);
+    drawBand(0.0f, 1.0f, 0.95f, 0.0f, 0.0f, 1.0f);
+  };
+  window_->pintCenter = 0.5f;
+  window_->pintDist = 0.01f;
+  window_->size = 10;
+  drawFrame();
+  EXPECT_EQ(window_->pixel(479, 270), (std::array<int, 3>{255, 255, 255}));
+  for (int x = 480; x < 486; ++x) {
+    EXPECT_EQ(window_->pixel(x, 270), (std::array<int, 3>{0, 0, 255})) << "x " << x;
+  }
+}
+
+}  // namespace

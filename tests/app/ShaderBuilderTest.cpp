@@ -1,0 +1,156 @@
+#include "AppTestSupport.h"
+#include "MyWindow.h"
+#include "ShaderBuilder.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char *kVertex =
+    "#version 120\nvoid main() { gl_Position = ftransform(); }\n";
+constexpr const char *kFragment =
+    "#version 120\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+constexpr const char *kBrokenFragment =
+    "#version 120\nvoid main() { gl_FragColor = undefinedThing; }\n";
+
+// A current context with GLEW ready, from a depth-of-field window's first frame.
+class ShaderBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(directory_.ok());
+    top_ = std::make_unique<Fl_Window>(200, 100, "VY SHADER TEST");
+    window_ = std::make_unique<MyWindow>(0, 0, 200, 100, "");
+    top_->end();
+    top_->show();
+    window_->show();
+    ASSERT_TRUE(vy_test::pumpUntil([&] { return window_->hasDrawnFrame(); }));
+    window_->make_current();
+    base_ = "/tmp/vy_shader_" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    deleteShaderProgram(ids_);
+    for (const char *suffix : {"_vp.glsl", "_fp.glsl", "_bad.glsl"}) std::remove((base_ + suffix).c_str());
+    window_.reset();
+    top_.reset();
+  }
+
+  std::string writeSource(const char *suffix, const char *text) {
+    const std::string path = base_ + suffix;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  std::string buildAndCaptureErrors(const std::string &vert, const char *frag, bool *linked = nullptr) {
+    testing::internal::CaptureStderr();
+    const bool ok = buildShaderProgram(vert.c_str(), frag, ids_);
+    if (linked) *linked = ok;
+    return testing::internal::GetCapturedStderr();
+  }
+
+  vy_test::ScopedDirectory directory_{vy_test::demoDirectory()};
+  std::unique_ptr<Fl_Window> top_;
+  std::unique_ptr<MyWindow> window_;
+  std::string base_;
+  ShaderProgram ids_;
+};
+
+TEST_F(ShaderBuilderTest, CleanSourcesLinkSilently) {
+  const std::string vert = writeSource("_vp.glsl", kVertex);
+  const std::string frag = writeSource("_fp.glsl", kFragment);
+  bool linked = false;
+  EXPECT_EQ(buildAndCaptureErrors(vert, frag.c_str(), &linked), "");
+  EXPECT_TRUE(linked);
+  EXPECT_NE(ids_.vertShader, 0u);
+  EXPECT_NE(ids_.fragShader, 0u);
+  EXPECT_NE(ids_.program, 0u);
+  GLint attached = 0;
+  glGetProgramiv(ids_.program, GL_ATTACHED_SHADERS, &attached);
+  EXPECT_EQ(attached, 2);
+}
+
+TEST_F(ShaderBuilderTest, CompileErrorPrintsInfoLogThenLinkError) {
+  const std::string vert = writeSource("_vp.glsl", kVertex);
+  const std::string frag = writeSource("_bad.glsl", kBrokenFragment);
+  bool linked = true;
+  const std::string errors = buildAndCaptureErrors(vert, frag.c_str(), &linked);
+  EXPECT_FALSE(linked);
+  EXPECT_EQ(errors.rfind("InfoLog:\n", 0), 0u) << errors;
+  EXPECT_NE(errors.find("undefinedThing"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("\n\nLink Err.\n"), std::string::npos) << errors;
+  // The ids are kept even though the program is unusable.
+  EXPECT_NE(ids_.program, 0u);
+  EXPECT_NE(ids_.fragShader, 0u);
+}
+
+TEST_F(ShaderBuilderTest, MissingFileCompilesEmptySourceAndFailsToLink) {
+  const std::string vert = writeSource("_vp.glsl", kVertex);
+  bool linked = true;
+  const std::string errors = buildAndCaptureErrors(vert, "shader/no_such_file.glsl", &linked);
+  EXPECT_FALSE(linked);
+  EXPECT_NE(errors.find("Link Err.\n"), std::string::npos) << errors;
+}
+
+TEST_F(ShaderBuilderTest, NullFragmentFileLeavesShaderWithoutSource) {
+  const std::string vert = writeSource("_vp.glsl", kVertex);
+  bool linked = true;
+  const std::string errors = buildAndCaptureErrors(vert, nullptr, &linked);
+  EXPECT_FALSE(linked);
+  EXPECT_NE(errors.find("Link Err.\n"), std::string::npos);
+  GLint length = -1;
+  glGetShaderiv(ids_.fragShader, GL_SHADER_SOURCE_LENGTH, &length);
+  EXPECT_EQ(length, 0);
+}
+
+TEST_F(ShaderBuilderTest, EmptyLogPrintsNothing) {
+  const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
+  testing::internal::CaptureStderr();
+  printShaderLog(shader);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  glDeleteShader(shader);
+}
+
+TEST_F(ShaderBuilderTest, LoadShaderSourceUsesTheWholeFile) {
+  const std::string path = writeSource("_fp.glsl", kFragment);
+  const GLuint shader = glCreateShader(GL_FRAGMENT_SHADER);
+  loadShaderSource(shader, path.c_str());
+  GLint length = 0, compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_SHADER_SOURCE_LENGTH, &length);
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  EXPECT_EQ(length, static_cast<GLint>(std::string(kFragment).size() + 1));
+  EXPECT_EQ(compiled, GL_TRUE);
+  glDeleteShader(shader);
+}
+
+TEST_F(ShaderBuilderTest, DeleteShaderProgramZeroesTheIds) {
+  const std::string vert = writeSource("_vp.glsl", kVertex);
+  const std::string frag = writeSource("_fp.glsl", kFragment);
+  buildAndCaptureErrors(vert, frag.c_str());
+  const GLuint program = ids_.program;
+  deleteShaderProgram(ids_);
+  EXPECT_EQ(ids_.program, 0u);
+  EXPECT_EQ(ids_.vertShader, 0u);
+  EXPECT_EQ(ids_.fragShader, 0u);
+  EXPECT_FALSE(glIsProgram(program));
+}
+
+// Every shader the demo ships compiles and links on this driver.
+TEST_F(ShaderBuilderTest, DemoShadersBuild) {
+  for (const char *frag : {"shader/model_fp.glsl", "shader/modelTex_fp.glsl", "shader/shockSph_fp.glsl"}) {
+    bool linked = false;
+    EXPECT_EQ(buildAndCaptureErrors("shader/model_vp.glsl", frag, &linked), "") << frag;
+    EXPECT_TRUE(linked) << frag;
+    deleteShaderProgram(ids_);
+  }
+  bool linked = false;
+  EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", &linked), "");
+  EXPECT_TRUE(linked);
+}
+
+}  // namespace
