@@ -3,6 +3,7 @@
 #include "vy_SceneTestSupport.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace scene_test;
 
@@ -25,6 +26,11 @@ struct FogSetter {
   std::function<void(vy_Fog &)> set;
   std::function<bool(const vy_Fog &)> check;
 };
+
+// Names the case in test listings.
+void PrintTo(const FogSetter &value, std::ostream *os) {
+  *os << value.label;
+}
 
 class FogSetterTest : public ::testing::TestWithParam<FogSetter> {};
 

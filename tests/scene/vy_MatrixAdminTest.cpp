@@ -3,6 +3,7 @@
 #include "vy_SceneTestSupport.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace scene_test;
 
@@ -296,6 +297,89 @@ TEST_F(MatrixAdminTest, BaseMatrixFollowsEveryChange) {
   EXPECT_EQ(reports.take(), "");
 }
 
+// ---------------------------------------------------------------- argument forms
+
+struct FormPair {
+  const char *label;
+  std::function<bool(vy_MatrixAdmin &)> vectorForm;
+  std::function<bool(vy_MatrixAdmin &)> doubleForm;
+};
+
+// Names the case in test listings.
+void PrintTo(const FormPair &value, std::ostream *os) {
+  *os << value.label;
+}
+
+class MatrixAdminFormTest : public ::testing::TestWithParam<FormPair> {};
+
+TEST_P(MatrixAdminFormTest, DoublesActAsTheVectorForm) {
+  vy_MatrixAdmin byVector = placedObject();
+  vy_MatrixAdmin byDoubles = placedObject();
+  ASSERT_TRUE(GetParam().vectorForm(byVector));
+  ASSERT_TRUE(GetParam().doubleForm(byDoubles));
+  expectSameState(byDoubles, byVector);
+}
+
+using V = vy_Vector;
+
+const FormPair kFormPairs[] = {
+    {"glPosition", [](vy_MatrixAdmin &m) { return m.glPosition(V(4, 5, 6)); },
+     [](vy_MatrixAdmin &m) { return m.glPosition(4, 5, 6); }},
+    {"glShift", [](vy_MatrixAdmin &m) { return m.glShift(V(4, 5, 6)); },
+     [](vy_MatrixAdmin &m) { return m.glShift(4, 5, 6); }},
+    {"loShift", [](vy_MatrixAdmin &m) { return m.loShift(V(4, 5, 6)); },
+     [](vy_MatrixAdmin &m) { return m.loShift(4, 5, 6); }},
+    {"glOrient", [](vy_MatrixAdmin &m) { return m.glOrient(vy_Angle(0.1, 0.2, 0.3)); },
+     [](vy_MatrixAdmin &m) { return m.glOrient(0.1, 0.2, 0.3); }},
+    {"loOrient", [](vy_MatrixAdmin &m) { return m.loOrient(vy_Angle(0.1, 0.2, 0.3)); },
+     [](vy_MatrixAdmin &m) { return m.loOrient(0.1, 0.2, 0.3); }},
+    {"glVec", [](vy_MatrixAdmin &m) { return m.glVec(V(1, -2, 3)); },
+     [](vy_MatrixAdmin &m) { return m.glVec(1, -2, 3); }},
+    {"glUpvec", [](vy_MatrixAdmin &m) { return m.glUpvec(V(1, 2, 0)); },
+     [](vy_MatrixAdmin &m) { return m.glUpvec(1, 2, 0); }},
+    {"loUpvec", [](vy_MatrixAdmin &m) { return m.loUpvec(V(1, 2, 0)); },
+     [](vy_MatrixAdmin &m) { return m.loUpvec(1, 2, 0); }},
+    {"glFocus", [](vy_MatrixAdmin &m) { return m.glFocus(V(-3, 0, 8)); },
+     [](vy_MatrixAdmin &m) { return m.glFocus(-3, 0, 8); }},
+    {"loFocus", [](vy_MatrixAdmin &m) { return m.loFocus(V(-3, 0, 8)); },
+     [](vy_MatrixAdmin &m) { return m.loFocus(-3, 0, 8); }},
+    {"glRotateOrigin", [](vy_MatrixAdmin &m) { return m.glRotate(V(1, 0, 2), vy_AxisX, 0.5); },
+     [](vy_MatrixAdmin &m) { return m.glRotate(1, 0, 2, vy_AxisX, 0.5); }},
+    {"glRotateLine", [](vy_MatrixAdmin &m) { return m.glRotate(V(1, 0, 2), V(2, 3, 4), 0.5); },
+     [](vy_MatrixAdmin &m) { return m.glRotate(1, 0, 2, 2, 3, 4, 0.5); }},
+    {"loRotateOrigin", [](vy_MatrixAdmin &m) { return m.loRotate(V(1, 0, 2), vy_AxisZ, 0.5); },
+     [](vy_MatrixAdmin &m) { return m.loRotate(1, 0, 2, vy_AxisZ, 0.5); }},
+    {"loRotateLine", [](vy_MatrixAdmin &m) { return m.loRotate(V(1, 0, 2), V(2, 3, 4), 0.5); },
+     [](vy_MatrixAdmin &m) { return m.loRotate(1, 0, 2, 2, 3, 4, 0.5); }},
+    {"glRotateWithVecOrigin",
+     [](vy_MatrixAdmin &m) { return m.glRotateWithVec(V(1, 0, 2), vy_AxisY, 0.5); },
+     [](vy_MatrixAdmin &m) { return m.glRotateWithVec(1, 0, 2, vy_AxisY, 0.5); }},
+    {"glRotateWithVecLine",
+     [](vy_MatrixAdmin &m) { return m.glRotateWithVec(V(1, 0, 2), V(2, 3, 4), 0.5); },
+     [](vy_MatrixAdmin &m) { return m.glRotateWithVec(1, 0, 2, 2, 3, 4, 0.5); }},
+    {"loRotateWithVecOrigin",
+     [](vy_MatrixAdmin &m) { return m.loRotateWithVec(V(1, 0, 2), vy_AxisY, 0.5); },
+     [](vy_MatrixAdmin &m) { return m.loRotateWithVec(1, 0, 2, vy_AxisY, 0.5); }},
+    {"loRotateWithVecLine",
+     [](vy_MatrixAdmin &m) { return m.loRotateWithVec(V(1, 0, 2), V(2, 3, 4), 0.5); },
+     [](vy_MatrixAdmin &m) { return m.loRotateWithVec(1, 0, 2, 2, 3, 4, 0.5); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, MatrixAdminFormTest, ::testing::ValuesIn(kFormPairs),
+                         [](const testing::TestParamInfo<FormPair> &info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST_F(MatrixAdminTest, LineRotationMatchesTheAxisRotationOfTheSameLine) {
+  vy_MatrixAdmin byLine = placedObject();
+  vy_MatrixAdmin byAxis = placedObject();
+  ASSERT_TRUE(byLine.glRotateWithVec(V(1, 2, 0), V(1, 2, -5), 0.7));  // along -Z
+  ASSERT_TRUE(byAxis.glRotateWithVec(V(1, 2, 0), vy_AxisZ, -0.7));
+  EXPECT_TRUE(Near(byLine.getPosition(), byAxis.getPosition()));
+  EXPECT_TRUE(Near(byLine.getVec(), byAxis.getVec()));
+  EXPECT_TRUE(Near(byLine.getUpvec(), byAxis.getUpvec()));
+}
+
 // ---------------------------------------------------------------- refusals
 
 struct Refusal {
@@ -305,6 +389,11 @@ struct Refusal {
   int code;
   const char *message;
 };
+
+// Names the case in test listings.
+void PrintTo(const Refusal &value, std::ostream *os) {
+  *os << value.label;
+}
 
 class MatrixAdminRefusalTest : public ::testing::TestWithParam<Refusal> {
  protected:

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -103,6 +104,11 @@ struct KindMode {
   int kind;
   int32_t mode;
 };
+
+// Names the case in test listings.
+void PrintTo(const KindMode &value, std::ostream *os) {
+  *os << "kind " << value.kind;
+}
 
 class ModelDrawModeTest : public ::testing::TestWithParam<KindMode> {};
 

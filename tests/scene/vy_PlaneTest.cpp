@@ -109,6 +109,20 @@ TEST(PlaneTest, CrossingInPlaneCoordinates) {
   EXPECT_FALSE(p.intersectCoords(vy_Vector(0, 0, 3), vy_Vector(5, 0, 3), a, b));
 }
 
+TEST(PlaneTest, CrossingOnASkewedPlane) {
+  vy_Plane p;
+  ASSERT_TRUE(p.setFromPoints(vy_Vector(1, 0, 0), vy_Vector(1, 2, 0), vy_Vector(1, 1, 1)));
+  vy_Vector point;
+  double t = 0, a = 0, b = 0;
+  ASSERT_TRUE(p.intersectAll(vy_Vector(-1, 0.5, 0.25), vy_Vector(3, 0.5, 0.25), point, t, a, b));
+  EXPECT_TRUE(Near(point, vy_Vector(1, 0.5, 0.25)));
+  EXPECT_NEAR(t, 0.5, kTol);
+  EXPECT_TRUE(Near(p.pointAt(a, b), point));
+  vy_Vector viaParam;
+  ASSERT_TRUE(p.intersectPoint(vy_Vector(-1, 0.5, 0.25), vy_Vector(3, 0.5, 0.25), viaParam));
+  EXPECT_TRUE(Near(viaParam, point));
+}
+
 TEST(PlaneTest, ParallelAndPerpendicularTests) {
   vy_Plane xy;
   vy_Plane yz;

@@ -3,6 +3,7 @@
 #include "vy_SceneTestSupport.h"
 
 #include <functional>
+#include <ostream>
 
 using namespace scene_test;
 
@@ -65,6 +66,11 @@ struct PerspectiveRefusal {
   const char *op;
   const char *message;
 };
+
+// Names the case in test listings.
+void PrintTo(const PerspectiveRefusal &value, std::ostream *os) {
+  *os << value.label;
+}
 
 class PerspectiveRefusalTest : public ::testing::TestWithParam<PerspectiveRefusal> {
  protected:

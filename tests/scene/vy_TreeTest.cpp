@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,11 @@ struct SiblingMove {
   const char *node;
   Names expected;
 };
+
+// Names the case in test listings.
+void PrintTo(const SiblingMove &value, std::ostream *os) {
+  *os << value.label;
+}
 
 class TreeSiblingMoveTest : public ::testing::TestWithParam<SiblingMove> {};
 

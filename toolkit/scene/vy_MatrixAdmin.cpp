@@ -288,6 +288,22 @@ vy_Matrix vy_MatrixAdmin::axisRotation(const vy_Vector &origin, vy_AxisId axis, 
   return translation(origin) * r * translation(-origin);
 }
 
+void vy_MatrixAdmin::turn(const vy_Matrix &rotation, bool local, bool withDirections,
+                          bool rigidFrameInverse) {
+  if (!local) {
+    applyToPlacement(rotation, withDirections);
+    return;
+  }
+  const vy_Matrix rigidInverse(baseMatrix.getInverse());
+  if (withDirections) {
+    // The frame of the turning rotations carries no scale.
+    applyToPlacement(vy_Matrix(baseMatrix) * rotation * rigidInverse, true);
+    return;
+  }
+  applyToPlacement(getMatrix() * rotation * (rigidFrameInverse ? rigidInverse : getInvMatrix()),
+                   false);
+}
+
 bool vy_MatrixAdmin::rotateAboutLine(const char *op, int code, const vy_Vector &a,
                                      const vy_Vector &b, double theta, bool local,
                                      bool withDirections) {
@@ -296,29 +312,13 @@ bool vy_MatrixAdmin::rotateAboutLine(const char *op, int code, const vy_Vector &
     vy_ReportError(kClassName, op, code, kZeroVectorDefined);
     return false;
   }
-  if (!local) {
-    applyToPlacement(line, withDirections);
-  } else if (withDirections) {
-    // The local frame of the turning rotations carries no scale.
-    const vy_Matrix base(baseMatrix);
-    applyToPlacement(base * line * vy_Matrix(baseMatrix.getInverse()), true);
-  } else {
-    applyToPlacement(getMatrix() * line * vy_Matrix(baseMatrix.getInverse()), false);
-  }
+  turn(line, local, withDirections, true);
   return true;
 }
 
 bool vy_MatrixAdmin::rotateAboutAxis(const vy_Vector &origin, vy_AxisId axis, double theta,
                                      bool local, bool withDirections) {
-  const vy_Matrix r = axisRotation(origin, axis, theta);
-  if (!local) {
-    applyToPlacement(r, withDirections);
-  } else if (withDirections) {
-    const vy_Matrix base(baseMatrix);
-    applyToPlacement(base * r * vy_Matrix(baseMatrix.getInverse()), true);
-  } else {
-    applyToPlacement(getMatrix() * r * getInvMatrix(), false);
-  }
+  turn(axisRotation(origin, axis, theta), local, withDirections, false);
   return true;
 }
 

@@ -117,6 +117,10 @@ class vy_MatrixAdmin : public vy_BaseObject {
   bool lineRotation(const vy_Vector &a, const vy_Vector &b, double theta, vy_Matrix &out) const;
   static vy_Matrix axisRotation(const vy_Vector &origin, vy_AxisId axis, double theta);
 
+  // Applies a rotation given in the parent frame (global) or in the object's
+  // own frame (local); positions turned alone use the scaled local frame,
+  // undone by the rigid or by the general inverse.
+  void turn(const vy_Matrix &rotation, bool local, bool withDirections, bool rigidFrameInverse);
   bool rotateAboutLine(const char *op, int code, const vy_Vector &a, const vy_Vector &b,
                        double theta, bool local, bool withDirections);
   bool rotateAboutAxis(const vy_Vector &origin, vy_AxisId axis, double theta, bool local,
