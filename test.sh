@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the toolkit and its tests with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test through CTest.
-# Tests that open windows run inside Xvfb when no display is set.
+# Tests that open windows run inside a private Xvfb when no display is set.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -14,9 +14,4 @@ cmake --build "$build" -j"$(nproc)"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-ctest_args=(--test-dir "$build" --output-on-failure -j"$(nproc)" "$@")
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}"
-else
-  ctest "${ctest_args[@]}"
-fi
+tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"

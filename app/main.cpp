@@ -1,5 +1,6 @@
 // The depth-of-field demo: one window showing the scene through a blur
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
+#include "DemoScene.h"
 #include "MyWindow.h"
 
 #include <toolkit/render/vy_Report.h>
@@ -96,13 +97,17 @@ struct BlurTuning {
 int main() {
   Fl_Window topWindow(960, 540, "VY TEST");
   MyWindow glWindow(0, 0, 960, 540, "");
+  DemoScene demo(glWindow);
   enterExecutableDirectory();
   topWindow.end();
+  DemoScene::prepareMaterials();
   vy_SetReportMode(VY_REPORT_WINDOW);
+  demo.setupBeforeFirstFrame();
 
   topWindow.show();
   glWindow.show();
   Fl::check();
+  demo.setupAfterFirstFrame();
 
   BlurTuning tuning;
   for (;;) {
@@ -110,9 +115,14 @@ int main() {
       if (glWindow.refreshWindow(true) == 0) break;
       if (Fl::check() == 0) break;
       if (!glWindow.hasDrawnFrame()) continue;
+      demo.animate();
       tuning.readKeys(glWindow);
+      if (glWindow.isKeyDown('5', true) || glWindow.isKeyDown('6', true)) {
+        demo.followFocus(tuning.focusDistance);
+      }
       tuning.applyTo(glWindow);
       tuning.rememberEdgeKeys(glWindow);
+      demo.updateCamera();
     } else if (Fl::wait() == 0) {
       break;
     }

@@ -225,6 +225,18 @@ TEST(vy_QuaternionTest, GetMatrixGoesThroughEulerAngles) {
   }
 }
 
+TEST(vy_QuaternionTest, ZeroQuaternionHasNoViewDirection) {
+  const vy_Quaternion zero;
+  vy_Angle a(1, 1, 1);
+  EXPECT_EQ(reportedBy([&] { a = zero.getEuler(); }),
+            reportText("vy_Quaternion", "VectorToHeadPitch", 1, "Zero Vector Error."));
+  expectAngleNear(a, vy_Angle(0, 0, 0), 0);
+  vy_Matrix m;
+  m.setTranslation(1, 1, 1);
+  reportedBy([&] { m = zero.getMatrix(); });
+  EXPECT_TRUE(m == vy_Matrix());
+}
+
 TEST(vy_QuaternionTest, RotationOfVectorWithoutNormalisation) {
   const vy_Quaternion q = rotation(kPi / 2, kZ) * 2.0;  // scales by |q|^2
   expectNear(q * kX, vy_Vector(0, 4, 0));

@@ -1,37 +1,504 @@
 #include <toolkit/render/vy_GraphicsEngine.h>
 
+#include <cmath>
+
 #include <GL/gl.h>
+#include <GL/glu.h>
 
-void vy_GraphicsEngine::initWindowSize(int width, int height) {
-  width_ = width;
-  height_ = height;
-  link_ = nullptr;
+#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/vy_LineDraw.h>
+#include <toolkit/render/vy_PointDraw.h>
+#include <toolkit/scene/vy_DisplayLink.h>
+#include <toolkit/scene/vy_Light.h>
+#include <toolkit/scene/vy_Model.h>
+#include <toolkit/scene/vy_Plane.h>
+#include <toolkit/scene/vy_ProjectBase.h>
+#include <toolkit/scene/vy_Scene.h>
+
+int vy_GraphicsEngine::engineCounter = 1;
+
+namespace {
+
+constexpr int kSelectBufferSize = 2560;
+constexpr int kMaxLights = 8;
+constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kTinyW = 1e-8;
+
+bool isTextureKind(int kind) { return kind >= 25 && kind <= 28; }
+
+void setCapability(GLenum capability, bool on) {
+  if (on) {
+    glEnable(capability);
+  } else {
+    glDisable(capability);
+  }
 }
 
-void vy_GraphicsEngine::setWindowSize(int width, int height) {
-  width_ = width;
-  height_ = height;
+void colorToArray(const vy_Color &color, GLfloat out[4]) {
+  out[0] = color.getR();
+  out[1] = color.getG();
+  out[2] = color.getB();
+  out[3] = color.getA();
 }
+
+void setLightVector(GLenum light, GLenum name, const vy_Vector &v, double w) {
+  const GLfloat values[4] = {static_cast<GLfloat>(v.x), static_cast<GLfloat>(v.y),
+                             static_cast<GLfloat>(v.z), static_cast<GLfloat>(w)};
+  glLightfv(light, name, values);
+}
+
+void setAttenuation(GLenum light, const vy_Light &shape) {
+  glLightf(light, GL_LINEAR_ATTENUATION, static_cast<GLfloat>(shape.getAttenuation(0)));
+  glLightf(light, GL_QUADRATIC_ATTENUATION, static_cast<GLfloat>(shape.getAttenuation(1)));
+  glLightf(light, GL_CONSTANT_ATTENUATION, static_cast<GLfloat>(shape.getAttenuation(2)));
+}
+
+void setupLight(GLenum light, vy_Model &model, const vy_Light &shape) {
+  const vy_Material &material = *model.getEffectiveMaterial();
+  GLfloat rgba[4];
+  colorToArray(material.getAmbient(), rgba);
+  glLightfv(light, GL_AMBIENT, rgba);
+  colorToArray(material.getDiffuse(), rgba);
+  glLightfv(light, GL_DIFFUSE, rgba);
+  colorToArray(material.getSpecular(), rgba);
+  glLightfv(light, GL_SPECULAR, rgba);
+
+  switch (shape.getLightType()) {
+    case VY_LIGHT_PARALLEL:
+      setLightVector(light, GL_POSITION, -model.getGlobalVec(), 0.0);
+      break;
+    case VY_LIGHT_POINT:
+      setLightVector(light, GL_POSITION, model.getGlobalPosition(), 1.0);
+      setAttenuation(light, shape);
+      glLightf(light, GL_SPOT_CUTOFF, 180.0f);
+      break;
+    case VY_LIGHT_SPOT:
+      setLightVector(light, GL_POSITION, model.getGlobalPosition(), 1.0);
+      setLightVector(light, GL_SPOT_DIRECTION, model.getGlobalVec(), 0.0);
+      setAttenuation(light, shape);
+      glLightf(light, GL_SPOT_EXPONENT, static_cast<GLfloat>(shape.getSpotExponent()));
+      glLightf(light, GL_SPOT_CUTOFF,
+               static_cast<GLfloat>(shape.getSpotCutOff() * kRadToDeg));
+      break;
+    default:
+      break;
+  }
+  glEnable(light);
+}
+
+// OpenGL keeps matrices column by column; vy_Matrix row by row.
+vy_Matrix matrixFromGL(const GLdouble values[16]) {
+  vy_Matrix m;
+  for (int row = 0; row < 4; ++row) {
+    for (int col = 0; col < 4; ++col) m.set(row, col, values[col * 4 + row]);
+  }
+  return m;
+}
+
+// M x (v, w) divided by its w; false when that w is too small.
+bool projectPoint(const vy_Matrix &m, const vy_HVector &v, vy_HVector *out) {
+  vy_HVector h = m * v;
+  if (std::fabs(h.w) < kTinyW) return false;
+  *out = vy_HVector(vy_Vector(h.x / h.w, h.y / h.w, h.z / h.w), 1.0);
+  return true;
+}
+
+}  // namespace
+
+vy_GraphicsEngine::vy_GraphicsEngine()
+    : pointDraw(std::make_unique<vy_PointDraw>()),
+      lineDraw(std::make_unique<vy_LineDraw>()),
+      faceDraw(std::make_unique<vy_FaceDraw>()),
+      selectBuffer(kSelectBufferSize, 0u) {}
+
+vy_GraphicsEngine::~vy_GraphicsEngine() = default;
+
+void vy_GraphicsEngine::initWindowSize(int newWidth, int newHeight) {
+  engineID = engineCounter++;
+  linkRevision = -1;
+  linkID = -1;
+  width = newWidth;
+  height = newHeight;
+  displayLink = nullptr;
+  sizeChanged = false;
+  textureOn = false;
+  setArrayMode(true);
+  setTextureBindCache(true);
+}
+
+void vy_GraphicsEngine::setWindowSize(int newWidth, int newHeight) {
+  width = newWidth;
+  height = newHeight;
+  sizeChanged = true;
+}
+
+void vy_GraphicsEngine::setArrayMode(bool mode) {
+  arrayMode = mode;
+  pointDraw->setArrayMode(mode);
+  lineDraw->setArrayMode(mode);
+  faceDraw->setArrayMode(mode);
+  // The texture drawer takes the mode here too once it is attached.
+}
+
+// --- texture drawer hand-over: the one place texture shapes plug in -------
+
+void vy_GraphicsEngine::setTextureBindCache(bool mode) { textureBindCache = mode; }
+
+bool vy_GraphicsEngine::getTextureBindCache() const { return textureBindCache; }
+
+void vy_GraphicsEngine::clearTextureCache() { ++engineCounter; }
+
+int vy_GraphicsEngine::getTextureMemory() const { return 0; }
+
+void vy_GraphicsEngine::resetLastTexture() {}
+
+void vy_GraphicsEngine::drawTextureShape(vy_Model *, bool, bool) {}
+
+// --- OpenGL state ----------------------------------------------------------
 
 void vy_GraphicsEngine::initOpenGL() {
+  glDisable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
+  glEnable(GL_ALPHA_TEST);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_POINT_SMOOTH);
+  glEnable(GL_LINE_SMOOTH);
+  glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+  glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glCullFace(GL_BACK);
+  glEnable(GL_CULL_FACE);
+  glShadeModel(GL_FLAT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 1.0f);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPolygonMode(GL_FRONT, GL_FILL);
+  glDisable(GL_BLEND);
+  glAlphaFunc(GL_GREATER, 0.01f);
+  // A new context knows neither the projection, the fog nor texturing:
+  // make the next frame set them again.
+  glDisable(GL_TEXTURE_2D);
+  textureOn = false;
+  linkRevision = -1;
+  linkID = -1;
+  sizeChanged = true;
 }
 
 void vy_GraphicsEngine::selectDrawBuffer(int eye) {
-  glDrawBuffer(eye == 0 ? GL_BACK_LEFT : eye == 1 ? GL_BACK_RIGHT : GL_BACK);
+  switch (eye) {
+    case 0: glDrawBuffer(GL_BACK_LEFT); break;
+    case 1: glDrawBuffer(GL_BACK_RIGHT); break;
+    default: glDrawBuffer(GL_BACK); break;
+  }
 }
 
-void vy_GraphicsEngine::drawScene(bool) { clearFrame(); }
+// --- projection and transforms ---------------------------------------------
 
-void vy_GraphicsEngine::drawStereo(int) { clearFrame(); }
+void vy_GraphicsEngine::loadProjection(const vy_ProjectBase *projection) {
+  const double aspect =
+      static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  if (displayLink == nullptr || projection == nullptr) {
+    gluPerspective(40.0, aspect, 1.0, 6000.0);
+  } else {
+    switch (projection->getMode()) {
+      case VY_PROJECTION_PERSPECTIVE: {
+        const auto &p = static_cast<const vy_Perspective &>(*projection);
+        gluPerspective(p.getFovy() * kRadToDeg, aspect, p.getNear(), p.getFar());
+        break;
+      }
+      case VY_PROJECTION_FRUSTUM: {
+        const auto &f = static_cast<const vy_Frustum &>(*projection);
+        glFrustum(f.getLeft(), f.getRight(), f.getBottom(), f.getTop(), f.getNear(),
+                  f.getFar());
+        break;
+      }
+      case VY_PROJECTION_ORTHO: {
+        const auto &o = static_cast<const vy_Ortho &>(*projection);
+        glOrtho(o.getLeft(), o.getRight(), o.getBottom(), o.getTop(), o.getNear(),
+                o.getFar());
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0);
+}
 
-void vy_GraphicsEngine::clearTextureCache() {}
+void vy_GraphicsEngine::applyProjection() {
+  glViewport(0, 0, width, height);
+  loadProjection(displayLink != nullptr ? displayLink->getProjection() : nullptr);
+}
 
-void vy_GraphicsEngine::clearFrame() {
-  glViewport(0, 0, width_, height_);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+void vy_GraphicsEngine::applyStereoProjection(int eye) {
+  glViewport(0, 0, width, height);
+  const vy_ProjectBase *projection = nullptr;
+  if (displayLink != nullptr) {
+    projection = displayLink->getStereoProjection(eye);
+    if (projection == nullptr) projection = displayLink->getProjection();
+  }
+  loadProjection(projection);
+}
+
+void vy_GraphicsEngine::applyCamera(const vy_Model *camera) {
+  for (const vy_Model *c = camera; c != nullptr; c = c->getParent()) {
+    const vy_Angle angle = c->getAngle();
+    const vy_Vector position = c->getPosition();
+    glRotated(angle.b * kRadToDeg, 0.0, 0.0, 1.0);
+    glRotated(-angle.p * kRadToDeg, 1.0, 0.0, 0.0);
+    glRotated(angle.h * kRadToDeg, 0.0, 1.0, 0.0);
+    glTranslated(-position.x, -position.y, -position.z);
+  }
+}
+
+void vy_GraphicsEngine::applyModelMatrix(const vy_Model *model) {
+  if (model == nullptr) return;
+  applyModelMatrix(model->getParent());
+  const vy_Angle angle = model->getAngle();
+  const vy_Vector position = model->getPosition();
+  glTranslated(position.x, position.y, position.z);
+  glRotated(-angle.h * kRadToDeg, 0.0, 1.0, 0.0);
+  glRotated(angle.p * kRadToDeg, 1.0, 0.0, 0.0);
+  glRotated(-angle.b * kRadToDeg, 0.0, 0.0, 1.0);
+  if (model->getScaleMode()) {
+    const double s = model->getScale();
+    glScaled(s * model->getScale(vy_AxisX), s * model->getScale(vy_AxisY),
+             s * model->getScale(vy_AxisZ));
+  }
+}
+
+// --- frame set-up ----------------------------------------------------------
+
+void vy_GraphicsEngine::prepareFrame(bool mayResetProjection) {
+  if (displayLink == nullptr) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    return;
+  }
+  vy_Scene *scene = displayLink->getObjectKind() == VY_KIND_SCENE
+                        ? dynamic_cast<vy_Scene *>(displayLink)
+                        : nullptr;
+  bool fogDue = false;
+  if (displayLink->getID() != linkID || displayLink->getRevision() != linkRevision) {
+    linkID = displayLink->getID();
+    linkRevision = displayLink->getRevision();
+    if (mayResetProjection) applyProjection();
+    fogDue = true;
+    if (scene != nullptr) scene->takeFogChange();
+  } else if (scene != nullptr) {
+    fogDue = scene->takeFogChange();
+  }
+  if (scene == nullptr) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    return;
+  }
+  setCapability(GL_BLEND, scene->getBlendMode());
+  if (fogDue) applyFog(*scene);
+  const vy_Color background = scene->getBackgroundColor();
+  glClearColor(background.getR(), background.getG(), background.getB(), 1.0f);
+}
+
+void vy_GraphicsEngine::applyFog(vy_Scene &scene) {
+  const int mode = scene.getFogMode();
+  if (mode == 3) {
+    glDisable(GL_FOG);
+    return;
+  }
+  glEnable(GL_FOG);
+  if (mode == 0) {
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+  } else if (mode == 1 || mode == 2) {
+    glFogi(GL_FOG_MODE, GL_EXP);
+  }
+  switch (scene.getFogHint()) {
+    case 0: glHint(GL_FOG_HINT, GL_FASTEST); break;
+    case 1: glHint(GL_FOG_HINT, GL_NICEST); break;
+    case 2: glHint(GL_FOG_HINT, GL_DONT_CARE); break;
+    default: break;
+  }
+  glFogf(GL_FOG_DENSITY, static_cast<GLfloat>(scene.getFogDensity()));
+  glFogf(GL_FOG_START, static_cast<GLfloat>(scene.getFogStart()));
+  glFogf(GL_FOG_END, static_cast<GLfloat>(scene.getFogEnd()));
+  GLfloat rgba[4];
+  colorToArray(scene.getFogColor(), rgba);
+  glFogfv(GL_FOG_COLOR, rgba);
+}
+
+bool vy_GraphicsEngine::setupLights() {
+  for (int i = 0; i < kMaxLights; ++i) glDisable(GL_LIGHT0 + i);
+  const auto &lights = displayLink->getLightList();
+  int used = 0;
+  for (vy_Model *model : lights) {
+    if (used == kMaxLights) break;
+    const auto *shape = model != nullptr ? dynamic_cast<const vy_Light *>(model->getShape())
+                                         : nullptr;
+    if (shape == nullptr) continue;
+    setupLight(GL_LIGHT0 + used, *model, *shape);
+    ++used;
+  }
+  return !lights.empty();
+}
+
+// --- drawing ---------------------------------------------------------------
+
+void vy_GraphicsEngine::drawModel(vy_Model *model, bool lit, bool pick) {
+  if (model == nullptr) return;
+  if (pick) {
+    if (!model->getPickMode()) return;
+    glLoadName(static_cast<GLuint>(pickList.size()));
+    pickList.push_back(model);
+  }
+  vy_Shape *shape = model->getShape();
+  if (shape == nullptr) return;
+
+  glPushMatrix();
+  applyModelMatrix(model);
+  model->preDraw();
+  if (isTextureKind(shape->getObjectKind())) {
+    if (!textureOn) {
+      glEnable(GL_TEXTURE_2D);
+      textureOn = true;
+    }
+    drawTextureShape(model, lit, pick);
+  } else {
+    drawShape(model, lit, pick);
+  }
+  model->postDraw();
+  glPopMatrix();
+}
+
+void vy_GraphicsEngine::drawShape(vy_Model *model, bool lit, bool pick) {
+  const int mode = model->getDrawMode();
+  if (mode == VY_DRAW_NONE) return;
+  if (textureOn) {
+    glDisable(GL_TEXTURE_2D);
+    textureOn = false;
+  }
+  if ((mode & VY_DRAW_FACE) != 0) faceDraw->drawFaces(model, lit, mode, pick);
+  if ((mode & VY_DRAW_POINT) != 0) pointDraw->drawPoints(model, pick);
+  if ((mode & VY_DRAW_LINE) != 0) lineDraw->drawLines(model, pick);
+  setCapability(GL_LIGHTING, lit);
+}
+
+void vy_GraphicsEngine::drawModels(bool pick, bool stereo) {
+  if (displayLink == nullptr) return;
+  const bool lit = setupLights();
+  if (pick) pickList.clear();
+  resetLastTexture();
+  for (vy_Model *model : displayLink->getModelList()) drawModel(model, lit, pick);
+
+  const auto &overlays = displayLink->getOverlayList();
+  if (overlays.empty()) return;
+  if (stereo && !displayLink->getStereoOverlayMode()) {
+    applyProjection();
+    applyCamera(displayLink->getCamera());
+  }
+  glDisable(GL_DEPTH_TEST);
+  for (vy_Model *model : overlays) drawModel(model, lit, pick);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void vy_GraphicsEngine::drawScene(bool pick) {
+  if (sizeChanged || projectionSharedWithOthers()) {
+    applyProjection();
+    sizeChanged = false;
+  }
+  prepareFrame(true);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // A window's own drawing hooks may leave another matrix mode current.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  if (displayLink != nullptr) applyCamera(displayLink->getCamera());
+  drawModels(pick, false);
+  glPopMatrix();
   glFlush();
+}
+
+void vy_GraphicsEngine::drawStereo(int eye) {
+  if (sizeChanged || projectionSharedWithOthers()) sizeChanged = false;
+  prepareFrame(false);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  applyStereoProjection(eye);
+  glPushMatrix();
+  if (displayLink != nullptr) {
+    const vy_Model *camera = displayLink->getStereoCamera(eye);
+    applyCamera(camera != nullptr ? camera : displayLink->getCamera());
+  }
+  drawModels(false, true);
+  glPopMatrix();
+  glFlush();
+}
+
+// --- coordinate conversions ------------------------------------------------
+
+bool vy_GraphicsEngine::readViewMatrix(vy_Matrix *projectionView) {
+  if (projectionSharedWithOthers()) applyProjection();
+  GLdouble projection[16];
+  GLdouble modelView[16];
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  if (displayLink != nullptr) applyCamera(displayLink->getCamera());
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  glPopMatrix();
+  *projectionView = matrixFromGL(projection) * matrixFromGL(modelView);
+  return true;
+}
+
+bool vy_GraphicsEngine::worldToScreen(const vy_Vector &world, vy_Vector *out) {
+  if (out == nullptr) return false;
+  vy_Matrix projectionView;
+  readViewMatrix(&projectionView);
+  vy_HVector h;
+  if (!projectPoint(projectionView, vy_HVector(world, 1.0), &h)) return false;
+  out->set(viewport[2] * (h.x + 1.0) / 2.0 + viewport[0],
+           viewport[1] + height - 1 - viewport[3] * (h.y + 1.0) / 2.0,
+           (h.z + 1.0) / 2.0);
+  return true;
+}
+
+bool vy_GraphicsEngine::viewingRay(double x, double y, vy_Vector *nearPoint,
+                                   vy_Vector *farPoint) {
+  vy_Matrix projectionView;
+  readViewMatrix(&projectionView);
+  if (viewport[2] <= 0 || viewport[3] <= 0) return false;
+  vy_Matrix inverse = projectionView;
+  if (!inverse.invert()) return false;
+  const double nx = (x - viewport[0]) * 2.0 / viewport[2] - 1.0;
+  const double ny = (height - y - 1.0 - viewport[1]) * 2.0 / viewport[3] - 1.0;
+  vy_HVector nearH;
+  vy_HVector farH;
+  if (!projectPoint(inverse, vy_HVector(vy_Vector(nx, ny, -1.0), 1.0), &nearH)) return false;
+  if (!projectPoint(inverse, vy_HVector(vy_Vector(nx, ny, 1.0), 1.0), &farH)) return false;
+  *nearPoint = nearH.getVector();
+  *farPoint = farH.getVector();
+  return true;
+}
+
+bool vy_GraphicsEngine::screenToWorld(double x, double y, double distance,
+                                      vy_Vector *out) {
+  if (displayLink == nullptr || out == nullptr) return false;
+  vy_Vector nearPoint;
+  vy_Vector farPoint;
+  if (!viewingRay(x, y, &nearPoint, &farPoint)) return false;
+  vy_Vector direction = farPoint - nearPoint;
+  direction.normalize();
+  const vy_Model *camera = displayLink->getCamera();
+  const vy_Vector eye = camera != nullptr ? camera->getGlobalPosition() : vy_Vector();
+  *out = eye + direction * distance;
+  return true;
+}
+
+bool vy_GraphicsEngine::screenToPlane(double x, double y, vy_Plane *plane,
+                                      vy_Vector *out) {
+  if (displayLink == nullptr || plane == nullptr || out == nullptr) return false;
+  vy_Vector nearPoint;
+  vy_Vector farPoint;
+  if (!viewingRay(x, y, &nearPoint, &farPoint)) return false;
+  return plane->intersectPoint(nearPoint, farPoint, *out);
 }

@@ -1,32 +1,108 @@
-// Per-window renderer. This minimal form only keeps the window size and
-// clears the frame; the scene drawing replaces it.
+// The per-window renderer: draws the display link attached to it with
+// OpenGL 1.x through the drawers it owns, and converts between window and
+// world coordinates.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 class vy_DisplayLink;
+class vy_FaceDraw;
+class vy_LineDraw;
+class vy_Matrix;
+class vy_Model;
+class vy_Plane;
+class vy_PointDraw;
+class vy_ProjectBase;
+class vy_Scene;
+class vy_Vector;
 
 class vy_GraphicsEngine {
  public:
-  vy_GraphicsEngine() = default;
-  virtual ~vy_GraphicsEngine() = default;
+  vy_GraphicsEngine();
+  virtual ~vy_GraphicsEngine();
+  vy_GraphicsEngine(const vy_GraphicsEngine &) = delete;
+  vy_GraphicsEngine &operator=(const vy_GraphicsEngine &) = delete;
 
+  // Set-up right after construction: takes an engine ID and turns array
+  // mode and the texture bind cache on.
   void initWindowSize(int width, int height);
+  // A new window size; the projection is set again on the next frame.
   void setWindowSize(int width, int height);
-  void setScene(vy_DisplayLink *link) { link_ = link; }
-  vy_DisplayLink *getScene() const { return link_; }
+  void setScene(vy_DisplayLink *link) { displayLink = link; }
+  vy_DisplayLink *getScene() const { return displayLink; }
 
+  // OpenGL state defaults; run on every new context.
   void initOpenGL();
+  // 0 back-left, 1 back-right, any other value the back buffer.
   void selectDrawBuffer(int eye);
-  void drawScene(bool pick);
-  void drawStereo(int eye);
-  void clearTextureCache();
 
-  int getWidth() const { return width_; }
-  int getHeight() const { return height_; }
+  // One mono frame (pick is for the selection pass).
+  void drawScene(bool pick = false);
+  // One eye (0 left, 1 right) of a quad-buffer stereo frame.
+  void drawStereo(int eye);
+
+  // Window coordinates (y down) and depth in [0, 1] of a world point.
+  bool worldToScreen(const vy_Vector &world, vy_Vector *out);
+  // The point distance away from the camera on the viewing ray through a
+  // window point.
+  bool screenToWorld(double x, double y, double distance, vy_Vector *out);
+  // Where the viewing ray through a window point meets a plane.
+  bool screenToPlane(double x, double y, vy_Plane *plane, vy_Vector *out);
+
+  void setArrayMode(bool mode);
+  bool getArrayMode() const { return arrayMode; }
+  void setTextureBindCache(bool mode);
+  bool getTextureBindCache() const;
+  void clearTextureCache();
+  int getTextureMemory() const;
+
+  int getEngineID() const { return engineID; }
+  int getWidth() const { return width; }
+  int getHeight() const { return height; }
+
+  // The engine counter shared by all engines of the process.
+  static int getEngineCounter() { return engineCounter; }
 
  private:
-  void clearFrame();
+  bool projectionSharedWithOthers() const { return engineCounter > 2; }
 
-  vy_DisplayLink *link_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
+  void applyProjection();
+  void applyStereoProjection(int eye);
+  void loadProjection(const vy_ProjectBase *projection);
+  static void applyCamera(const vy_Model *camera);
+  static void applyModelMatrix(const vy_Model *model);
+  void prepareFrame(bool mayResetProjection);
+  static void applyFog(vy_Scene &scene);
+  bool setupLights();
+  void drawModel(vy_Model *model, bool lit, bool pick);
+  void drawShape(vy_Model *model, bool lit, bool pick);
+  void drawTextureShape(vy_Model *model, bool lit, bool pick);
+  void resetLastTexture();
+  void drawModels(bool pick, bool stereo);
+
+  // Projection x model-view of the current camera; false without a link.
+  bool readViewMatrix(vy_Matrix *projectionView);
+  bool viewingRay(double x, double y, vy_Vector *nearPoint, vy_Vector *farPoint);
+
+  std::unique_ptr<vy_PointDraw> pointDraw;
+  std::unique_ptr<vy_LineDraw> lineDraw;
+  std::unique_ptr<vy_FaceDraw> faceDraw;
+
+  int engineID = 0;
+  vy_DisplayLink *displayLink = nullptr;
+  int linkRevision = 0;
+  int linkID = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned int> selectBuffer;
+  bool arrayMode = false;
+  bool sizeChanged = false;
+  bool textureOn = false;
+  bool textureBindCache = false;
+  std::vector<vy_Model *> pickList;
+  int viewport[4] = {0, 0, 0, 0};
+  std::vector<unsigned char> readBuffer;
+
+  static int engineCounter;
 };

@@ -105,6 +105,22 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   void setScene(vy_DisplayLink *link) { engine.setScene(link); }
   void clearTextureCache() { engine.clearTextureCache(); }
   vy_GraphicsEngine &getEngine() { return engine; }
+  void setArrayMode(bool mode) { engine.setArrayMode(mode); }
+  bool getArrayMode() const { return engine.getArrayMode(); }
+  void setTextureBindCache(bool mode) { engine.setTextureBindCache(mode); }
+  bool getTextureBindCache() const { return engine.getTextureBindCache(); }
+  int getTextureMemory() const { return engine.getTextureMemory(); }
+  // Window and world coordinates; they read this window's OpenGL state, so
+  // they answer false until the window has been shown.
+  bool worldToScreen(const vy_Vector &position, vy_Vector *out) {
+    return makeContextCurrent() && engine.worldToScreen(position, out);
+  }
+  bool screenToWorld(double x, double y, double distance, vy_Vector *out) {
+    return makeContextCurrent() && engine.screenToWorld(x, y, distance, out);
+  }
+  bool screenToPlane(double x, double y, vy_Plane *plane, vy_Vector *out) {
+    return makeContextCurrent() && engine.screenToPlane(x, y, plane, out);
+  }
 
   // --- class-wide text output
   static void setTextOutMode(int mode) { vy_TextOutput::setMode(mode); }
@@ -145,6 +161,11 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   bool stereo = false;
 
  private:
+  bool makeContextCurrent() {
+    if (!shown()) return false;
+    make_current();
+    return true;
+  }
   bool passesInsideRule(bool insideOnly) const { return !insideOnly || isMouseInside(); }
   bool skipThisFrame();
   void waitForDeadline();

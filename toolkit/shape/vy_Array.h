@@ -5,6 +5,8 @@
 
 #include <toolkit/shape/vy_IDAdmin.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 template <typename T>
@@ -17,14 +19,13 @@ class vy_Array {
   int push(const T &value) {
     const int id = ids_.getNewID();
     if (id < 0) return -1;
-    if (capacity_ == 0) {
-      grow(1);
-    } else if (id >= capacity_) {
-      // Without holes the new ID is the next one past the end; doubling
-      // keeps pushes amortised constant.
-      int capacity = capacity_;
+    if (id >= capacity_) {
+      // The first entry gets a buffer of one; after that, without holes the
+      // new ID is the next one past the end and doubling keeps pushes
+      // amortised constant.
+      long long capacity = std::max(capacity_, 1);
       while (id >= capacity) capacity *= 2;
-      grow(capacity);
+      grow(static_cast<int>(std::min<long long>(capacity, INT_MAX)));
     }
     buffer_[id] = value;
     return id;

@@ -432,16 +432,22 @@ void vy_IndexFaceSet::makeVertexNormals() {
   updateFaceNormals();
   const size_t vertexCount = static_cast<size_t>(mesh_.vertexCount);
   const int corners = getCornerCount();
-  std::vector<vy_Vector> sums(vertexCount);
+  // Plain doubles: no vector object per vertex in the largest loop.
+  std::vector<double> sums(vertexCount * 3, 0.0);
   for (int f = 0; f < mesh_.faceCount; ++f) {
-    const vy_Vector normal(mesh_.faceNormals[f]);
-    for (int j = 0; j < corners; ++j)
-      sums[mesh_.faceIndices[static_cast<size_t>(f) * corners + j]] += normal;
+    const vy_FVector &normal = mesh_.faceNormals[f];
+    for (int j = 0; j < corners; ++j) {
+      double *sum = &sums[static_cast<size_t>(mesh_.faceIndices[static_cast<size_t>(f) * corners + j]) * 3];
+      sum[0] += normal.x;
+      sum[1] += normal.y;
+      sum[2] += normal.z;
+    }
   }
   mesh_.vertexNormals.resize(vertexCount);
   for (size_t v = 0; v < vertexCount; ++v) {
-    sums[v].normalize();
-    mesh_.vertexNormals[v] = vy_FVector(sums[v]);
+    vy_Vector sum(sums[3 * v], sums[3 * v + 1], sums[3 * v + 2]);
+    sum.normalize();
+    mesh_.vertexNormals[v] = vy_FVector(sum);
   }
   mesh_.vertexMarks.assign(vertexCount, 0);
   mesh_.pendingVertices.clear();

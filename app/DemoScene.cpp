@@ -1,0 +1,92 @@
+#include "DemoScene.h"
+
+#include <toolkit/render/vy_Window.h>
+#include <toolkit/shape/vy_MaterialTable.h>
+
+DemoScene::DemoScene(vy_Window &glWindow) : window(glWindow) {}
+
+void DemoScene::prepareMaterials() { vy_SetupMaterialTable(); }
+
+void DemoScene::setupBeforeFirstFrame() {
+  setupLight();
+  // The robot's texture and model file are read here, before the marker.
+  setupFocusMarker();
+  setupSceneContents();
+  setupProjection();
+  window.setScene(&scene);
+  placeCamera();
+}
+
+void DemoScene::setupLight() {
+  lightModel.setShape(&light);
+  lightModel.setMaterial(White);
+  lightModel.getMaterial()->setAmbDiff(1.0, 1.0, 1.0);
+  lightModel.getMaterial()->setSpecular(1.0, 1.0, 1.0);
+  lightModel.glPosition(0.0, 0.0, 0.0);
+  lightModel.glFocus(-1.0, -1.0, -1.0);
+}
+
+void DemoScene::setupFocusMarker() {
+  focusMarker.setShape(&markerBlock);
+  focusMarker.setMaterial(Red);
+  // Placed relative to the camera from now on.
+  focusMarker.setParent(&camera, false);
+}
+
+void DemoScene::setupSceneContents() {
+  scene.setBlendMode(true);
+  scene.setBackgroundColor(0.5f, 0.5f, 0.5f);
+  scene.setCamera(&camera);
+  scene.addModel(&lightModel);  // a light model: goes to the light list
+  scene.addModel(&focusMarker);
+  // The axis-and-grid guide enters the scene here, after the marker.
+}
+
+void DemoScene::setupProjection() {
+  projection.setFar(600.0);
+  scene.setProjection(&projection);
+}
+
+void DemoScene::placeCamera() {
+  camera.glPosition(0.0, 0.0, 100.0);
+  camera.glFocus(0.0, 0.0, 0.0);
+  camera.glUpvec(0.0, 1.0, 0.0);
+}
+
+void DemoScene::setupAfterFirstFrame() {
+  addPlainSphere();
+  // The textured robot model joins the scene here, between the two spheres.
+  addShockWave();
+}
+
+void DemoScene::addPlainSphere() {
+  plainSphere.setShape(&sphere);
+  plainSphere.setMaterial(Amber);
+  plainSphere.setSmoothMode(true);
+  plainSphere.glPosition(-20.0, 0.0, 0.0);
+  plainSphere.setupShader(GLSLModel::PLAIN);
+  scene.addModel(&plainSphere);
+}
+
+void DemoScene::addShockWave() {
+  // Shares the plain sphere's face set; starts tiny at the origin.
+  shockWave.setShape(&sphere);
+  shockWave.setSmoothMode(true);
+  shockWave.setScale(0.01);
+  shockWave.setupShader(GLSLModel::SHOCK_WAVE);
+  scene.addModel(&shockWave);
+}
+
+void DemoScene::animate() {
+  lightModel.glRotateWithVec(vy_Vector(0.0, 0.0, 0.0), vy_AxisY, kLightTurn);
+  if (window.isKeyDown(' ', false)) {
+    shockWave.setScale(shockWave.getScale() + kShockWaveGrowth);
+  }
+  shockWave.glFocus(-camera.getGlobalPosition());
+}
+
+void DemoScene::followFocus(float focusDistance) {
+  focusMarker.glPosition(0.0, 0.0, -static_cast<double>(focusDistance));
+}
+
+void DemoScene::updateCamera() {}

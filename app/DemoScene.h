@@ -1,0 +1,77 @@
+// The scene the demo shows: a camera, a turning parallel light, a plain
+// sphere, an additive shock-wave sphere that the space bar inflates and a
+// focus-marker bar that hangs in front of the camera at the focus distance.
+// The entry point creates it right after the depth-of-field window and runs
+// its set-up phases and per-frame steps.
+#pragma once
+
+#include "GLSLModel.h"
+
+#include <toolkit/scene/vy_Light.h>
+#include <toolkit/scene/vy_Model.h>
+#include <toolkit/scene/vy_ProjectBase.h>
+#include <toolkit/scene/vy_Scene.h>
+#include <toolkit/shape/vy_Block.h>
+#include <toolkit/shape/vy_Sphere.h>
+
+class vy_Window;
+
+class DemoScene {
+ public:
+  explicit DemoScene(vy_Window &window);
+  DemoScene(const DemoScene &) = delete;
+  DemoScene &operator=(const DemoScene &) = delete;
+
+  // Fills the built-in material table; before any set-up.
+  static void prepareMaterials();
+  // Everything that needs no OpenGL: light, marker, scene, projection,
+  // camera placement; attaches the scene to the window.
+  void setupBeforeFirstFrame();
+  // The shaded models; needs the window's context and GLEW, so it runs
+  // after the window has drawn its first frame.
+  void setupAfterFirstFrame();
+
+  // Per frame: turns the light, inflates the shock wave while the space bar
+  // is held and aims the shock wave.
+  void animate();
+  // Places the focus marker focusDistance in front of the camera.
+  void followFocus(float focusDistance);
+  // Per frame: the orbit controller's pan, zoom and rotate.
+  void updateCamera();
+
+  vy_Scene &getScene() { return scene; }
+  vy_Model &getCamera() { return camera; }
+  vy_Model &getLightModel() { return lightModel; }
+  vy_Model &getFocusMarker() { return focusMarker; }
+  GLSLModel &getPlainSphere() { return plainSphere; }
+  GLSLModel &getShockWave() { return shockWave; }
+  vy_Sphere &getSphere() { return sphere; }
+
+  // How much the shock wave grows per frame of a held space bar, and how far
+  // the light turns per frame (radians).
+  static constexpr double kShockWaveGrowth = 0.1;
+  static constexpr double kLightTurn = 0.01;
+
+ private:
+  void setupLight();
+  void setupFocusMarker();
+  void setupSceneContents();
+  void setupProjection();
+  void placeCamera();
+  void addPlainSphere();
+  void addShockWave();
+
+  vy_Window &window;
+
+  // In creation order; destroyed in reverse.
+  vy_Model camera;
+  vy_Model lightModel;
+  vy_Light light{VY_LIGHT_PARALLEL};
+  vy_Scene scene;
+  vy_Sphere sphere{8, 7.0};
+  GLSLModel plainSphere;
+  GLSLModel shockWave;
+  vy_Block markerBlock{100.0, 10.0, 1.0};
+  vy_Model focusMarker;
+  vy_Perspective projection{0.6981317007977318, 1.0, 6000.0};
+};

@@ -1,0 +1,61 @@
+#include "GLSLModel.h"
+
+#include "ShaderBuilder.h"
+
+namespace {
+
+const char *fragmentFileOf(int shaderType) {
+  switch (shaderType) {
+    case GLSLModel::PLAIN: return "shader/model_fp.glsl";
+    case GLSLModel::TEXTURED: return "shader/modelTex_fp.glsl";
+    case GLSLModel::SHOCK_WAVE: return "shader/shockSph_fp.glsl";
+    default: return nullptr;  // no source: the program fails to link
+  }
+}
+
+}  // namespace
+
+GLSLModel::GLSLModel() : vy_Model(nullptr) {}
+
+GLSLModel::~GLSLModel() { releaseShader(); }
+
+void GLSLModel::releaseShader() {
+  // Ids stay 0 until a program was built, which also means GLEW's entry
+  // points may not be loaded yet: nothing to delete then.
+  ShaderProgram ids;
+  ids.vertShader = vertShader;
+  ids.fragShader = fragShader;
+  ids.program = program;
+  deleteShaderProgram(ids);
+  vertShader = fragShader = program = 0;
+}
+
+void GLSLModel::setupShader(int shaderType) {
+  releaseShader();
+  useTexture = shaderType == TEXTURED;
+  additive = shaderType == SHOCK_WAVE;
+
+  ShaderProgram ids;
+  buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), ids);
+  vertShader = ids.vertShader;
+  fragShader = ids.fragShader;
+  program = ids.program;
+
+  if (useTexture) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "tex0"), 0);
+    glUseProgram(0);
+  }
+}
+
+void GLSLModel::preDraw() {
+  if (additive) glBlendFunc(GL_ONE, GL_ONE);
+  // Before GLEW is set up its entry points are null; nothing but the fixed
+  // pipeline can be current then.
+  if (glUseProgram != nullptr) glUseProgram(program);
+}
+
+void GLSLModel::postDraw() {
+  if (glUseProgram != nullptr) glUseProgram(0);
+  if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}

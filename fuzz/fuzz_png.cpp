@@ -1,0 +1,13 @@
+// libFuzzer entry: feeds arbitrary bytes to vy_Image::readPNGData.
+#include <toolkit/io/vy_Image.h>
+
+#include "vy_FuzzCheck.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  vy_Image image;
+  if (image.readPNGData(data, size)) vy_FuzzCheckImage(image);
+  return 0;
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets for the bitmap, PNG and JPEG readers with
+# clang (fuzzer, address and undefined-behaviour sanitizers) and runs each
+# for the given number of seconds, seeded with the test images. Exits
+# non-zero when a target finds a crash, a leak or a sanitizer report; the
+# reproducer is left in fuzz/build/<target>/.
+#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg
+set -euo pipefail
+seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg ...]}
+shift
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg)
+
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+build=${VY_FUZZ_BUILD:-$here/build}
+mkdir -p "$build"
+
+CXX=${CXX_FUZZ:-clang++}
+flags=(-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
+       -fno-sanitize-recover=undefined -I"$root" ${VY_FUZZ_CXXFLAGS:-})
+sources=(
+  "$root"/toolkit/io/vy_Image.cpp "$root"/toolkit/io/vy_ImageCodec.cpp
+  "$root"/toolkit/io/vy_BitmapFile.cpp "$root"/toolkit/io/vy_PngFile.cpp
+  "$root"/toolkit/io/vy_JpegFile.cpp
+)
+# vy_Image hands colours over as vy_Color, which reports through the
+# report facility; both come along when they exist.
+for extra in toolkit/shape/vy_Color.cpp toolkit/render/vy_Report.cpp; do
+  [ -f "$root/$extra" ] && sources+=("$root/$extra")
+done
+libs=(-lpng -ljpeg -lz)
+if [ -f "$root/toolkit/render/vy_Report.cpp" ]; then
+  libs+=($(fltk-config --ldflags))
+fi
+
+# The library part is compiled once per run and shared by the targets.
+objects=()
+for src in "${sources[@]}"; do
+  obj="$build/$(basename "${src%.cpp}").o"
+  $CXX "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" -c "$src" -o "$obj"
+  objects+=("$obj")
+done
+
+declare -A seeds=([bitmap]="bmp" [png]="png" [jpeg]="jpg")
+declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048)
+status=0
+for target in "${targets[@]}"; do
+  dir="$build/$target"
+  mkdir -p "$dir/corpus"
+  cp "$root"/tests/data/images/*."${seeds[$target]}" "$dir/corpus/" 2>/dev/null || true
+  $CXX "${flags[@]}" "$here/fuzz_$target.cpp" "${objects[@]}" "${libs[@]}" -o "$dir/fuzz_$target"
+  echo "== fuzzing $target for ${seconds}s"
+  if ! (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+        ./"fuzz_$target" -max_total_time="$seconds" -max_len="${maxlen[$target]}" \
+        -rss_limit_mb=2560 -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
+    echo "!! $target: failure, see $dir/log.txt"
+    grep -E 'ERROR|SUMMARY|runtime error' "$dir/log.txt" | head -5 || true
+    status=1
+  else
+    grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' "$dir/log.txt" || true
+  fi
+done
+exit $status

@@ -1,0 +1,245 @@
+// The demo scene in the depth-of-field window: its set-up phases, its
+// per-frame steps, and what the scene pass shows.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include "DemoScene.h"
+#include "MyWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <toolkit/shape/vy_MaterialTable.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pixel = std::array<int, 3>;
+
+class ScopedDemoDirectory {
+ public:
+  ScopedDemoDirectory() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) != nullptr) previous = buffer;
+    ok = chdir((std::string(VY_BINARY_DIR) + "/bin").c_str()) == 0;
+  }
+  ~ScopedDemoDirectory() {
+    if (!previous.empty() && chdir(previous.c_str()) != 0) previous.clear();
+  }
+  ScopedDemoDirectory(const ScopedDemoDirectory &) = delete;
+  ScopedDemoDirectory &operator=(const ScopedDemoDirectory &) = delete;
+  bool ok = false;
+
+ private:
+  std::string previous;
+};
+
+void expectNear(const vy_Vector &actual, const vy_Vector &expected, double tolerance = 1e-9) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// The windows and the demo scene as the entry point builds them.
+class DemoSceneTest : public ::testing::Test {
+ protected:
+  DemoSceneTest() { topWindow.end(); }
+
+  void SetUp() override {
+    ASSERT_TRUE(directory.ok);
+    DemoScene::prepareMaterials();
+    demo.setupBeforeFirstFrame();
+  }
+
+  void showFirstFrame() {
+    topWindow.show();
+    glWindow.show();
+    while (!glWindow.hasDrawnFrame() && Fl::check() != 0) {
+    }
+    ASSERT_TRUE(glWindow.hasDrawnFrame());
+  }
+
+  void drawFrame() {
+    glWindow.redraw();
+    Fl::flush();
+  }
+
+  // The scene pass's colour at a window point (row 0 at the top), read from
+  // the window's frame buffer.
+  Pixel scenePixel(int x, int y) {
+    glWindow.make_current();
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, glWindow.getFrameBuffer());
+    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+    GLubyte rgb[3] = {0, 0, 0};
+    glReadPixels(x, glWindow.h() - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  Pixel scenePixelAt(const vy_Vector &world) {
+    glWindow.make_current();
+    vy_Vector screen;
+    EXPECT_TRUE(glWindow.getEngine().worldToScreen(world, &screen));
+    return scenePixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  }
+
+  static bool isGrey(const Pixel &p) {
+    for (int c : p) {
+      if (c < 125 || c > 130) return false;
+    }
+    return true;
+  }
+
+  ScopedDemoDirectory directory;
+  Fl_Window topWindow{960, 540, "VY TEST"};
+  MyWindow glWindow{0, 0, 960, 540, ""};
+  DemoScene demo{glWindow};
+};
+
+TEST_F(DemoSceneTest, BeforeTheFirstFrameTheSceneHoldsTheLightAndTheMarker) {
+  vy_Scene &scene = demo.getScene();
+  EXPECT_EQ(glWindow.getEngine().getScene(), &scene);
+  EXPECT_TRUE(scene.getBlendMode());
+  const vy_Color background = scene.getBackgroundColor();
+  EXPECT_FLOAT_EQ(background.getR(), 0.5f);
+  EXPECT_FLOAT_EQ(background.getG(), 0.5f);
+  EXPECT_FLOAT_EQ(background.getB(), 0.5f);
+  EXPECT_EQ(scene.getCamera(), &demo.getCamera());
+  ASSERT_EQ(scene.getLightList().size(), 1u);
+  EXPECT_EQ(scene.getLightList()[0], &demo.getLightModel());
+  ASSERT_EQ(scene.getModelList().size(), 1u);
+  EXPECT_EQ(scene.getModelList()[0], &demo.getFocusMarker());
+  EXPECT_TRUE(scene.getOverlayList().empty());
+}
+
+TEST_F(DemoSceneTest, ProjectionIsFortyDegreesFromOneToSixHundred) {
+  const auto *projection =
+      dynamic_cast<const vy_Perspective *>(demo.getScene().getProjection());
+  ASSERT_NE(projection, nullptr);
+  EXPECT_DOUBLE_EQ(projection->getFovy(), 0.6981317007977318);
+  EXPECT_DOUBLE_EQ(projection->getNear(), 1.0);
+  EXPECT_DOUBLE_EQ(projection->getFar(), 600.0);
+}
+
+TEST_F(DemoSceneTest, CameraLooksFromPlusZAtTheOrigin) {
+  expectNear(demo.getCamera().getGlobalPosition(), vy_Vector(0.0, 0.0, 100.0));
+  expectNear(demo.getCamera().getGlobalVec(), vy_Vector(0.0, 0.0, -1.0));
+  expectNear(demo.getCamera().getGlobalUpvec(), vy_Vector(0.0, 1.0, 0.0));
+}
+
+TEST_F(DemoSceneTest, LightIsWhiteAndShinesAlongMinusOneMinusOneMinusOne) {
+  const vy_Model &light = demo.getLightModel();
+  const double s = 1.0 / std::sqrt(3.0);
+  expectNear(light.getGlobalVec(), vy_Vector(-s, -s, -s), 1e-9);
+  const vy_Material &m = *light.getEffectiveMaterial();
+  EXPECT_FLOAT_EQ(m.getAmbient().getR(), 1.0f);
+  EXPECT_FLOAT_EQ(m.getDiffuse().getG(), 1.0f);
+  EXPECT_FLOAT_EQ(m.getSpecular().getB(), 1.0f);
+}
+
+TEST_F(DemoSceneTest, FocusMarkerHangsAtTheCameraUntilMoved) {
+  vy_Model &marker = demo.getFocusMarker();
+  EXPECT_EQ(marker.getParent(), &demo.getCamera());
+  EXPECT_EQ(marker.getShape()->getObjectKind(), VY_KIND_BLOCK);
+  EXPECT_TRUE(*marker.getEffectiveMaterial() == Red);
+  expectNear(marker.getGlobalPosition(), vy_Vector(0.0, 0.0, 100.0));
+
+  demo.followFocus(40.0f);
+  expectNear(marker.getPosition(), vy_Vector(0.0, 0.0, -40.0));
+  expectNear(marker.getGlobalPosition(), vy_Vector(0.0, 0.0, 60.0));
+}
+
+TEST_F(DemoSceneTest, AfterTheFirstFrameTheShadedSpheresJoinInOrder) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  const auto &models = demo.getScene().getModelList();
+  ASSERT_EQ(models.size(), 3u);
+  EXPECT_EQ(models[0], &demo.getFocusMarker());
+  EXPECT_EQ(models[1], &demo.getPlainSphere());
+  EXPECT_EQ(models[2], &demo.getShockWave());
+
+  GLSLModel &plain = demo.getPlainSphere();
+  EXPECT_EQ(plain.getShape(), &demo.getSphere());
+  EXPECT_TRUE(plain.getSmoothMode());
+  EXPECT_TRUE(*plain.getEffectiveMaterial() == Amber);
+  expectNear(plain.getGlobalPosition(), vy_Vector(-20.0, 0.0, 0.0));
+  EXPECT_NE(plain.getProgram(), 0u);
+  EXPECT_FALSE(plain.getAdditive());
+
+  GLSLModel &shock = demo.getShockWave();
+  EXPECT_EQ(shock.getShape(), &demo.getSphere());  // the same face set
+  EXPECT_TRUE(shock.getSmoothMode());
+  EXPECT_DOUBLE_EQ(shock.getScale(), 0.01);
+  expectNear(shock.getGlobalPosition(), vy_Vector(0.0, 0.0, 0.0));
+  EXPECT_TRUE(shock.getAdditive());
+  EXPECT_NE(shock.getProgram(), 0u);
+
+  EXPECT_EQ(demo.getSphere().getPosSize(), 482);
+}
+
+TEST_F(DemoSceneTest, AnimationTurnsTheLightAndAimsTheShockWave) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  const vy_Vector before = demo.getLightModel().getGlobalVec();
+  demo.animate();
+  const vy_Vector after = demo.getLightModel().getGlobalVec();
+  // A turn of 0.01 radian about Y keeps y and the length in the XZ plane.
+  EXPECT_NEAR(after.y, before.y, 1e-12);
+  const double turned = std::atan2(after.x, after.z) - std::atan2(before.x, before.z);
+  EXPECT_NEAR(turned, DemoScene::kLightTurn, 1e-9);
+  expectNear(demo.getLightModel().getGlobalPosition(), vy_Vector(0.0, 0.0, 0.0));
+  // Aimed at the negated camera position, (0, 0, -100).
+  expectNear(demo.getShockWave().getGlobalVec(), vy_Vector(0.0, 0.0, -1.0));
+  // The space bar is not held: no growth.
+  EXPECT_DOUBLE_EQ(demo.getShockWave().getScale(), 0.01);
+}
+
+TEST_F(DemoSceneTest, FirstFrameShowsGreyAndLaterTheLitSphere) {
+  showFirstFrame();
+  EXPECT_TRUE(isGrey(scenePixel(100, 100)));
+  EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(-20.0, 0.0, 0.0))));  // no sphere yet
+
+  demo.setupAfterFirstFrame();
+  drawFrame();
+  const Pixel sphere = scenePixelAt(vy_Vector(-20.0, 0.0, 0.0));
+  EXPECT_FALSE(isGrey(sphere));
+  EXPECT_GT(sphere[0], sphere[2]);  // amber: more red than blue
+  EXPECT_TRUE(isGrey(scenePixel(100, 100)));
+}
+
+TEST_F(DemoSceneTest, FocusMarkerInFrontOfTheCameraCoversTheView) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  demo.followFocus(2.0f);
+  drawFrame();
+  const Pixel centre = scenePixel(480, 270);
+  EXPECT_FALSE(isGrey(centre));
+  EXPECT_GT(centre[0], centre[1] + 40);  // the red bar
+}
+
+TEST_F(DemoSceneTest, InflatedShockWaveAddsLightAtTheOrigin) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  drawFrame();
+  const Pixel before = scenePixelAt(vy_Vector(0.0, 0.0, 0.0));
+  demo.getShockWave().setScale(2.0);
+  drawFrame();
+  const Pixel after = scenePixelAt(vy_Vector(0.0, 0.0, 0.0));
+  int sumBefore = 0;
+  int sumAfter = 0;
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(after[c], before[c]) << c;  // additive: never darker
+    sumBefore += before[c];
+    sumAfter += after[c];
+  }
+  EXPECT_GE(sumAfter, sumBefore);
+}
+
+}  // namespace

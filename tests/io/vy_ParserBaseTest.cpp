@@ -1,0 +1,243 @@
+#include <toolkit/io/vy_ParserBase.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A temporary file holding the given bytes, opened for reading.
+class TextFile {
+ public:
+  explicit TextFile(const std::string &content) : file_(std::tmpfile()) {
+    std::fwrite(content.data(), 1, content.size(), file_);
+    std::rewind(file_);
+  }
+  ~TextFile() { std::fclose(file_); }
+  FILE *get() const { return file_; }
+
+ private:
+  FILE *file_;
+};
+
+struct PopCase {
+  std::string line;
+  std::string extra;
+  std::string token;
+  std::string rest;
+};
+
+TEST(vy_ParserBaseTest, PopWordCutsTheNextToken) {
+  const std::vector<PopCase> cases = {
+      {"  ,, abc,def", "", "abc", ",def"},
+      {"(x)", "()", "(", "x)"},
+      {"x)", "()", "x", ")"},
+      {"   ", "", "", "   "},
+      {"", "", "", ""},
+      {"word", "", "word", ""},
+      {"\r\n\tv 1", "", "v", " 1"},
+      {"a{b", "{}", "a", "{b"},
+      {"abc", "()", "abc", ""},
+  };
+  vy_ParserBase parser;
+  for (const PopCase &c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string line = c.line;
+    EXPECT_EQ(parser.popWord(&line, c.extra), c.token);
+    EXPECT_EQ(line, c.rest);
+  }
+  EXPECT_EQ(parser.popWord(nullptr, ""), "");
+}
+
+TEST(vy_ParserBaseTest, PopWordWithBracketsSplitsEveryBracket) {
+  vy_ParserBase parser;
+  std::string line = "V(1 2 3)";
+  std::vector<std::string> tokens;
+  for (std::string t = parser.popWord(&line, "()[]{}"); !t.empty();
+       t = parser.popWord(&line, "()[]{}"))
+    tokens.push_back(t);
+  EXPECT_EQ(tokens, (std::vector<std::string>{"V", "(", "1", "2", "3", ")"}));
+  EXPECT_EQ(line, "");
+}
+
+TEST(vy_ParserBaseTest, TrimString) {
+  vy_ParserBase parser;
+  std::string s = " \t a b\r\n";
+  parser.trimString(&s);
+  EXPECT_EQ(s, "a b");
+  std::string blanks = " \t\r\n";
+  parser.trimString(&blanks);
+  EXPECT_EQ(blanks, "");
+  std::string empty;
+  parser.trimString(&empty);
+  parser.trimString(nullptr);
+  EXPECT_EQ(empty, "");
+}
+
+TEST(vy_ParserBaseTest, NumberTestsAcceptTheirCharacterSetsOnly) {
+  vy_ParserBase parser;
+  EXPECT_TRUE(parser.isIntString("12 3"));
+  EXPECT_TRUE(parser.isIntString("-7"));
+  EXPECT_TRUE(parser.isIntString(""));
+  EXPECT_TRUE(parser.isIntString("1-2"));
+  EXPECT_FALSE(parser.isIntString("1.5"));
+  EXPECT_FALSE(parser.isIntString("+1"));
+  EXPECT_TRUE(parser.isNumString("1.5e-3"));
+  EXPECT_TRUE(parser.isNumString("-2E5"));
+  EXPECT_TRUE(parser.isNumString("--"));
+  EXPECT_FALSE(parser.isNumString("+1"));
+  EXPECT_FALSE(parser.isNumString("1e+5"));
+  EXPECT_FALSE(parser.isNumString("0x1"));
+  EXPECT_FALSE(parser.isNumString("1\n"));
+}
+
+TEST(vy_ParserBaseTest, Conversions) {
+  vy_ParserBase parser;
+  EXPECT_EQ(parser.toInt(" 42"), 42);
+  EXPECT_EQ(parser.toInt("-7abc"), -7);
+  EXPECT_EQ(parser.toInt("abc"), 0);
+  EXPECT_EQ(parser.toInt("99999999999999999999"), 2147483647);
+  EXPECT_EQ(parser.toInt("-99999999999"), -2147483647 - 1);
+  EXPECT_FLOAT_EQ(parser.toFloat("1.5e-3"), 0.0015f);
+  EXPECT_FLOAT_EQ(parser.toFloat("x"), 0.0f);
+  EXPECT_DOUBLE_EQ(parser.toDouble("-2.25"), -2.25);
+  EXPECT_DOUBLE_EQ(parser.toDouble(""), 0.0);
+}
+
+TEST(vy_ParserBaseTest, CharacterHelpers) {
+  vy_ParserBase parser;
+  std::string s = "AbC-xYz 09";
+  parser.toLower(&s);
+  EXPECT_EQ(s, "abc-xyz 09");
+  std::string r = "a,b;c";
+  parser.replaceChars(&r, ",;", " ");
+  EXPECT_EQ(r, "a b c");
+  parser.replaceChars(&r, " ", "");
+  EXPECT_EQ(r, "abc");
+  parser.replaceChars(&r, "b", "<>");
+  EXPECT_EQ(r, "a<>c");
+  EXPECT_EQ(parser.countChars("a,b,,c;", ",;"), 4);
+  EXPECT_EQ(parser.countChars("abc", ""), 0);
+}
+
+TEST(vy_ParserBaseTest, FindWordMatchesWholeWordsOnly) {
+  vy_ParserBase parser;
+  EXPECT_EQ(parser.findWord("surface face", "face", 0), 8);
+  EXPECT_EQ(parser.findWord("face{", "face", 0), 0);
+  EXPECT_EQ(parser.findWord("[face]", "face", 0), 1);
+  EXPECT_EQ(parser.findWord("faces face", "face", 0), 6);
+  EXPECT_EQ(parser.findWord("face face", "face", 1), 5);
+  EXPECT_EQ(parser.findWord("surface", "face", 0), -1);
+  EXPECT_EQ(parser.findWord("face", "face", 10), -1);
+  EXPECT_EQ(parser.findWord("face", "face", -3), 0);
+  EXPECT_EQ(parser.findWord("face", "", 0), -1);
+}
+
+TEST(vy_ParserBaseTest, GetLineKeepsTheBreakAndDropsAnUnterminatedLastLine) {
+  vy_ParserBase parser;
+  TextFile file("first\nsecond\r\nlast");
+  std::string line;
+  ASSERT_TRUE(parser.getLine(file.get(), &line));
+  EXPECT_EQ(line, "first\n");
+  ASSERT_TRUE(parser.getLine(file.get(), &line));
+  EXPECT_EQ(line, "second\r\n");
+  EXPECT_FALSE(parser.getLine(file.get(), &line));
+  EXPECT_FALSE(parser.getLine(nullptr, &line));
+}
+
+TEST(vy_ParserBaseTest, GetLineSplitsOverlongLines) {
+  vy_ParserBase parser;
+  const std::string longLine(vy_ParserBase::kMaxLineLength + 10, 'x');
+  TextFile file(longLine + "\n");
+  std::string line;
+  ASSERT_TRUE(parser.getLine(file.get(), &line));
+  EXPECT_EQ(line.size(), static_cast<size_t>(vy_ParserBase::kMaxLineLength));
+  ASSERT_TRUE(parser.getLine(file.get(), &line));
+  EXPECT_EQ(line, std::string(10, 'x') + "\n");
+  EXPECT_FALSE(parser.getLine(file.get(), &line));
+}
+
+TEST(vy_ParserBaseTest, ReadLineCutsCommentsAndAppends) {
+  vy_ParserBase parser;
+  parser.addCommentMarker("#");
+  parser.addCommentMarker("#");
+  parser.addCommentMarker("");
+  parser.addCommentMarker("//");
+  EXPECT_EQ(parser.getCommentMarkers(), (std::vector<std::string>{"#", "//"}));
+  TextFile file("v 1 2 3 # corner\nf 1 // 2 # x\nplain\n");
+  std::string buffer = "<";
+  ASSERT_TRUE(parser.readLine(file.get(), &buffer));
+  EXPECT_EQ(buffer, "<v 1 2 3 ");
+  ASSERT_TRUE(parser.readLine(file.get(), &buffer));
+  EXPECT_EQ(buffer, "<v 1 2 3 f 1 ");
+  ASSERT_TRUE(parser.readLine(file.get(), &buffer));
+  EXPECT_EQ(buffer, "<v 1 2 3 f 1 plain\n");
+  EXPECT_FALSE(parser.readLine(file.get(), &buffer));
+}
+
+TEST(vy_ParserBaseTest, GetWordReadsAcrossLinesAndSeparators) {
+  vy_ParserBase parser;
+  parser.addCommentMarker("#");
+  TextFile file("  # only a comment\n\n a;b\n\n\nc\n");
+  std::string buffer, word;
+  std::vector<std::string> words;
+  while (parser.getWord(file.get(), ";", &buffer, &word)) words.push_back(word);
+  EXPECT_EQ(words, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_FALSE(parser.getWord(file.get(), ";", nullptr, &word));
+}
+
+TEST(vy_ParserBaseTest, SwapBytes) {
+  std::int32_t i = 0x01020304;
+  vy_ParserBase::swapBytes(&i);
+  EXPECT_EQ(i, 0x04030201);
+  float f = 1.5f;
+  vy_ParserBase::swapBytes(&f);
+  vy_ParserBase::swapBytes(&f);
+  EXPECT_EQ(f, 1.5f);
+  double d = 1.0;
+  vy_ParserBase::swapBytes(&d);
+  unsigned char bytes[8];
+  std::memcpy(bytes, &d, 8);
+  EXPECT_EQ(bytes[0], 0x3f);  // little-endian 1.0 ends in 0x3f 0xf0
+  EXPECT_EQ(bytes[1], 0xf0);
+  vy_ParserBase::swapBytes(static_cast<double *>(nullptr));
+}
+
+TEST(vy_ParserBaseTest, BinaryRoundTrip) {
+  FILE *file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const std::int32_t ints[] = {1, -2, 3};
+  const float floats[] = {0.5f, -1.25f};
+  const double doubles[] = {3.125};
+  EXPECT_TRUE(vy_ParserBase::writeIntData(ints, 3, file));
+  EXPECT_TRUE(vy_ParserBase::writeFloatData(floats, 2, file));
+  EXPECT_TRUE(vy_ParserBase::writeDoubleData(doubles, 1, file));
+  EXPECT_TRUE(vy_ParserBase::writeIntData(nullptr, 0, file));
+  EXPECT_FALSE(vy_ParserBase::writeIntData(ints, -1, file));
+  EXPECT_FALSE(vy_ParserBase::writeIntData(nullptr, 2, file));
+  std::rewind(file);
+  std::int32_t ri[3] = {};
+  float rf[2] = {};
+  double rd[1] = {};
+  EXPECT_TRUE(vy_ParserBase::readIntData(ri, 3, file));
+  EXPECT_TRUE(vy_ParserBase::readFloatData(rf, 2, file));
+  EXPECT_TRUE(vy_ParserBase::readDoubleData(rd, 1, file));
+  EXPECT_EQ(ri[1], -2);
+  EXPECT_EQ(rf[1], -1.25f);
+  EXPECT_EQ(rd[0], 3.125);
+  EXPECT_FALSE(vy_ParserBase::readIntData(ri, 1, file));  // end of file
+  EXPECT_FALSE(vy_ParserBase::readIntData(ri, -1, file));
+  EXPECT_FALSE(vy_ParserBase::readDoubleData(rd, 1, nullptr));
+  std::fclose(file);
+}
+
+TEST(vy_ParserBaseTest, TargetIsNotOwned) {
+  vy_ParserBase parser;
+  EXPECT_EQ(parser.getParserData(), nullptr);
+  EXPECT_TRUE(parser.getCommentMarkers().empty());
+}
+
+}  // namespace

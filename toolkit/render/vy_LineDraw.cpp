@@ -1,0 +1,64 @@
+#include <toolkit/render/vy_LineDraw.h>
+
+#include <GL/gl.h>
+
+#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/scene/vy_Model.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+void vy_LineDraw::drawLines(vy_Model *model, bool pick) {
+  if (model == nullptr) return;
+  const vy_IndexFaceSet *faces = vy_FaceDraw::faceSetOf(model);
+  if (faces == nullptr) return;
+
+  glDisable(GL_LIGHTING);
+  glLineWidth(static_cast<GLfloat>(model->getLineWidth()));
+  if (pick) {
+    drawFaceSetPick(*faces);
+    return;
+  }
+  const vy_Color *color = nullptr;
+  const auto coloring =
+      vy_FaceDraw::elementColoring(model, vy_FaceDraw::modelLineColor(model), &color);
+  if (coloring == vy_FaceDraw::NOT_DRAWN) return;
+  // Face-set edges carry no material of their own: the per-element form
+  // draws them in the model's colour, which elementColoring hands back.
+  vy_FaceDraw::applyColor(*color);
+  drawFaceSet(*faces);
+}
+
+void vy_LineDraw::drawFaceSetPick(const vy_IndexFaceSet &faces) {
+  const vy_FVector *positions = faces.getPositionData();
+  const int *edges = faces.getEdges().data();
+  const int edgeCount = faces.getEdgeSize();
+  for (int i = 0; i < edgeCount; ++i) {
+    glPushName(static_cast<GLuint>(3 * i + 1));
+    glBegin(GL_LINES);
+    glVertex3fv(&positions[edges[2 * i]].x);
+    glVertex3fv(&positions[edges[2 * i + 1]].x);
+    glEnd();
+    glPopName();
+  }
+}
+
+void vy_LineDraw::drawFaceSet(const vy_IndexFaceSet &faces) {
+  const vy_FVector *positions = faces.getPositionData();
+  const int *edges = faces.getEdges().data();
+  const int edgeCount = faces.getEdgeSize();
+  if (edgeCount <= 0) return;
+  if (arrayMode) {
+    // Arrays left on by an earlier draw still point at that shape's data.
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const float *>(positions));
+    glDrawElements(GL_LINES, 2 * edgeCount, GL_UNSIGNED_INT, edges);
+    return;
+  }
+  glBegin(GL_LINES);
+  for (int i = 0; i < 2 * edgeCount; ++i) {
+    glVertex3fv(&positions[edges[i]].x);
+  }
+  glEnd();
+}

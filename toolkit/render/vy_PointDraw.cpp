@@ -1,0 +1,131 @@
+#include <toolkit/render/vy_PointDraw.h>
+
+#include <GL/gl.h>
+
+#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/scene/vy_Model.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/shape/vy_IDAdmin.h>
+#include <toolkit/shape/vy_Point.h>
+
+namespace {
+
+// Arrays left on by an earlier draw still point at that shape's data; only
+// the vertex array may stay on for a point draw.
+void useVertexArrayOnly(const vy_FVector *positions) {
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const float *>(positions));
+}
+
+}  // namespace
+
+bool vy_PointDraw::isPointSetKind(int kind) { return kind == 9 || kind == 49; }
+
+void vy_PointDraw::drawPoints(vy_Model *model, bool pick) {
+  if (model == nullptr || model->getShape() == nullptr) return;
+  const vy_IndexFaceSet *faces = vy_FaceDraw::faceSetOf(model);
+  const vy_Point *points = nullptr;
+  if (faces == nullptr && isPointSetKind(model->getShape()->getObjectKind())) {
+    points = dynamic_cast<const vy_Point *>(model->getShape());
+  }
+  if (faces == nullptr && points == nullptr) return;
+
+  glDisable(GL_LIGHTING);
+  glPointSize(static_cast<GLfloat>(model->getPointSize()));
+  if (pick) {
+    if (faces != nullptr) {
+      drawFaceSet(*faces, true);
+    } else {
+      drawPointSetPick(*points);
+    }
+    return;
+  }
+  const vy_Color *color = nullptr;
+  const auto coloring =
+      vy_FaceDraw::elementColoring(model, vy_FaceDraw::modelPointColor(model), &color);
+  if (coloring == vy_FaceDraw::NOT_DRAWN) return;
+  if (faces != nullptr) {
+    // Face-set vertices carry no material of their own: the per-element
+    // form draws them in the model's colour, which elementColoring hands back.
+    vy_FaceDraw::applyColor(*color);
+    drawFaceSet(*faces, false);
+    return;
+  }
+  if (coloring == vy_FaceDraw::SINGLE_COLOR) vy_FaceDraw::applyColor(*color);
+  drawPointSet(model, *points, coloring == vy_FaceDraw::PER_ELEMENT);
+}
+
+void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
+  const vy_FVector *positions = faces.getPositionData();
+  const int count = faces.getPosSize();
+  if (pick) {
+    for (int i = 0; i < count; ++i) {
+      glPushName(static_cast<GLuint>(3 * i + 2));
+      glBegin(GL_POINTS);
+      glVertex3fv(&positions[i].x);
+      glEnd();
+      glPopName();
+    }
+    return;
+  }
+  if (count <= 0) return;
+  if (arrayMode) {
+    useVertexArrayOnly(positions);
+    glDrawArrays(GL_POINTS, 0, count);
+    return;
+  }
+  glBegin(GL_POINTS);
+  for (int i = 0; i < count; ++i) glVertex3fv(&positions[i].x);
+  glEnd();
+}
+
+void vy_PointDraw::drawPointSetPick(const vy_Point &points) {
+  const vy_IDAdmin &ids = points.getPointArray().getIDAdmin();
+  const int end = ids.getFirstID() - 1;
+  for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id)) {
+    glPushName(static_cast<GLuint>(3 * id + 2));
+    glBegin(GL_POINTS);
+    glVertex3fv(&points.getVertex(id)->x);
+    glEnd();
+    glPopName();
+  }
+}
+
+void vy_PointDraw::drawPointSet(vy_Model *model, const vy_Point &points,
+                                bool perElement) {
+  const vy_IDAdmin &ids = points.getPointArray().getIDAdmin();
+  const int end = ids.getFirstID() - 1;
+  const int used = ids.getUsedCount();
+  if (used <= 0) return;
+  // One array draw covers IDs 0 to used - 1: only valid without holes in
+  // the IDs and without hidden points, which the array cannot leave out.
+  const bool dense = ids.getMaxID() + 1 == used && points.isAllDrawn();
+  if (!perElement && arrayMode && dense) {
+    useVertexArrayOnly(points.getPointArray().getBuffer());
+    glDrawArrays(GL_POINTS, 0, used);
+    return;
+  }
+  const vy_Color &modelColor = vy_FaceDraw::modelPointColor(model);
+  const int paletteSize = points.getPaletteSize();
+  bool first = true;
+  int previous = -1;
+  glBegin(GL_POINTS);
+  for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id)) {
+    if (!points.getDrawMode(id)) continue;
+    if (perElement) {
+      int colorId = points.getColorID(id);
+      if (colorId < 0 || colorId >= paletteSize) colorId = -1;
+      if (first || colorId != previous) {
+        vy_FaceDraw::applyColor(colorId < 0 ? modelColor
+                                            : points.getMaterial(colorId).getAmbient());
+        previous = colorId;
+        first = false;
+      }
+    }
+    glVertex3fv(&points.getVertex(id)->x);
+  }
+  glEnd();
+}

@@ -1,0 +1,97 @@
+#include <toolkit/scene/vy_ProjectBase.h>
+
+#include <toolkit/render/vy_Report.h>
+
+namespace {
+
+vy_ObjectKind kindOfMode(vy_ProjectMode mode) {
+  switch (mode) {
+    case VY_PROJECTION_PERSPECTIVE: return VY_KIND_PERSPECTIVE;
+    case VY_PROJECTION_FRUSTUM: return VY_KIND_FRUSTUM;
+    case VY_PROJECTION_ORTHO: return VY_KIND_ORTHO;
+    default: return VY_KIND_PROJECTBASE;
+  }
+}
+
+}  // namespace
+
+vy_ProjectBase::vy_ProjectBase(vy_ProjectMode mode) : vy_BaseObject(kindOfMode(mode)) {
+  setMode(mode);
+}
+
+void vy_ProjectBase::setMode(vy_ProjectMode mode) {
+  mode_ = mode;
+  setObjectKind(kindOfMode(mode));
+}
+
+// ---------------------------------------------------------------- perspective
+
+vy_Perspective::vy_Perspective(double fovy, double nearDistance, double farDistance)
+    : vy_ProjectBase(VY_PROJECTION_PERSPECTIVE) {
+  setAll(fovy, nearDistance, farDistance);
+}
+
+vy_Perspective::vy_Perspective(const vy_Perspective &other)
+    : vy_ProjectBase(VY_PROJECTION_PERSPECTIVE) {
+  setAll(other.fovy_, other.near_, other.far_);
+}
+
+vy_Perspective &vy_Perspective::operator=(const vy_Perspective &other) {
+  setAll(other.fovy_, other.near_, other.far_);
+  return *this;
+}
+
+bool vy_Perspective::setFovy(double fovy) {
+  if (fovy <= 0.0 || fovy > 3.141592653589793) {
+    vy_ReportError("vy_Perspective", "setFovy", 1, "Fovy Angle Error.");
+    return false;
+  }
+  fovy_ = fovy;
+  return true;
+}
+
+bool vy_Perspective::setNear(double distance) {
+  if (distance <= 0.0) {
+    vy_ReportError("vy_Perspective", "setNear", 1, "Near Plane Distance Error.");
+    return false;
+  }
+  near_ = distance;
+  return true;
+}
+
+bool vy_Perspective::setFar(double distance) {
+  if (distance <= 0.0) {
+    vy_ReportError("vy_Perspective", "setFar", 1, "Far Plane Distance Error.");
+    return false;
+  }
+  far_ = distance;
+  return true;
+}
+
+void vy_Perspective::setAll(double fovy, double nearDistance, double farDistance) {
+  setFovy(fovy);
+  setNear(nearDistance);
+  setFar(farDistance);
+}
+
+// ---------------------------------------------------------------- frustum, ortho
+
+vy_BoxProjection::vy_BoxProjection(vy_ProjectMode mode, double left, double right,
+                                   double bottom, double top, double nearPlane, double farPlane)
+    : vy_ProjectBase(mode),
+      left_(left),
+      right_(right),
+      bottom_(bottom),
+      top_(top),
+      near_(nearPlane),
+      far_(farPlane) {}
+
+void vy_BoxProjection::setAll(double left, double right, double bottom, double top,
+                              double nearPlane, double farPlane) {
+  left_ = left;
+  right_ = right;
+  bottom_ = bottom;
+  top_ = top;
+  near_ = nearPlane;
+  far_ = farPlane;
+}
