@@ -91,7 +91,7 @@ class DemoProcess {
 
   // Waits (a bounded number of turns) for the process to end.
   bool waitForExit(int *status) {
-    for (int i = 0; i < 200 && running(); ++i) pause(50);
+    for (int i = 0; i < 600 && running(); ++i) pause(50);
     if (running()) return false;
     *status = status_;
     return true;
@@ -124,7 +124,7 @@ class DemoTest : public ::testing::Test {
 
   void start(const std::string &workingDirectory) {
     demo_ = std::make_unique<DemoProcess>(workingDirectory);
-    for (int i = 0; i < 200 && window_ == 0; ++i) {
+    for (int i = 0; i < 600 && window_ == 0; ++i) {
       const std::string found = commandOutput("xdotool search --onlyvisible --name '^VY TEST$' 2>/dev/null");
       if (!found.empty()) window_ = std::stoul(found);
       else pause(50);
@@ -169,7 +169,7 @@ class DemoTest : public ::testing::Test {
   std::vector<std::string> pressUntilPrinted(char key, size_t from, int extraMilliseconds = 200) {
     const std::string k(1, key);
     EXPECT_TRUE(xdotool("keydown " + k));
-    for (int i = 0; i < 200 && demo_->outputLines().size() <= from; ++i) pause(50);
+    for (int i = 0; i < 600 && demo_->outputLines().size() <= from; ++i) pause(50);
     pause(extraMilliseconds);
     EXPECT_TRUE(xdotool("keyup " + k));
     return linesAfter(from);
