@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,6 +32,8 @@ class RecordingWindow : public vy_Window {
   void postDrawRight() override { calls.push_back("postDrawRight"); }
 
   std::uint32_t lastFrameTime() const { return lastTime; }
+  // The display offers no stereo visual; this drives draw's stereo path.
+  void forceStereoFlag(bool on) { stereo = on; }
 
   std::vector<std::string> calls;
 };
@@ -270,6 +273,18 @@ TEST_F(WindowTest, StereoFallsBackToMonoWithoutStereoVisual) {
   window_->setStereoMode(false);
   EXPECT_FALSE(window_->getStereoMode());
   EXPECT_TRUE(window_->shown());
+}
+
+TEST_F(WindowTest, StereoDrawCallsTheEyeHooksInOrder) {
+  showAndDrawFirstFrame();
+  window_->forceStereoFlag(true);
+  window_->calls.clear();
+  window_->redraw();
+  Fl::flush();
+  EXPECT_EQ(window_->calls, (std::vector<std::string>{"preDraw", "preDrawLeft", "postDrawLeft", "preDrawRight",
+                                                      "postDrawRight", "postDraw"}));
+  window_->forceStereoFlag(false);
+  glDrawBuffer(GL_BACK);
 }
 
 TEST_F(WindowTest, KeyQueriesFollowTheInsideRule) {

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the depth-of-field demo in Release and runs it.
+# With a display the demo runs until its window is closed. Without one it
+# runs inside a private Xvfb for a few seconds, saves a screenshot of its
+# window as demo.png and exits 0.
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/install-deps.sh
+
+build=build-release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVY_BUILD_TESTS=OFF -DVY_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target vydemo
+demo="$PWD/$build/bin/vydemo"
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$demo"
+fi
+
+seconds=${VY_DEMO_SECONDS:-4}
+shot="$PWD/demo.png"
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+demo_pid=""
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null && wait "$demo_pid" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -f "$fifo"
+}
+trap cleanup EXIT
+read -r -t 20 number <"$fifo"
+export DISPLAY=":$number"
+
+"$demo" &
+demo_pid=$!
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^VY TEST$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  echo "demo.sh: the demo window did not appear" >&2
+  exit 1
+fi
+
+sleep "$seconds"
+import -window "$window" "$shot"
+echo "Saved $shot"
