@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets for the bitmap, PNG and JPEG readers with
+# Builds the libFuzzer targets for the bitmap, PNG, JPEG and Metasequoia readers with
 # clang (fuzzer, address and undefined-behaviour sanitizers) and runs each
 # for the given number of seconds, seeded with the test images. Exits
 # non-zero when a target finds a crash, a leak or a sanitizer report; the
 # reproducer is left in fuzz/build/<target>/.
-#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg
+#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo
 set -euo pipefail
-seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg ...]}
+seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo ...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg)
+[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo)
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -42,18 +42,41 @@ for src in "${sources[@]}"; do
   objects+=("$obj")
 done
 
-declare -A seeds=([bitmap]="bmp" [png]="png" [jpeg]="jpg")
-declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048)
+# The Metasequoia reader fills face sets and texture shapes, which reach
+# into most of the toolkit: its target links every toolkit source.
+mqo_objects=()
+if [[ " ${targets[*]} " == *" mqo "* ]]; then
+  mkdir -p "$build/mqo/objects"
+  while IFS= read -r src; do
+    name=$(basename "${src%.cpp}")
+    [ -f "$build/$name.o" ] && { mqo_objects+=("$build/$name.o"); continue; }
+    obj="$build/mqo/objects/$name.o"
+    $CXX "${flags[@]/-fsanitize=fuzzer,/-fsanitize=fuzzer-no-link,}" -c "$src" -o "$obj"
+    mqo_objects+=("$obj")
+  done < <(find "$root/toolkit" -name '*.cpp' | sort)
+fi
+
+declare -A seeds=([bitmap]="images/*.bmp" [png]="images/*.png" [jpeg]="images/*.jpg"
+                  [mqo]="../fuzz/seeds/mqo/*")
+declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048 [mqo]=4096)
+declare -A entry=([bitmap]=fuzz_bitmap.cpp [png]=fuzz_png.cpp [jpeg]=fuzz_jpeg.cpp
+                  [mqo]=mqo_fuzz.cpp)
 status=0
 for target in "${targets[@]}"; do
   dir="$build/$target"
   mkdir -p "$dir/corpus"
-  cp "$root"/tests/data/images/*."${seeds[$target]}" "$dir/corpus/" 2>/dev/null || true
-  $CXX "${flags[@]}" "$here/fuzz_$target.cpp" "${objects[@]}" "${libs[@]}" -o "$dir/fuzz_$target"
+  cp "$root"/tests/data/${seeds[$target]} "$dir/corpus/" 2>/dev/null || true
+  link=("${objects[@]}" "${libs[@]}")
+  options=()
+  if [ "$target" = mqo ]; then
+    link=("${mqo_objects[@]}" -lGLEW -lGLU -lGL $(fltk-config --use-gl --ldflags) -lpng -ljpeg -lz)
+    options=(-dict="$here/mqo.dict")
+  fi
+  $CXX "${flags[@]}" "$here/${entry[$target]}" "${link[@]}" -o "$dir/fuzz_$target"
   echo "== fuzzing $target for ${seconds}s"
   if ! (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
         ./"fuzz_$target" -max_total_time="$seconds" -max_len="${maxlen[$target]}" \
-        -rss_limit_mb=2560 -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
+        "${options[@]}" -rss_limit_mb=2560 -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
     echo "!! $target: failure, see $dir/log.txt"
     grep -E 'ERROR|SUMMARY|runtime error' "$dir/log.txt" | head -5 || true
     status=1

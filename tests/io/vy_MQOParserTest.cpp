@@ -1,0 +1,527 @@
+// The Metasequoia reader on small inline documents.
+#include <gtest/gtest.h>
+#include <toolkit/io/vy_IFSTexture.h>
+#include <toolkit/io/vy_Image.h>
+#include <toolkit/io/vy_MQOParser.h>
+#include <toolkit/io/vy_MeshTexture.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+#include <string>
+#include <vector>
+
+#include "vy_TextureTestSupport.h"
+
+namespace {
+
+using Faces = std::vector<std::vector<int>>;
+
+std::string squareQuad(const std::string &groups = "M(0) UV(0 0 1 0 1 1 0 1)") {
+  return vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t4 V(0 1 2 3) " + groups + "\n");
+}
+
+void expectCoords(const std::vector<vy_TexCoord> &actual,
+                  const std::vector<std::pair<float, float>> &expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_FLOAT_EQ(actual[i].x, expected[i].first) << "corner " << i;
+    EXPECT_FLOAT_EQ(actual[i].y, expected[i].second) << "corner " << i;
+  }
+}
+
+// A reader aimed at a plain face set.
+struct FaceSetRead {
+  vy_IndexFaceSet set;
+  vy_MQOParser parser;
+
+  FaceSetRead() { parser.setParserData(&set); }
+  bool read(const std::string &text, int material = -1) {
+    return parser.readMQOData(text.c_str(), "obj", material, true);
+  }
+};
+
+TEST(vy_MQOParser, QuadSplitsIntoTwoTrianglesWithFlippedWindingAndCoordinates) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(squareQuad()));
+
+  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}, {3, 1, 4}}));
+  expectCoords(r.parser.getFaceCoords(0), {{1, 0}, {1, 1}, {0, 1}});
+  expectCoords(r.parser.getFaceCoords(1), {{1, 0}, {0, 1}, {0, 0}});
+  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{0, 0}));
+
+  ASSERT_EQ(r.set.getFaceSize(), 2);
+  EXPECT_EQ(r.set.getPosSize(), 4);
+  EXPECT_EQ(r.set.getFaceType(), VY_FACE_TRIANGLES);
+  EXPECT_EQ(r.set.getFaceData(0), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(r.set.getFaceData(1), (std::vector<int>{2, 0, 3}));
+  EXPECT_EQ(r.set.getElemMaterialID(1), 0);
+  EXPECT_EQ(r.set.getPosVec(2), vy_Vector(1, 1, 0));
+}
+
+TEST(vy_MQOParser, TriangleWithoutGroupsKeepsNoCoordinatesAndNoMaterial) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 3)\n")));
+  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}}));
+  EXPECT_TRUE(r.parser.getFaceCoords(0).empty());
+  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{-1}));
+}
+
+TEST(vy_MQOParser, UnknownGroupsOfAFaceLineAreSkipped) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(squareQuad("COL(4294967295) M(1) VCOL(1 2 3 4) UID(7)")));
+  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{1, 1}));
+}
+
+TEST(vy_MQOParser, VertexLineWithTwoNumbersHasZeroZ) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(vy_MQODocument("\t\t1 2\n\t\t3 4 5\n\t\t6 7 8\n", 3, "\t\t3 V(0 1 2)\n")));
+  const std::vector<vy_Vector> &v = r.parser.getUsedVertices();
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0], vy_Vector(1, 2, 0));
+  EXPECT_EQ(v[2], vy_Vector(6, 7, 8));
+}
+
+TEST(vy_MQOParser, MaterialFilterKeepsOnlyItsFacesAndTheVerticesThey_Use) {
+  const std::string doc =
+      vy_MQODocument("\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t\t5 0 0\n\t\t6 0 0\n\t\t5 1 0\n", 6,
+                     "\t\t3 V(0 1 2) M(0)\n\t\t3 V(3 4 5) M(1)\n");
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(doc, 1));
+  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}}));
+  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{1}));
+  ASSERT_EQ(r.set.getPosSize(), 3);
+  EXPECT_EQ(r.set.getPosVec(0), vy_Vector(5, 0, 0));
+  EXPECT_EQ(r.set.getPosVec(2), vy_Vector(5, 1, 0));
+
+  FaceSetRead all;
+  ASSERT_TRUE(all.read(doc, -5));
+  EXPECT_EQ(all.set.getFaceSize(), 2);
+  EXPECT_EQ(all.set.getPosSize(), 6);
+}
+
+TEST(vy_MQOParser, VerticesThatNoFaceUsesAreDropped) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(
+      vy_MQODocument("\t\t9 9 9\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n", 4, "\t\t3 V(1 2 3)\n")));
+  EXPECT_EQ(r.set.getPosSize(), 3);
+  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}}));
+  EXPECT_EQ(r.set.getPosVec(0), vy_Vector(0, 0, 0));
+}
+
+// Two triangles share vertices 0 and 2; vertex 0 carries a different
+// coordinate in each.
+const char *kSeamFaces =
+    "\t\t3 V(0 1 2) UV(0 0 1 0 1 1)\n"
+    "\t\t3 V(0 2 3) UV(0.5 0.5 1 1 0 1)\n";
+
+TEST(vy_MQOParser, SeamSplitGivesAVertexWithTwoCoordinatesACopy) {
+  vy_Image image(64, 64);
+  vy_IFSTexture shape(&image);
+  ASSERT_TRUE(shape.readMQOData(vy_MQODocument(vy_MQOSquareVertices(), 4, kSeamFaces).c_str(),
+                                "obj", -1, true));
+  const vy_IndexFaceSet *set = shape.getFaceSet();
+  ASSERT_EQ(set->getPosSize(), 5);
+  EXPECT_EQ(set->getPosVec(4), vy_Vector(0, 0, 0));
+  ASSERT_EQ(shape.getSeamDuplicates().size(), 4u);
+  EXPECT_EQ(shape.getSeamDuplicates()[0], (std::vector<int>{4}));
+  EXPECT_TRUE(shape.getSeamDuplicates()[1].empty());
+  // The second triangle's last corner (file vertex 0) uses the copy.
+  EXPECT_EQ(set->getFaceData(1, 2), 4);
+  EXPECT_FLOAT_EQ(shape.getTextureCoord(0, 2).y, 1.0f);  // (0, 1 - 0)
+  EXPECT_FLOAT_EQ(shape.getTextureCoord(1, 2).x, 0.5f);
+  EXPECT_FLOAT_EQ(shape.getTextureCoord(1, 2).y, 0.5f);
+}
+
+TEST(vy_MQOParser, WithoutSeamSplitTheLastFaceSetsTheSharedCoordinate) {
+  vy_Image image(64, 64);
+  vy_IFSTexture shape(&image);
+  ASSERT_TRUE(shape.readMQOData(vy_MQODocument(vy_MQOSquareVertices(), 4, kSeamFaces).c_str(),
+                                "obj", -1, false));
+  const vy_IndexFaceSet *set = shape.getFaceSet();
+  ASSERT_EQ(set->getPosSize(), 4);
+  EXPECT_EQ(set->getFaceData(0, 2), set->getFaceData(1, 2));
+  EXPECT_FLOAT_EQ(shape.getTextureCoord(0, 2).x, 0.5f);
+  EXPECT_FLOAT_EQ(shape.getTextureCoord(0, 2).y, 0.5f);
+  // Every vertex still has a duplicate list, all of them empty.
+  ASSERT_EQ(shape.getSeamDuplicates().size(), 4u);
+  for (const std::vector<int> &copies : shape.getSeamDuplicates()) EXPECT_TRUE(copies.empty());
+}
+
+TEST(vy_MQOParser, MaterialLinesBecomePaletteEntries) {
+  FaceSetRead r;
+  const std::string materials =
+      "\t\"full\" col(0.8 0.6 0.4 0.5) dif(0.5) amb(0.25) emi(0.1) spc(1) power(30) "
+      "tex(\"wall (old).bmp\")\n"
+      "\t\"bare\"\n";
+  ASSERT_TRUE(r.read(vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 2)\n", materials)));
+  ASSERT_EQ(r.set.getPaletteSize(), 2);
+  const vy_Material &full = r.set.getMaterial(0);
+  EXPECT_FLOAT_EQ(full.getAlpha(), 0.5f);
+  EXPECT_FLOAT_EQ(full.getDiffuse().getR(), 0.4f);
+  EXPECT_FLOAT_EQ(full.getDiffuse().getG(), 0.3f);
+  EXPECT_FLOAT_EQ(full.getAmbient().getB(), 0.1f);
+  EXPECT_FLOAT_EQ(full.getEmission().getR(), 0.08f);
+  EXPECT_FLOAT_EQ(full.getSpecular().getG(), 0.6f);
+  EXPECT_FLOAT_EQ(full.getSpecular().getA(), 0.5f);
+  EXPECT_FLOAT_EQ(full.getShininess(), 30.0f);
+  // Defaults: colour (0.2, 0.2, 0.2, 1) and every factor 0.
+  const vy_Material &bare = r.set.getMaterial(1);
+  EXPECT_FLOAT_EQ(bare.getAlpha(), 1.0f);
+  EXPECT_FLOAT_EQ(bare.getDiffuse().getR(), 0.0f);
+  EXPECT_FLOAT_EQ(bare.getShininess(), 0.0f);
+}
+
+TEST(vy_MQOParser, ShininessAboveTheMaterialRangeIsReportedByTheMaterial) {
+  vy_TexReportCapture reports;
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 2)\n",
+                                    "\tm col(1 0 0 1) dif(0.5) power(200)\n")));
+  EXPECT_EQ(reports.take(),
+            vy_TexReportCapture::error("vy_Material", "setShininess", 1, "Shininess Value Error."));
+  ASSERT_EQ(r.parser.getMaterials().size(), 1u);
+  const vy_Material &m = r.parser.getMaterials()[0];
+  EXPECT_FLOAT_EQ(m.getDiffuse().getR(), 0.5f);
+  EXPECT_FLOAT_EQ(m.getDiffuse().getG(), 0.0f);
+  EXPECT_FLOAT_EQ(m.getDiffuse().getB(), 0.0f);
+  EXPECT_FLOAT_EQ(m.getShininess(), vy_Material().getShininess());
+}
+
+TEST(vy_MQOParser, MissingObjectSucceedsWithNoFacesButFillsThePalette) {
+  vy_IndexFaceSet set;
+  vy_MQOParser parser;
+  parser.setParserData(&set);
+  const std::string doc = squareQuad();
+  ASSERT_TRUE(parser.readMQOData(doc.c_str(), "body01", -1, true));
+  EXPECT_TRUE(parser.getFaces().empty());
+  EXPECT_EQ(set.getFaceSize(), 0);
+  EXPECT_EQ(set.getPaletteSize(), 2);
+}
+
+TEST(vy_MQOParser, OtherObjectsAndChunksAreSkipped) {
+  const std::string doc =
+      "Metasequoia Document\nFormat Text Ver 1.0\n"
+      "Scene {\n\tpos 0 0 1500\n\tdirlights 1 {\n\t\tlight {\n\t\t\tdir 0 0 1\n\t\t}\n\t}\n}\n"
+      "Object \"shadow01\" {\n\tvertex 3 {\n\t\t7 7 7\n\t\t8 8 8\n\t\t9 9 9\n\t}\n"
+      "\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n"
+      "Object \"obj\" {\n\tcolor 1 0 0\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n"
+      "\tface 1 {\n\t\t3 V(2 1 0)\n\t}\n}\n"
+      "Eof\n";
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(doc));
+  EXPECT_EQ(r.set.getPosSize(), 3);
+  EXPECT_EQ(r.parser.getFaces(), (Faces{{1, 2, 3}}));
+  EXPECT_EQ(r.set.getPosVec(0), vy_Vector(0, 0, 0));
+}
+
+TEST(vy_MQOParser, QuotedNameWithABlankDoesNotMatch) {
+  vy_IndexFaceSet set;
+  vy_MQOParser parser;
+  parser.setParserData(&set);
+  std::string doc = squareQuad();
+  doc.replace(doc.find("\"obj\""), 5, "\"my obj\"");
+  ASSERT_TRUE(parser.readMQOData(doc.c_str(), "my obj", -1, true));
+  EXPECT_TRUE(parser.getFaces().empty());
+}
+
+TEST(vy_MQOParser, MaterialUseFollowsPaletteMode) {
+  FaceSetRead own;
+  ASSERT_TRUE(own.read(squareQuad()));
+  EXPECT_EQ(own.set.getMaterialMode(), VY_MATERIAL_OWN);
+
+  FaceSetRead palette;
+  palette.parser.setPaletteMode(true);
+  ASSERT_TRUE(palette.read(squareQuad()));
+  EXPECT_EQ(palette.set.getMaterialMode(), VY_MATERIAL_PALETTE);
+
+  FaceSetRead empty;
+  empty.parser.setPaletteMode(true);
+  ASSERT_TRUE(empty.read(vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 2)\n", "")));
+  EXPECT_EQ(empty.set.getMaterialMode(), VY_MATERIAL_OWN);
+}
+
+TEST(vy_MQOParser, NeedsATarget) {
+  vy_MQOParser parser;
+  EXPECT_FALSE(parser.readMQOData(squareQuad().c_str(), "obj", -1, true));
+  EXPECT_FALSE(
+      parser.readMQOFile(vy_WriteTempFile("mqo_no_target.mqo", squareQuad()), "obj", -1, true));
+  vy_IndexFaceSet set;
+  parser.setParserData(&set);
+  EXPECT_FALSE(parser.readMQOData(nullptr, "obj", -1, true));
+}
+
+TEST(vy_MQOParser, ASecondReadStartsAfresh) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(squareQuad()));
+  ASSERT_TRUE(r.read(squareQuad()));
+  EXPECT_EQ(r.parser.getFaces().size(), 2u);
+  EXPECT_EQ(r.parser.getMaterials().size(), 2u);
+  EXPECT_EQ(r.set.getPosSize(), 4);
+}
+
+TEST(vy_MQOParser, ChunkTreeRecordsNamesAndValues) {
+  FaceSetRead r;
+  ASSERT_TRUE(r.read(squareQuad()));
+  const vy_Tree *tree = r.parser.getChunkTree();
+  ASSERT_NE(tree, nullptr);
+  vy_TreeData *root = tree->getRoot();
+  EXPECT_EQ(root->getName(), "_MQOParser_root");
+  ASSERT_EQ(root->getChildCount(), 2);
+  vy_TreeData *object = root->nextChildNode(root->nextChildNode(nullptr));
+  auto *payload = dynamic_cast<_vy_MQOPropertyList *>(object->getObject());
+  ASSERT_NE(payload, nullptr);
+  EXPECT_EQ(payload->name, "Object");
+  EXPECT_EQ(payload->value, "obj");
+  vy_TreeData *vertex = object->nextChildNode(nullptr);
+  auto *vertexPayload = dynamic_cast<_vy_MQOPropertyList *>(vertex->getObject());
+  ASSERT_NE(vertexPayload, nullptr);
+  EXPECT_EQ(vertexPayload->name, "vertex");
+  EXPECT_EQ(vertexPayload->value, "4");
+}
+
+TEST(vy_MQOParser, MeshTargetGetsOneTrianglePerFace) {
+  vy_MeshTexture mesh;
+  vy_MQOParser parser;
+  parser.setMeshTexture(&mesh);
+  ASSERT_TRUE(parser.readMQOData(squareQuad().c_str(), "obj", -1, true));
+  ASSERT_EQ(mesh.getTriNum(), 2);
+  EXPECT_EQ(mesh.getVertexPos(0, 0), vy_Vector(1, 1, 0));
+  EXPECT_EQ(mesh.getVertexPos(1, 2), vy_Vector(0, 1, 0));
+  EXPECT_FLOAT_EQ(mesh.getTextureCoord(1, 2).x, 0.0f);
+  EXPECT_FLOAT_EQ(mesh.getTextureCoord(1, 2).y, 0.0f);
+  EXPECT_FLOAT_EQ(mesh.getTextureCoord(0, 1).x, 1.0f);
+  EXPECT_FLOAT_EQ(mesh.getTextureCoord(0, 1).y, 1.0f);
+}
+
+TEST(vy_MQOParser, MeshTargetRefusesFacesWithoutCoordinates) {
+  vy_MeshTexture mesh;
+  vy_MQOParser parser;
+  parser.setMeshTexture(&mesh);
+  EXPECT_FALSE(parser.readMQOData(squareQuad("M(0)").c_str(), "obj", -1, true));
+  EXPECT_EQ(mesh.getTriNum(), 0);
+}
+
+TEST(vy_MQOParser, SettingATargetClearsTheOthers) {
+  vy_MeshTexture mesh;
+  vy_IFSTexture shape;
+  vy_MQOParser parser;
+  parser.setMeshTexture(&mesh);
+  parser.setIFSTexture(&shape);
+  EXPECT_EQ(parser.getParserData(), shape.getFaceSet());
+  parser.setMeshTexture(&mesh);
+  EXPECT_EQ(parser.getParserData(), nullptr);
+  ASSERT_TRUE(parser.readMQOData(squareQuad().c_str(), "obj", -1, true));
+  EXPECT_EQ(shape.getFaceSet()->getFaceSize(), 0);
+  EXPECT_EQ(mesh.getTriNum(), 2);
+}
+
+// ------------------------------------------------------------ file header
+
+struct HeaderCase {
+  const char *name;
+  std::string header;
+  bool accepted;
+};
+
+class vy_MQOParserHeader : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(vy_MQOParserHeader, IsTestedWordForWord) {
+  std::string body = squareQuad();
+  body = body.substr(body.find("\n\n"));
+  const std::string path = vy_WriteTempFile(std::string("mqo_header_") + GetParam().name + ".mqo",
+                                            GetParam().header + body);
+  vy_IndexFaceSet set;
+  vy_MQOParser parser;
+  parser.setParserData(&set);
+  EXPECT_EQ(parser.readMQOFile(path, "obj", -1, true), GetParam().accepted);
+  EXPECT_EQ(set.getFaceSize(), GetParam().accepted ? 2 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, vy_MQOParserHeader,
+    testing::Values(
+        HeaderCase{"plain", "Metasequoia Document\nFormat Text Ver 1.0", true},
+        HeaderCase{"crlf", "Metasequoia Document\r\nFormat Text Ver 1.0\r", true},
+        HeaderCase{"version_1_1", "Metasequoia Document\nFormat Text Ver 1.1", false},
+        HeaderCase{"compressed", "Metasequoia Document\nFormat Compress Ver 1.0", false},
+        // the second line is the empty line that follows
+        HeaderCase{"one_line", "Metasequoia Document Format Text Ver 1.0", true},
+        HeaderCase{"words_split_across_lines", "Metasequoia Document Format\nText Ver 1.0", true},
+        HeaderCase{"missing_word", "Metasequoia\nFormat Text Ver 1.0", false},
+        HeaderCase{"extra_word", "Metasequoia Document\nFormat Text Ver 1.0 x", false},
+        HeaderCase{"lower_case", "metasequoia document\nformat text ver 1.0", false},
+        HeaderCase{"other", "solid cube\nfacet normal 0 0 1", false}),
+    [](const testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+
+TEST(vy_MQOParser, FileReadMatchesMemoryRead) {
+  vy_IndexFaceSet set;
+  vy_MQOParser parser;
+  parser.setParserData(&set);
+  ASSERT_TRUE(
+      parser.readMQOFile(vy_WriteTempFile("mqo_square.mqo", squareQuad()), "obj", -1, true));
+  EXPECT_EQ(parser.getFaces(), (Faces{{3, 2, 1}, {3, 1, 4}}));
+}
+
+TEST(vy_MQOParser, MissingOrShortFilesFail) {
+  vy_IndexFaceSet set;
+  vy_MQOParser parser;
+  parser.setParserData(&set);
+  EXPECT_FALSE(parser.readMQOFile(testing::TempDir() + "no_such_file.mqo", "obj", -1, true));
+  EXPECT_FALSE(parser.readMQOFile(vy_WriteTempFile("mqo_empty.mqo", ""), "obj", -1, true));
+  EXPECT_FALSE(parser.readMQOFile(vy_WriteTempFile("mqo_one_line.mqo", "Metasequoia Document\n"),
+                                  "obj", -1, true));
+  EXPECT_FALSE(parser.readMQOFile(
+      vy_WriteTempFile("mqo_nul.mqo",
+                       std::string("Metasequoia Document\nFormat Text Ver 1.0\n\0\n", 43)),
+      "obj", -1, true));
+}
+
+// ------------------------------------------------------------ malformed data
+
+struct BadCase {
+  const char *name;
+  std::string text;
+};
+
+std::string withFace(const std::string &face) {
+  return vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t" + face + "\n");
+}
+
+std::string withVertices(const std::string &lines, int count) {
+  return vy_MQODocument(lines, count, "\t\t3 V(0 1 2)\n");
+}
+
+std::string withMaterial(const std::string &line) {
+  return vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 2)\n", "\t" + line + "\n");
+}
+
+std::string replaced(std::string text, const std::string &from, const std::string &to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+class vy_MQOParserBadData : public testing::TestWithParam<BadCase> {};
+
+TEST_P(vy_MQOParserBadData, FailsTheRead) {
+  vy_IFSTexture shape;
+  EXPECT_FALSE(shape.readMQOData(GetParam().text.c_str(), "obj", -1, true));
+  vy_MeshTexture mesh;
+  vy_MQOParser parser;
+  parser.setMeshTexture(&mesh);
+  EXPECT_FALSE(parser.readMQOData(GetParam().text.c_str(), "obj", -1, true));
+}
+
+const std::string kSquare = vy_MQOSquareVertices();
+const std::string kLongLine(vy_MQOParser::kMaxLineLength + 1, ' ');
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, vy_MQOParserBadData,
+    testing::Values(
+        BadCase{"five_corners", withFace("5 V(0 1 2 3 0) UV(0 0 1 0 1 1 0 1 0 0)")},
+        BadCase{"two_corners", withFace("2 V(0 1)")},
+        BadCase{"corner_count_text", withFace("three V(0 1 2)")},
+        BadCase{"short_vertex_group", withFace("4 V(0 1 2)")},
+        BadCase{"long_vertex_group", withFace("3 V(0 1 2 3)")},
+        BadCase{"vertex_group_without_bracket", withFace("3 V 0 1 2")},
+        BadCase{"vertex_number_text", withFace("3 V(0 a 2)")},
+        BadCase{"vertex_number_dashes", withFace("3 V(0 1-2 2)")},
+        BadCase{"vertex_number_too_big", withFace("3 V(0 1 4)")},
+        BadCase{"vertex_number_huge", withFace("3 V(0 1 99999999999999999999)")},
+        BadCase{"vertex_number_negative", withFace("3 V(0 -1 2)")},
+        BadCase{"no_vertex_group", withFace("3 M(0) UV(0 0 1 0 1 1)")},
+        BadCase{"material_group_empty", withFace("3 V(0 1 2) M()")},
+        BadCase{"material_group_text", withFace("3 V(0 1 2) M(x)")},
+        BadCase{"material_group_open", withFace("3 V(0 1 2) M(0")},
+        BadCase{"short_uv_group", withFace("3 V(0 1 2) UV(0 0 1 0 1)")},
+        BadCase{"uv_plus_sign", withFace("3 V(0 1 2) UV(0 0 +1 0 1 1)")},
+        BadCase{"uv_not_finite", withFace("3 V(0 1 2) UV(0 0 1e999 0 1 1)")},
+        BadCase{"vertex_coordinate_text", withVertices("\t\t0 0 0\n\t\t1 x 0\n\t\t0 1 0\n", 3)},
+        BadCase{"vertex_coordinate_nan", withVertices("\t\t0 0 0\n\t\tnan 0 0\n\t\t0 1 0\n", 3)},
+        BadCase{"vertex_coordinate_double_minus",
+                withVertices("\t\t0 0 0\n\t\t-- 0 0\n\t\t0 1 0\n", 3)},
+        BadCase{"fewer_vertices_than_declared", withVertices(kSquare, 5)},
+        BadCase{"more_vertices_than_declared", withVertices(kSquare, 3)},
+        BadCase{"negative_vertex_count", withVertices(kSquare, -4)},
+        BadCase{"absurd_vertex_count", withVertices(kSquare, 2147483647)},
+        BadCase{"vertex_count_beyond_int",
+                replaced(withVertices(kSquare, 4), "vertex 4", "vertex 4294967300")},
+        BadCase{"vertex_count_text", replaced(withVertices(kSquare, 4), "vertex 4", "vertex four")},
+        BadCase{"negative_face_count", replaced(withFace("3 V(0 1 2)"), "face 1", "face -1")},
+        BadCase{"faces_without_vertex_chunk",
+                replaced(withFace("3 V(0 1 2)"), "vertex 4 {", "points 4 {")},
+        BadCase{"chunk_inside_vertex_chunk",
+                replaced(withFace("3 V(0 1 2)"), "\t\t0 0 0\n", "\t\t0 0 0\n\t\tx {\n\t\t}\n")},
+        BadCase{"data_cut_inside_face_chunk",
+                withFace("3 V(0 1 2)").substr(0, withFace("3 V(0 1 2)").find("\t}\n}"))},
+        BadCase{"data_cut_inside_vertex_chunk",
+                withFace("3 V(0 1 2)").substr(0, withFace("3 V(0 1 2)").find("\t\t1 0 0"))},
+        BadCase{"material_colour_three_numbers", withMaterial("m col(1 1 1) dif(1)")},
+        BadCase{"material_colour_text", withMaterial("m col(1 1 red 1)")},
+        BadCase{"material_diffuse_bare", withMaterial("m dif 0.5")},
+        BadCase{"material_power_two_numbers", withMaterial("m power(1 2)")},
+        BadCase{"line_too_long",
+                replaced(withFace("3 V(0 1 2)"), "visible 15", "visible 15" + kLongLine)},
+        BadCase{"chunks_nested_too_deep", replaced(withFace("3 V(0 1 2)"), "Eof\n",
+                                                   [] {
+                                                     std::string deep;
+                                                     for (int i = 0;
+                                                          i <= vy_MQOParser::kMaxChunkDepth; ++i)
+                                                       deep += "a {\n";
+                                                     return deep;
+                                                   }())}),
+    [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+TEST(vy_MQOParser, LinesUpToTheLimitAreRead) {
+  const std::string padding(vy_MQOParser::kMaxLineLength - std::string("\tvisible 15").size(), ' ');
+  FaceSetRead r;
+  EXPECT_TRUE(r.read(replaced(withFace("3 V(0 1 2)"), "\tvisible 15", "\tvisible 15" + padding)));
+}
+
+TEST(vy_MQOParser, ALastLineWithoutBreakIsNotRead) {
+  // The object's closing brace has no line break: the object stays open,
+  // which is harmless, and the face is kept.
+  std::string unterminated = withFace("3 V(0 1 2)");
+  unterminated = unterminated.substr(0, unterminated.rfind("}\n") + 1);
+  FaceSetRead open;
+  ASSERT_TRUE(open.read(unterminated));
+  EXPECT_EQ(open.set.getFaceSize(), 1);
+}
+
+// ------------------------------------------------------------ the demo robot
+
+TEST(vy_MQOParser, DemoRobotReadsWithItsTexture) {
+  const std::string folder = std::string(VY_TEST_DATA_DIR) + "/../../app/mqo/";
+  vy_IFSTexture robot;
+  ASSERT_TRUE(robot.readBMP(folder + "00tex_master.BMP"));
+  ASSERT_TRUE(robot.readMQOFile(folder + "meka.mqo", "body01", -1, true));
+  const vy_IndexFaceSet *set = robot.getFaceSet();
+  EXPECT_GT(set->getFaceSize(), 2000);
+  EXPECT_EQ(set->getFaceType(), VY_FACE_TRIANGLES);
+  EXPECT_EQ(set->getPaletteSize(), 5);
+  ASSERT_EQ(robot.getTexCoordArray().size(), static_cast<std::size_t>(set->getPosSize()));
+  double low = 1e9;
+  double high = -1e9;
+  for (int v = 0; v < set->getPosSize(); ++v) {
+    low = std::min(low, set->getPosVec(v).y);
+    high = std::max(high, set->getPosVec(v).y);
+  }
+  EXPECT_NEAR(high - low, 10.5, 1.5);
+  EXPECT_LT(std::abs(high + low) / 2, 2.0);
+  for (const vy_TexCoord &tc : robot.getTexCoordArray()) {
+    EXPECT_GE(tc.x, 0.0f);
+    EXPECT_LE(tc.x, 1.0f);
+    EXPECT_GE(tc.y, 0.0f);
+    EXPECT_LE(tc.y, 1.0f);
+  }
+  // The shadow object just under the feet is not part of the read.
+  EXPECT_GT(low, -5.29);
+  // Faces turn outwards: the foremost and the topmost vertex face forward and up.
+  int front = 0;
+  int top = 0;
+  for (int v = 1; v < set->getPosSize(); ++v) {
+    if (set->getPosVec(v).z > set->getPosVec(front).z) front = v;
+    if (set->getPosVec(v).y > set->getPosVec(top).y) top = v;
+  }
+  EXPECT_GT(set->getVertexNormal(front).z, 0.5);
+  EXPECT_GT(set->getVertexNormal(top).y, 0.5);
+}
+
+}  // namespace

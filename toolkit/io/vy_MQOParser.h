@@ -1,0 +1,116 @@
+#pragma once
+
+#include <toolkit/io/vy_ParserBase.h>
+#include <toolkit/io/vy_TexCoord.h>
+#include <toolkit/math/vy_Vector.h>
+#include <toolkit/scene/vy_Tree.h>
+#include <toolkit/shape/vy_Material.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class vy_IFSTexture;
+class vy_MeshTexture;
+
+// Payload of a chunk-tree node: the chunk's name and value as read.
+class _vy_MQOPropertyList : public vy_TreeBaseObject {
+ public:
+  _vy_MQOPropertyList(std::string chunkName, std::string chunkValue)
+      : name(std::move(chunkName)), value(std::move(chunkValue)) {}
+
+  std::string name;
+  std::string value;
+};
+
+// Reads one named object of a Metasequoia text file ("Format Text Ver 1.0")
+// into a face set, a textured face set or a triangle-mesh texture.
+//
+// The file is untrusted: every count and index in it is checked against the
+// data actually read, nothing is allocated from a declared count, and any
+// malformed line makes the whole read answer false.
+class vy_MQOParser : public vy_ParserBase {
+ public:
+  // Longest line accepted, line break not counted.
+  static constexpr std::size_t kMaxLineLength = 510;
+  // Deepest chunk nesting accepted; real files nest three or four levels.
+  static constexpr int kMaxChunkDepth = 64;
+
+  vy_MQOParser();
+  ~vy_MQOParser() override;
+  vy_MQOParser(const vy_MQOParser &) = delete;
+  vy_MQOParser &operator=(const vy_MQOParser &) = delete;
+
+  // The shape target becomes the textured face set's face set.
+  void setIFSTexture(vy_IFSTexture *target);
+  void setMeshTexture(vy_MeshTexture *target);
+  void setSeamSplit(bool on) { seamSplit_ = on; }
+  bool getSeamSplit() const { return seamSplit_; }
+  void setPaletteMode(bool on) { paletteMode_ = on; }
+  bool getPaletteMode() const { return paletteMode_; }
+
+  // material: negative keeps every face, else only faces of that material.
+  // flag is handed to the shape's makeFromData.
+  bool readMQOFile(const std::string &file, const std::string &object, int material, bool flag);
+  bool readMQOData(const char *text, const std::string &object, int material, bool flag);
+
+  // What the last read produced (vertices after dropping unused ones and
+  // seam splitting; one triangle per face, vertex numbers from 1).
+  const std::vector<vy_Vector> &getUsedVertices() const { return usedVertices_; }
+  const std::vector<std::vector<int>> &getFaces() const { return faces_; }
+  // The face's three corner coordinates, or an empty list.
+  std::vector<vy_TexCoord> getFaceCoords(std::size_t face) const;
+  const std::vector<int> &getFaceMaterials() const { return faceMaterials_; }
+  const std::vector<vy_Material> &getMaterials() const { return materials_; }
+  const vy_Tree *getChunkTree() const { return chunkTree_.get(); }
+
+ private:
+  enum class Chunk { Root, Other, Object, Material, Vertex, Face };
+  struct OpenChunk {
+    Chunk kind;
+    vy_TreeData *node;
+  };
+
+  bool hasTarget() const;
+  void resetRead(const std::string &object, int material);
+  bool parseText(const char *begin, const char *end);
+  bool parseLine(std::string_view line);
+  bool openChunk(std::string_view line);
+  bool closeChunk();
+  bool parseVertexLine(std::string_view line);
+  bool parseFaceLine(std::string_view line);
+  bool parseMaterialLine(std::string_view line);
+  bool insideObject() const;
+
+  bool finishRead(bool flag);
+  bool checkVertexNumbers() const;
+  void dropUnusedVertices();
+  std::vector<std::vector<int>> splitSeams();
+  bool buildShape(bool flag);
+  void fillMesh();
+  void fillTextureCoords();
+
+  vy_MeshTexture *meshTarget_ = nullptr;
+  vy_IFSTexture *ifsTarget_ = nullptr;
+  std::unique_ptr<vy_Tree> chunkTree_;
+  std::vector<vy_Vector> vertices_;
+  std::vector<vy_Vector> usedVertices_;
+  std::vector<std::vector<int>> faces_;
+  // Three coordinates per face; faceHasCoords_ tells which faces have them.
+  std::vector<vy_TexCoord> faceCoords_;
+  std::vector<unsigned char> faceHasCoords_;
+  std::vector<vy_Material> materials_;
+  std::vector<int> faceMaterials_;
+  bool seamSplit_ = true;
+  bool paletteMode_ = false;
+
+  // State of the read in progress.
+  std::string objectName_;
+  int materialFilter_ = -1;
+  long long declaredVertices_ = -1;
+  std::vector<OpenChunk> openChunks_;
+  int objectDepth_ = 0;
+};
