@@ -3,7 +3,7 @@
 #include <toolkit/render/vy_Window.h>
 #include <toolkit/shape/vy_MaterialTable.h>
 
-DemoScene::DemoScene(vy_Window &glWindow) : window(glWindow) {}
+DemoScene::DemoScene(vy_Window &glWindow) : window(glWindow), orbit(&glWindow, &camera) {}
 
 void DemoScene::prepareMaterials() { vy_SetupMaterialTable(); }
 
@@ -89,4 +89,8 @@ void DemoScene::followFocus(float focusDistance) {
   focusMarker.glPosition(0.0, 0.0, -static_cast<double>(focusDistance));
 }
 
-void DemoScene::updateCamera() {}
+void DemoScene::updateCamera() {
+  orbit.updatePan();
+  orbit.updateZoom();
+  orbit.updateRotate();
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GLSLModel.h"
+#include "vy_OrbitController.h"
 
 #include <toolkit/scene/vy_Light.h>
 #include <toolkit/scene/vy_Model.h>
@@ -36,13 +37,14 @@ class DemoScene {
   void animate();
   // Places the focus marker focusDistance in front of the camera.
   void followFocus(float focusDistance);
-  // Per frame: the orbit controller's pan, zoom and rotate.
+  // Per frame: the orbit controller's pan, zoom and rotate, in this order.
   void updateCamera();
 
   vy_Scene &getScene() { return scene; }
   vy_Model &getCamera() { return camera; }
   vy_Model &getLightModel() { return lightModel; }
   vy_Model &getFocusMarker() { return focusMarker; }
+  vy_OrbitController &getOrbitController() { return orbit; }
   GLSLModel &getPlainSphere() { return plainSphere; }
   GLSLModel &getShockWave() { return shockWave; }
   vy_Sphere &getSphere() { return sphere; }
@@ -68,6 +70,7 @@ class DemoScene {
   vy_Model lightModel;
   vy_Light light{VY_LIGHT_PARALLEL};
   vy_Scene scene;
+  vy_OrbitController orbit;
   vy_Sphere sphere{8, 7.0};
   GLSLModel plainSphere;
   GLSLModel shockWave;

@@ -2,7 +2,6 @@
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
 #include "DemoScene.h"
 #include "MyWindow.h"
-#include "vy_OrbitController.h"
 
 #include <toolkit/render/vy_Report.h>
 
@@ -99,7 +98,6 @@ int main() {
   Fl_Window topWindow(960, 540, "VY TEST");
   MyWindow glWindow(0, 0, 960, 540, "");
   DemoScene demo(glWindow);
-  vy_OrbitController orbit(&glWindow, &demo.getCamera());
   enterExecutableDirectory();
   topWindow.end();
   DemoScene::prepareMaterials();
@@ -124,9 +122,7 @@ int main() {
       }
       tuning.applyTo(glWindow);
       tuning.rememberEdgeKeys(glWindow);
-      orbit.updatePan();
-      orbit.updateZoom();
-      orbit.updateRotate();
+      demo.updateCamera();
     } else if (Fl::wait() == 0) {
       break;
     }

@@ -201,6 +201,16 @@ TEST_F(DemoSceneTest, AnimationTurnsTheLightAndAimsTheShockWave) {
   EXPECT_DOUBLE_EQ(demo.getShockWave().getScale(), 0.01);
 }
 
+TEST_F(DemoSceneTest, CameraStepsWithoutButtonsLeaveTheCameraInPlace) {
+  showFirstFrame();
+  demo.updateCamera();
+  expectNear(demo.getOrbitController().getLookAt(), vy_Vector(0.0, 0.0, 0.0));
+  EXPECT_FALSE(demo.getOrbitController().isRotating());
+  EXPECT_FALSE(demo.getOrbitController().isPanning());
+  expectNear(demo.getCamera().getGlobalPosition(), vy_Vector(0.0, 0.0, 100.0));
+  expectNear(demo.getCamera().getGlobalVec(), vy_Vector(0.0, 0.0, -1.0));
+}
+
 TEST_F(DemoSceneTest, FirstFrameShowsGreyAndLaterTheLitSphere) {
   showFirstFrame();
   EXPECT_TRUE(isGrey(scenePixel(100, 100)));

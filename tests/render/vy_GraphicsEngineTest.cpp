@@ -4,7 +4,10 @@
 
 #include "vy_EngineTestWindow.h"
 
+#include <toolkit/io/vy_Image.h>
+#include <toolkit/io/vy_RectTexture.h>
 #include <toolkit/render/vy_GraphicsEngine.h>
+#include <toolkit/render/vy_TextureDraw.h>
 #include <toolkit/scene/vy_Light.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/scene/vy_Plane.h>
@@ -290,6 +293,53 @@ TEST_F(EngineTest, DrawingStateIsRestoredForTheNextFrame) {
   GLint depth = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
   EXPECT_EQ(depth, 1);
+}
+
+TEST_F(EngineTest, TextureShapesGoToTheTextureDrawerWithTexturingOn) {
+  vy_Image image;
+  image.newImage(64, 64, true);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) image.setRGBA(x, y, 0, 0, 255, 255);
+  }
+  vy_RectTexture rect;
+  rect.setImage(&image);
+  rect.setTextureMode(1);  // replace: the texel colour alone
+  rect.setTextureSize(2.0, 2.0);
+  vy_Model picture(&rect);
+  picture.glPosition(0.0, 0.0, 1.0);  // in front of the block
+  EXPECT_EQ(picture.getDrawMode(), VY_DRAW_TEXTURE);
+
+  // Last in the list: texturing stays on after the frame.
+  scene.addModel(&picture);
+  window.render();
+  EXPECT_TRUE(vy_PixelNear(window.center(), Pixel{0, 0, 255}));
+  EXPECT_TRUE(vy_PixelNear(window.at(20, 20), Pixel{255, 255, 255}));  // block around it
+  window.make_current();
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(window.getTextureMemory(), 64 * 64 * 4);
+
+  // A face set after it turns texturing off again.
+  scene.removeModel(&block);
+  scene.addModel(&block);
+  window.render();
+  EXPECT_TRUE(vy_PixelNear(window.center(), Pixel{0, 0, 255}));
+  window.make_current();
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+  const int counter = vy_GraphicsEngine::getEngineCounter();
+  window.clearTextureCache();
+  EXPECT_EQ(window.getTextureMemory(), 0);
+  EXPECT_EQ(vy_GraphicsEngine::getEngineCounter(), counter + 1);
+  window.render();  // made anew
+  EXPECT_EQ(window.getTextureMemory(), 64 * 64 * 4);
+  EXPECT_TRUE(vy_PixelNear(window.center(), Pixel{0, 0, 255}));
+  window.clearTextureCache();
+}
+
+TEST_F(EngineTest, SetUpTurnsTheTextureDrawersBindCacheOn) {
+  EXPECT_TRUE(window.getTextureBindCache());
+  window.setTextureBindCache(false);
+  EXPECT_FALSE(window.getTextureBindCache());
 }
 
 // The name records of a selection-mode pass over the whole view:

@@ -24,12 +24,10 @@ constexpr std::uint64_t deflateSlack = 4096;
 // Ancillary chunks carry nothing the image uses. libpng would buffer each
 // one whole (a damaged length field asks for gigabytes) and inflate the
 // compressed ones; skipping them reads past their bytes in small pieces.
-constexpr png_byte ignoredChunks[] = {
-    'b', 'K', 'G', 'D', '\0', 'c', 'H', 'R', 'M', '\0', 'e', 'X', 'I', 'f', '\0', 'g', 'A', 'M', 'A', '\0',
-    'h', 'I', 'S', 'T', '\0', 'i', 'C', 'C', 'P', '\0', 'i', 'T', 'X', 't', '\0', 'o', 'F', 'F', 's', '\0',
-    'p', 'C', 'A', 'L', '\0', 'p', 'H', 'Y', 's', '\0', 's', 'B', 'I', 'T', '\0', 's', 'C', 'A', 'L', '\0',
-    's', 'P', 'L', 'T', '\0', 's', 'R', 'G', 'B', '\0', 's', 'T', 'E', 'R', '\0', 't', 'E', 'X', 't', '\0',
-    't', 'I', 'M', 'E', '\0', 't', 'R', 'N', 'S', '\0', 'z', 'T', 'X', 't', '\0'};
+// Five bytes per chunk: its name and a terminating zero.
+constexpr char ignoredChunks[] =
+    "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
+    "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0tRNS\0zTXt";
 constexpr int ignoredChunkCount = sizeof ignoredChunks / 5;
 
 // Limit for anything libpng still buffers whole.
@@ -37,7 +35,8 @@ constexpr png_alloc_size_t chunkMemoryLimit = 8u * 1024u * 1024u;
 
 void ignoreAncillaryChunks(png_structp png) {
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, ignoredChunks, ignoredChunkCount);
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER,
+                              reinterpret_cast<png_const_bytep>(ignoredChunks), ignoredChunkCount);
   png_set_chunk_malloc_max(png, chunkMemoryLimit);
 }
 

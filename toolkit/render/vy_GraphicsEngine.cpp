@@ -8,6 +8,7 @@
 #include <toolkit/render/vy_FaceDraw.h>
 #include <toolkit/render/vy_LineDraw.h>
 #include <toolkit/render/vy_PointDraw.h>
+#include <toolkit/render/vy_TextureDraw.h>
 #include <toolkit/scene/vy_DisplayLink.h>
 #include <toolkit/scene/vy_Light.h>
 #include <toolkit/scene/vy_Model.h>
@@ -109,6 +110,7 @@ vy_GraphicsEngine::vy_GraphicsEngine()
     : pointDraw(std::make_unique<vy_PointDraw>()),
       lineDraw(std::make_unique<vy_LineDraw>()),
       faceDraw(std::make_unique<vy_FaceDraw>()),
+      textureDraw(std::make_unique<vy_TextureDraw>()),
       selectBuffer(kSelectBufferSize, 0u) {}
 
 vy_GraphicsEngine::~vy_GraphicsEngine() = default;
@@ -137,22 +139,25 @@ void vy_GraphicsEngine::setArrayMode(bool mode) {
   pointDraw->setArrayMode(mode);
   lineDraw->setArrayMode(mode);
   faceDraw->setArrayMode(mode);
-  // The texture drawer takes the mode here too once it is attached.
+  textureDraw->setArrayMode(mode);
 }
 
-// --- texture drawer hand-over: the one place texture shapes plug in -------
+void vy_GraphicsEngine::setTextureBindCache(bool mode) {
+  textureDraw->setTextureBindCache(mode);
+}
 
-void vy_GraphicsEngine::setTextureBindCache(bool mode) { textureBindCache = mode; }
+bool vy_GraphicsEngine::getTextureBindCache() const {
+  return textureDraw->getTextureBindCache();
+}
 
-bool vy_GraphicsEngine::getTextureBindCache() const { return textureBindCache; }
+void vy_GraphicsEngine::clearTextureCache() {
+  vy_TextureDraw::clearTextureCache();
+  // Other windows' contexts may have held the cleared textures: every
+  // engine sets its projection on each frame from now on.
+  ++engineCounter;
+}
 
-void vy_GraphicsEngine::clearTextureCache() { ++engineCounter; }
-
-int vy_GraphicsEngine::getTextureMemory() const { return 0; }
-
-void vy_GraphicsEngine::resetLastTexture() {}
-
-void vy_GraphicsEngine::drawTextureShape(vy_Model *, bool, bool) {}
+int vy_GraphicsEngine::getTextureMemory() const { return vy_TextureDraw::getTextureMemory(); }
 
 // --- OpenGL state ----------------------------------------------------------
 
@@ -363,7 +368,7 @@ void vy_GraphicsEngine::drawModel(vy_Model *model, bool lit, bool pick) {
       glEnable(GL_TEXTURE_2D);
       textureOn = true;
     }
-    drawTextureShape(model, lit, pick);
+    textureDraw->drawTexture(model, lit, pick);
   } else {
     drawShape(model, lit, pick);
   }
@@ -388,7 +393,7 @@ void vy_GraphicsEngine::drawModels(bool pick, bool stereo) {
   if (displayLink == nullptr) return;
   const bool lit = setupLights();
   if (pick) pickList.clear();
-  resetLastTexture();
+  textureDraw->resetLastTexture();
   for (vy_Model *model : displayLink->getModelList()) drawModel(model, lit, pick);
 
   const auto &overlays = displayLink->getOverlayList();

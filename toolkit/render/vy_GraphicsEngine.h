@@ -15,6 +15,7 @@ class vy_Plane;
 class vy_PointDraw;
 class vy_ProjectBase;
 class vy_Scene;
+class vy_TextureDraw;
 class vy_Vector;
 
 class vy_GraphicsEngine {
@@ -77,8 +78,6 @@ class vy_GraphicsEngine {
   bool setupLights();
   void drawModel(vy_Model *model, bool lit, bool pick);
   void drawShape(vy_Model *model, bool lit, bool pick);
-  void drawTextureShape(vy_Model *model, bool lit, bool pick);
-  void resetLastTexture();
   void drawModels(bool pick, bool stereo);
 
   // Projection x model-view of the current camera; false without a link.
@@ -88,6 +87,7 @@ class vy_GraphicsEngine {
   std::unique_ptr<vy_PointDraw> pointDraw;
   std::unique_ptr<vy_LineDraw> lineDraw;
   std::unique_ptr<vy_FaceDraw> faceDraw;
+  std::unique_ptr<vy_TextureDraw> textureDraw;
 
   int engineID = 0;
   vy_DisplayLink *displayLink = nullptr;
@@ -99,7 +99,6 @@ class vy_GraphicsEngine {
   bool arrayMode = false;
   bool sizeChanged = false;
   bool textureOn = false;
-  bool textureBindCache = false;
   std::vector<vy_Model *> pickList;
   int viewport[4] = {0, 0, 0, 0};
   std::vector<unsigned char> readBuffer;
