@@ -1,9 +1,9 @@
 #include <toolkit/math/vy_Angle.h>
 
-#include "vy_MathTestSupport.h"
+#include <support/vy_ReportCapture.h>
 
-using vy_test::reportText;
 using vy_test::reportedBy;
+using vy_test::reportText;
 
 TEST(vy_AngleTest, ConstructionAndSet) {
   const vy_Angle zero;

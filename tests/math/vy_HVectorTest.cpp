@@ -1,9 +1,10 @@
 #include <toolkit/math/vy_HVector.h>
 
-#include "vy_MathTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
-using vy_test::expectExactly;
 using vy_test::printedBy;
+using vy_test::Same;
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(vy_HVectorTest, PointAndDirection) {
   EXPECT_EQ(h.getW(), 1.0);
   h.setW(3);
   EXPECT_EQ(h.w, 3.0);
-  expectExactly(h.getVector(), vy_Vector(1, 2, 3));
+  EXPECT_TRUE(Same(h.getVector(), vy_Vector(1, 2, 3)));
 }
 
 TEST(vy_HVectorTest, FourComponentDotProduct) {

@@ -1,11 +1,12 @@
 #include <toolkit/math/vy_Matrix.h>
 
-#include "vy_MathTestSupport.h"
+#include <support/vy_Near.h>
 
 #include <string>
 
-using vy_test::expectNear;
 using vy_test::kPi;
+using vy_test::kTight;
+using vy_test::Near;
 
 namespace {
 
@@ -49,14 +50,14 @@ TEST(vy_MatrixTest, ScalingDiagonal) {
   EXPECT_TRUE(m == fromVector);
   vy_Vector v(1, 1, 1);
   v *= m;
-  expectNear(v, vy_Vector(2, 3, 4));
+  EXPECT_TRUE(Near(v, vy_Vector(2, 3, 4), kTight));
   EXPECT_EQ(m[3][3], 1.0);
 }
 
 TEST(vy_MatrixTest, InverseOfScalingIsReciprocalDiagonal) {
   vy_Matrix m = scaling(2, 4, 8);
   EXPECT_TRUE(m.invert());
-  expectNear(m, scaling(0.5, 0.25, 0.125), 1e-15);
+  EXPECT_TRUE(Near(m, scaling(0.5, 0.25, 0.125), 1e-15));
 }
 
 struct GeneralInverseCase {
@@ -83,8 +84,8 @@ TEST(vy_MatrixTest, GeneralInverseMultipliesToIdentity) {
     EXPECT_TRUE(c.matrix.isInvertible());
     vy_Matrix inverse(c.matrix);
     ASSERT_TRUE(inverse.invert());
-    expectNear(c.matrix * inverse, vy_Matrix(), 1e-9);
-    expectNear(inverse * c.matrix, vy_Matrix(), 1e-9);
+    EXPECT_TRUE(Near(c.matrix * inverse, vy_Matrix(), 1e-9));
+    EXPECT_TRUE(Near(inverse * c.matrix, vy_Matrix(), 1e-9));
     EXPECT_TRUE(c.matrix.getInverse() == inverse);
   }
 }
@@ -132,16 +133,16 @@ TEST(vy_MatrixTest, ProductsOfAllOperandPairs) {
   const vy_Matrix s = scaling(2, 1, 1);
   vy_Vector v(1, 0, 0);
   v *= (vy_Matrix(r) * s);  // scale first, then rotate
-  expectNear(v, vy_Vector(0, 2, 0));
+  EXPECT_TRUE(Near(v, vy_Vector(0, 2, 0), kTight));
   v.set(1, 0, 0);
   v *= (s * r);
-  expectNear(v, vy_Vector(0, 1, 0));
+  EXPECT_TRUE(Near(v, vy_Vector(0, 1, 0), kTight));
   EXPECT_TRUE((r * s) == (vy_Matrix(r) * s));
   vy_Matrix acc(s);
   acc *= r;
   EXPECT_TRUE(acc == (s * r));
   vy_HVector h(1, 0, 0, 0);
   h *= s;
-  expectNear(h, vy_HVector(2, 0, 0, 0));
-  expectNear(s * vy_HVector(1, 1, 1, 1), vy_HVector(2, 1, 1, 1));
+  EXPECT_TRUE(Near(h, vy_HVector(2, 0, 0, 0), kTight));
+  EXPECT_TRUE(Near(s * vy_HVector(1, 1, 1, 1), vy_HVector(2, 1, 1, 1), kTight));
 }

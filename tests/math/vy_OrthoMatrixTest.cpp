@@ -1,15 +1,17 @@
 #include <toolkit/math/vy_OrthoMatrix.h>
 
-#include "vy_MathTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <cmath>
 
-using vy_test::expectExactly;
-using vy_test::expectNear;
 using vy_test::kPi;
+using vy_test::kTight;
+using vy_test::Near;
 using vy_test::printedBy;
-using vy_test::reportText;
 using vy_test::reportedBy;
+using vy_test::reportText;
+using vy_test::Same;
 
 namespace {
 
@@ -67,7 +69,7 @@ TEST(vy_OrthoMatrixTest, QuarterTurnsAreCounterClockwise) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.axis);
-    expectNear(transformed(rotation(kPi / 2, c.axis), c.from), c.to);
+    EXPECT_TRUE(Near(transformed(rotation(kPi / 2, c.axis), c.from), c.to, kTight));
   }
 }
 
@@ -94,8 +96,8 @@ TEST(vy_OrthoMatrixTest, TranslationMovesPointsOnly) {
   vy_OrthoMatrix fromVector;
   fromVector.setTranslation(vy_Vector(1, 2, 3));
   EXPECT_TRUE(t == fromVector);
-  expectExactly(transformed(t, vy_Vector(1, 1, 1)), vy_Vector(2, 3, 4));
-  expectNear(t * vy_HVector(1, 1, 1, 0), vy_HVector(1, 1, 1, 0));
+  EXPECT_TRUE(Same(transformed(t, vy_Vector(1, 1, 1)), vy_Vector(2, 3, 4)));
+  EXPECT_TRUE(Near(t * vy_HVector(1, 1, 1, 0), vy_HVector(1, 1, 1, 0), kTight));
 }
 
 struct EulerCase {
@@ -113,26 +115,26 @@ TEST(vy_OrthoMatrixTest, EulerTurnsNeutralDirection) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.h << " " << c.p << " " << c.b);
-    expectNear(transformed(euler(c.h, c.p, c.b), vy_Vector(0, 0, -1)), c.direction);
+    EXPECT_TRUE(Near(transformed(euler(c.h, c.p, c.b), vy_Vector(0, 0, -1)), c.direction, kTight));
   }
 }
 
 TEST(vy_OrthoMatrixTest, EulerIsProductHeadPitchBank) {
   const double h = 0.4, p = -0.2, b = 1.1;
   const vy_OrthoMatrix expected = rotation(-h, vy_AxisY) * rotation(p, vy_AxisX) * rotation(-b, vy_AxisZ);
-  expectNear(euler(h, p, b), expected);
+  EXPECT_TRUE(Near(euler(h, p, b), expected, kTight));
   vy_OrthoMatrix fromAngle;
   fromAngle.setEuler(vy_Angle(h, p, b));
   EXPECT_TRUE(fromAngle == expected);
   // Positive bank turns the up vector toward +X when looking along -Z.
-  expectNear(transformed(euler(0, 0, kPi / 2), vy_Vector(0, 1, 0)), vy_Vector(1, 0, 0));
+  EXPECT_TRUE(Near(transformed(euler(0, 0, kPi / 2), vy_Vector(0, 1, 0)), vy_Vector(1, 0, 0), kTight));
 }
 
 TEST(vy_OrthoMatrixTest, ProductAppliesRightOperandFirst) {
   const vy_OrthoMatrix t = translation(5, 0, 0);
   const vy_OrthoMatrix r = rotation(kPi / 2, vy_AxisZ);
-  expectNear(transformed(t * r, vy_Vector(1, 0, 0)), vy_Vector(5, 1, 0));
-  expectNear(transformed(r * t, vy_Vector(1, 0, 0)), vy_Vector(0, 6, 0));
+  EXPECT_TRUE(Near(transformed(t * r, vy_Vector(1, 0, 0)), vy_Vector(5, 1, 0), kTight));
+  EXPECT_TRUE(Near(transformed(r * t, vy_Vector(1, 0, 0)), vy_Vector(0, 6, 0), kTight));
   vy_OrthoMatrix m(t);
   m *= r;
   EXPECT_TRUE(m == t * r);
@@ -142,26 +144,26 @@ TEST(vy_OrthoMatrixTest, HomogeneousProducts) {
   vy_OrthoMatrix m = translation(1, 2, 3);
   m.m[3][3] = 2;  // no division by w in v *= M
   vy_HVector h(1, 1, 1, 1);
-  expectNear(m * h, vy_HVector(2, 3, 4, 2));
+  EXPECT_TRUE(Near(m * h, vy_HVector(2, 3, 4, 2), kTight));
   h *= m;
-  expectNear(h, vy_HVector(2, 3, 4, 2));
+  EXPECT_TRUE(Near(h, vy_HVector(2, 3, 4, 2), kTight));
   vy_Vector v(1, 1, 1);
   v *= m;
-  expectNear(v, vy_Vector(2, 3, 4));
+  EXPECT_TRUE(Near(v, vy_Vector(2, 3, 4), kTight));
   vy_HVector direction(1, 1, 1, 0);
   vy_Vector &asPoint = direction;
   asPoint *= m;  // taken as a point, but the w it is stored with stays
-  expectNear(direction, vy_HVector(2, 3, 4, 0));
+  EXPECT_TRUE(Near(direction, vy_HVector(2, 3, 4, 0), kTight));
 }
 
 TEST(vy_OrthoMatrixTest, RigidInverseMultipliesToIdentity) {
   const vy_OrthoMatrix rigid = translation(1, -2, 3) * euler(0.3, -0.7, 1.9);
   vy_OrthoMatrix inverse(rigid);
   EXPECT_TRUE(inverse.invert());
-  expectNear(rigid * inverse, vy_OrthoMatrix(), 1e-14);
-  expectNear(inverse * rigid, vy_OrthoMatrix(), 1e-14);
+  EXPECT_TRUE(Near(rigid * inverse, vy_OrthoMatrix(), 1e-14));
+  EXPECT_TRUE(Near(inverse * rigid, vy_OrthoMatrix(), 1e-14));
   EXPECT_TRUE(rigid.getInverse() == inverse);
-  expectNear(transformed(inverse, transformed(rigid, vy_Vector(4, 5, 6))), vy_Vector(4, 5, 6));
+  EXPECT_TRUE(Near(transformed(inverse, transformed(rigid, vy_Vector(4, 5, 6))), vy_Vector(4, 5, 6), kTight));
 }
 
 TEST(vy_OrthoMatrixTest, RigidInverseTrustsTheMatrix) {
@@ -190,13 +192,13 @@ TEST(vy_OrthoMatrixTest, CheckedElementAccess) {
   m.setRow(0, vy_Vector(1, 2, 3));
   m.m[0][3] = 9;
   m.setRow(0, vy_Vector(4, 5, 6));
-  expectNear(m.getRow(0), vy_HVector(4, 5, 6, 9));
+  EXPECT_TRUE(Near(m.getRow(0), vy_HVector(4, 5, 6, 9), kTight));
   m.setRow(3, vy_HVector(1, 2, 3, 4));
-  expectNear(m.getRow(3), vy_HVector(1, 2, 3, 4));
+  EXPECT_TRUE(Near(m.getRow(3), vy_HVector(1, 2, 3, 4), kTight));
   m.setCol(1, vy_Vector(-1, -2, -3));
-  expectNear(m.getCol(1), vy_HVector(-1, -2, -3, 2));
+  EXPECT_TRUE(Near(m.getCol(1), vy_HVector(-1, -2, -3, 2), kTight));
   m.setCol(3, vy_HVector(5, 6, 7, 8));
-  expectNear(m.getCol(3), vy_HVector(5, 6, 7, 8));
+  EXPECT_TRUE(Near(m.getCol(3), vy_HVector(5, 6, 7, 8), kTight));
 }
 
 struct IndexErrorCase {
@@ -235,8 +237,8 @@ TEST(vy_OrthoMatrixTest, GettersOfOutOfRangeIndexReturnDefaultPoint) {
     row = m.getRow(4);
     col = m.getCol(100);
   });
-  expectNear(row, vy_HVector(0, 0, 0, 1));
-  expectNear(col, vy_HVector(0, 0, 0, 1));
+  EXPECT_TRUE(Near(row, vy_HVector(0, 0, 0, 1), kTight));
+  EXPECT_TRUE(Near(col, vy_HVector(0, 0, 0, 1), kTight));
 }
 
 TEST(vy_OrthoMatrixTest, PrintHeaderAndFourRows) {

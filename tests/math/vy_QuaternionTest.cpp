@@ -1,14 +1,16 @@
 #include <toolkit/math/vy_Quaternion.h>
 
-#include "vy_MathTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <cmath>
 
-using vy_test::expectExactly;
-using vy_test::expectNear;
 using vy_test::kPi;
-using vy_test::reportText;
+using vy_test::kTight;
+using vy_test::Near;
 using vy_test::reportedBy;
+using vy_test::reportText;
+using vy_test::Same;
 
 namespace {
 
@@ -32,17 +34,6 @@ vy_Matrix matrixEuler(double h, double p, double b) {
 
 vy_Vector transformed(const vy_OrthoMatrix &m, vy_Vector v) { return v *= m; }
 
-void expectNear(const vy_Quaternion &actual, const vy_Quaternion &expected, double tolerance = vy_test::kNear) {
-  EXPECT_NEAR(actual.s, expected.s, tolerance);
-  vy_test::expectNear(actual.v, expected.v, tolerance);
-}
-
-void expectAngleNear(const vy_Angle &actual, const vy_Angle &expected, double tolerance = 1e-12) {
-  EXPECT_NEAR(actual.h, expected.h, tolerance);
-  EXPECT_NEAR(actual.p, expected.p, tolerance);
-  EXPECT_NEAR(actual.b, expected.b, tolerance);
-}
-
 const vy_Vector kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 }  // namespace
@@ -50,16 +41,16 @@ const vy_Vector kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 TEST(vy_QuaternionTest, DefaultIsZeroAndResetIsIdentity) {
   vy_Quaternion q;
   EXPECT_EQ(q.s, 0.0);
-  expectExactly(q.v, vy_Vector(0, 0, 0));
+  EXPECT_TRUE(Same(q.v, vy_Vector(0, 0, 0)));
   q.reset();
   EXPECT_EQ(q.s, 1.0);
-  expectExactly(q.v, vy_Vector(0, 0, 0));
+  EXPECT_TRUE(Same(q.v, vy_Vector(0, 0, 0)));
 }
 
 TEST(vy_QuaternionTest, ConstructorsAndSetters) {
   const vy_Quaternion a(1, 2, 3, 4), b(1, vy_Vector(2, 3, 4));
   EXPECT_EQ(a.s, 1.0);
-  expectExactly(a.v, vy_Vector(2, 3, 4));
+  EXPECT_TRUE(Same(a.v, vy_Vector(2, 3, 4)));
   EXPECT_TRUE(a == b);
   vy_Quaternion c(a);
   c.set(5, 6, 7, 8);
@@ -80,14 +71,14 @@ TEST(vy_QuaternionTest, RotationAgreesWithMatrixAboutEachAxis) {
     SCOPED_TRACE(c.axis);
     vy_OrthoMatrix m;
     m.setRotation(0.7, c.axis);
-    expectNear(rotation(0.7, c.axisVector) * probe, transformed(m, probe));
+    EXPECT_TRUE(Near(rotation(0.7, c.axisVector) * probe, transformed(m, probe), kTight));
   }
-  expectNear(rotation(kPi / 2, kZ) * kX, kY);
+  EXPECT_TRUE(Near(rotation(kPi / 2, kZ) * kX, kY, kTight));
 }
 
 TEST(vy_QuaternionTest, RotationNormalisesTheAxis) {
   const vy_Quaternion q = rotation(kPi / 3, vy_Vector(0, 0, 5));
-  expectNear(q, vy_Quaternion(std::cos(kPi / 6), 0, 0, std::sin(kPi / 6)));
+  EXPECT_TRUE(Near(q, vy_Quaternion(std::cos(kPi / 6), 0, 0, std::sin(kPi / 6)), kTight));
   vy_Quaternion fromComponents;
   fromComponents.setRotation(kPi / 3, 0, 0, 5);
   EXPECT_TRUE(fromComponents == q);
@@ -98,7 +89,7 @@ TEST(vy_QuaternionTest, ZeroAxisLeavesQuaternionUnchanged) {
   q.setRotation(1.0, vy_Vector(0, 0, 0));
   q.setRotation(1.0, 5e-13, 0, 0);
   EXPECT_EQ(q.s, 2.0);
-  expectExactly(q.v, vy_Vector(3, 4, 5));
+  EXPECT_TRUE(Same(q.v, vy_Vector(3, 4, 5)));
 }
 
 TEST(vy_QuaternionTest, LengthAndNormalize) {
@@ -106,7 +97,7 @@ TEST(vy_QuaternionTest, LengthAndNormalize) {
   EXPECT_EQ(q.squaredLength(), 25.0);
   EXPECT_EQ(q.length(), 5.0);
   EXPECT_TRUE(q.normalize());
-  expectNear(q, vy_Quaternion(0.2, 0.4, 0.4, 0.8));
+  EXPECT_TRUE(Near(q, vy_Quaternion(0.2, 0.4, 0.4, 0.8), kTight));
   vy_Quaternion tiny(5e-7, 5e-7, 0, 0);  // squared length 5e-13
   EXPECT_FALSE(tiny.normalize());
   EXPECT_EQ(tiny.s, 5e-7);
@@ -119,9 +110,9 @@ TEST(vy_QuaternionTest, ConjugateAndInverse) {
   c.conjugate();
   EXPECT_TRUE(c == q.getConjugate());
   const vy_Quaternion inverse = q.getInverse();
-  expectNear(inverse, vy_Quaternion(1.0 / 30, -2.0 / 30, -3.0 / 30, -4.0 / 30));
-  expectNear(q * inverse, vy_Quaternion(1, 0, 0, 0), 1e-15);
-  expectNear(inverse * q, vy_Quaternion(1, 0, 0, 0), 1e-15);
+  EXPECT_TRUE(Near(inverse, vy_Quaternion(1.0 / 30, -2.0 / 30, -3.0 / 30, -4.0 / 30), kTight));
+  EXPECT_TRUE(Near(q * inverse, vy_Quaternion(1, 0, 0, 0), 1e-15));
+  EXPECT_TRUE(Near(inverse * q, vy_Quaternion(1, 0, 0, 0), 1e-15));
   EXPECT_TRUE(q.invert());
   EXPECT_TRUE(q == inverse);
 }
@@ -133,7 +124,7 @@ TEST(vy_QuaternionTest, InverseOfNearZeroFailsAndKeepsIt) {
   EXPECT_EQ(q.v.y, 5e-7);
   const vy_Quaternion same = q.getInverse();
   EXPECT_EQ(same.s, q.s);
-  expectExactly(same.v, q.v);
+  EXPECT_TRUE(Same(same.v, q.v));
 }
 
 TEST(vy_QuaternionTest, ScalarAndComponentArithmetic) {
@@ -166,7 +157,7 @@ TEST(vy_QuaternionTest, HamiltonProduct) {
 TEST(vy_QuaternionTest, ProductComposesRotationsRightFirst) {
   const vy_Quaternion qa = rotation(0.8, vy_Vector(1, 2, 3)), qb = rotation(-1.3, vy_Vector(0, 1, -1));
   const vy_Vector p(0.5, 1.5, -2);
-  expectNear((qa * qb) * p, qa * (qb * p));
+  EXPECT_TRUE(Near((qa * qb) * p, qa * (qb * p), kTight));
 }
 
 TEST(vy_QuaternionTest, EqualityTolerances) {
@@ -191,7 +182,8 @@ TEST(vy_QuaternionTest, EulerMatchesMatrixEuler) {
     SCOPED_TRACE(testing::Message() << c.h << " " << c.p << " " << c.b);
     const vy_Quaternion q = euler(c.h, c.p, c.b);
     EXPECT_NEAR(q.length(), 1.0, 1e-15);
-    for (const auto &probe : probes) expectNear(q * probe, transformed(matrixEuler(c.h, c.p, c.b), probe));
+    for (const auto &probe : probes)
+      EXPECT_TRUE(Near(q * probe, transformed(matrixEuler(c.h, c.p, c.b), probe), kTight));
     vy_Quaternion fromAngle;
     fromAngle.setEuler(vy_Angle(c.h, c.p, c.b));
     EXPECT_TRUE(fromAngle == q);
@@ -201,8 +193,8 @@ TEST(vy_QuaternionTest, EulerMatchesMatrixEuler) {
 TEST(vy_QuaternionTest, GetEulerRecoversRegularAngles) {
   for (const auto &c : kRegularAngles) {
     SCOPED_TRACE(testing::Message() << c.h << " " << c.p << " " << c.b);
-    expectAngleNear(euler(c.h, c.p, c.b).getEuler(), vy_Angle(c.h, c.p, c.b), 1e-9);
-    expectAngleNear((euler(c.h, c.p, c.b) * 3.0).getEuler(), vy_Angle(c.h, c.p, c.b), 1e-9);
+    EXPECT_TRUE(Near(euler(c.h, c.p, c.b).getEuler(), vy_Angle(c.h, c.p, c.b), 1e-9));
+    EXPECT_TRUE(Near((euler(c.h, c.p, c.b) * 3.0).getEuler(), vy_Angle(c.h, c.p, c.b), 1e-9));
   }
 }
 
@@ -213,15 +205,15 @@ TEST(vy_QuaternionTest, GetEulerAtGimbalLockKeepsTheRotation) {
     const vy_Angle a = euler(c.h, c.p, c.b).getEuler();
     EXPECT_EQ(a.h, 0.0);  // head is folded into bank
     EXPECT_NEAR(a.p, c.p, 1e-7);
-    expectNear(matrixEuler(a.h, a.p, a.b), matrixEuler(c.h, c.p, c.b), 1e-7);
+    EXPECT_TRUE(Near(matrixEuler(a.h, a.p, a.b), matrixEuler(c.h, c.p, c.b), 1e-7));
   }
 }
 
 TEST(vy_QuaternionTest, GetMatrixGoesThroughEulerAngles) {
   for (const auto &c : kRegularAngles) {
     SCOPED_TRACE(testing::Message() << c.h << " " << c.p << " " << c.b);
-    expectNear(euler(c.h, c.p, c.b).getMatrix(), matrixEuler(c.h, c.p, c.b), 1e-9);
-    expectNear((euler(c.h, c.p, c.b) * -2.0).getMatrix(), matrixEuler(c.h, c.p, c.b), 1e-9);
+    EXPECT_TRUE(Near(euler(c.h, c.p, c.b).getMatrix(), matrixEuler(c.h, c.p, c.b), 1e-9));
+    EXPECT_TRUE(Near((euler(c.h, c.p, c.b) * -2.0).getMatrix(), matrixEuler(c.h, c.p, c.b), 1e-9));
   }
 }
 
@@ -230,7 +222,7 @@ TEST(vy_QuaternionTest, ZeroQuaternionHasNoViewDirection) {
   vy_Angle a(1, 1, 1);
   EXPECT_EQ(reportedBy([&] { a = zero.getEuler(); }),
             reportText("vy_Quaternion", "VectorToHeadPitch", 1, "Zero Vector Error."));
-  expectAngleNear(a, vy_Angle(0, 0, 0), 0);
+  EXPECT_TRUE(Near(a, vy_Angle(0, 0, 0), 0));
   vy_Matrix m;
   m.setTranslation(1, 1, 1);
   reportedBy([&] { m = zero.getMatrix(); });
@@ -239,30 +231,31 @@ TEST(vy_QuaternionTest, ZeroQuaternionHasNoViewDirection) {
 
 TEST(vy_QuaternionTest, RotationOfVectorWithoutNormalisation) {
   const vy_Quaternion q = rotation(kPi / 2, kZ) * 2.0;  // scales by |q|^2
-  expectNear(q * kX, vy_Vector(0, 4, 0));
+  EXPECT_TRUE(Near(q * kX, vy_Vector(0, 4, 0), kTight));
 }
 
 TEST(vy_QuaternionTest, LinearInterpolation) {
   const vy_Quaternion q1 = rotation(0, kZ), q2 = rotation(kPi / 2, kZ);
-  expectNear(vy_InterpolateLinear(q1, q2, 0), q1);
-  expectNear(vy_InterpolateLinear(q1, q2, 1), q2);
+  EXPECT_TRUE(Near(vy_InterpolateLinear(q1, q2, 0), q1, kTight));
+  EXPECT_TRUE(Near(vy_InterpolateLinear(q1, q2, 1), q2, kTight));
   const vy_Quaternion mid = vy_InterpolateLinear(q1, q2, 0.5);
   EXPECT_NEAR(mid.length(), 1.0, 1e-15);
-  expectNear(mid, rotation(kPi / 4, kZ));
-  expectNear(vy_InterpolateLinear(vy_Quaternion(2, 0, 0, 0), vy_Quaternion(4, 0, 0, 0), 0.5), vy_Quaternion(1, 0, 0, 0));
+  EXPECT_TRUE(Near(mid, rotation(kPi / 4, kZ), kTight));
+  EXPECT_TRUE(Near(vy_InterpolateLinear(vy_Quaternion(2, 0, 0, 0), vy_Quaternion(4, 0, 0, 0), 0.5),
+                   vy_Quaternion(1, 0, 0, 0), kTight));
 }
 
 TEST(vy_QuaternionTest, LinearInterpolationTooShortIsReturnedAsIs) {
   const vy_Quaternion r = vy_InterpolateLinear(vy_Quaternion(1, 0, 0, 0), vy_Quaternion(-1, 0, 0, 0), 0.5);
   EXPECT_EQ(r.s, 0.0);
-  expectExactly(r.v, vy_Vector(0, 0, 0));
+  EXPECT_TRUE(Same(r.v, vy_Vector(0, 0, 0)));
 }
 
 TEST(vy_QuaternionTest, SphericalInterpolationEndpointsAndMidpoint) {
   const vy_Quaternion q1 = rotation(0.2, vy_Vector(1, 1, 0)), q2 = rotation(1.4, vy_Vector(1, 1, 0));
-  expectNear(vy_InterpolateSpherical(q1, q2, 0), q1);
-  expectNear(vy_InterpolateSpherical(q1, q2, 1), q2);
-  expectNear(vy_InterpolateSpherical(q1, q2, 0.25), rotation(0.5, vy_Vector(1, 1, 0)));
+  EXPECT_TRUE(Near(vy_InterpolateSpherical(q1, q2, 0), q1, kTight));
+  EXPECT_TRUE(Near(vy_InterpolateSpherical(q1, q2, 1), q2, kTight));
+  EXPECT_TRUE(Near(vy_InterpolateSpherical(q1, q2, 0.25), rotation(0.5, vy_Vector(1, 1, 0)), kTight));
   EXPECT_NEAR(vy_InterpolateSpherical(q1, rotation(2.0, kY), 0.3).length(), 1.0, 1e-14);
 }
 
@@ -270,8 +263,8 @@ TEST(vy_QuaternionTest, SphericalInterpolationTakesTheShortPath) {
   const vy_Quaternion q1 = rotation(0, kZ);
   const vy_Quaternion q2 = -rotation(kPi / 2, kZ);  // the same rotation, on the far side
   const vy_Quaternion mid = vy_InterpolateSpherical(q1, q2, 0.5);
-  expectNear(mid, rotation(kPi / 4, kZ));
-  expectNear(vy_InterpolateSpherical(q1, q2, 1), rotation(kPi / 2, kZ));
+  EXPECT_TRUE(Near(mid, rotation(kPi / 4, kZ), kTight));
+  EXPECT_TRUE(Near(vy_InterpolateSpherical(q1, q2, 1), rotation(kPi / 2, kZ), kTight));
 }
 
 TEST(vy_QuaternionTest, SphericalInterpolationOfEqualOrOppositeReturnsFirst) {
@@ -289,7 +282,7 @@ TEST(vy_QuaternionTest, SphericalInterpolationOfParallelOppositeEndsStaysARotati
   // Parallel but of different lengths and signs: blending toward -q2 keeps a unit
   // quaternion where a blend toward q2 would pass through zero at t = 1/3.
   const vy_Quaternion r = vy_InterpolateSpherical(vy_Quaternion(1, 0, 0, 0), vy_Quaternion(-2, 0, 0, 0), 1.0 / 3);
-  expectNear(r, vy_Quaternion(1, 0, 0, 0));
+  EXPECT_TRUE(Near(r, vy_Quaternion(1, 0, 0, 0), kTight));
 }
 
 struct HeadPitchCase {
@@ -313,7 +306,7 @@ TEST(vy_QuaternionTest, VectorToHeadPitch) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.direction.x << " " << c.direction.y << " " << c.direction.z);
-    expectAngleNear(VectorToHeadPitch(c.direction), c.expected, 1e-12);
+    EXPECT_TRUE(Near(VectorToHeadPitch(c.direction), c.expected, 1e-12));
   }
 }
 
@@ -321,7 +314,7 @@ TEST(vy_QuaternionTest, VectorToHeadPitchOfZeroIsReported) {
   vy_Angle a(1, 2, 3);
   EXPECT_EQ(reportedBy([&] { a = VectorToHeadPitch(vy_Vector(1e-7, 0, 0)); }),
             reportText("vy_Quaternion", "VectorToHeadPitch", 1, "Zero Vector Error."));
-  expectAngleNear(a, vy_Angle(0, 0, 0), 0);
+  EXPECT_TRUE(Near(a, vy_Angle(0, 0, 0), 0));
 }
 
 TEST(vy_QuaternionTest, VectorsToAngleInvertsMatrixEuler) {
@@ -329,7 +322,7 @@ TEST(vy_QuaternionTest, VectorsToAngleInvertsMatrixEuler) {
     SCOPED_TRACE(testing::Message() << c.h << " " << c.p << " " << c.b);
     const vy_Matrix m = matrixEuler(c.h, c.p, c.b);
     const vy_Angle a = VectorsToAngle(transformed(m, vy_Vector(0, 0, -1)), transformed(m, vy_Vector(0, 2, 0)));
-    expectAngleNear(a, vy_Angle(c.h, c.p, c.b), 1e-9);
+    EXPECT_TRUE(Near(a, vy_Angle(c.h, c.p, c.b), 1e-9));
   }
 }
 
@@ -347,7 +340,7 @@ TEST(vy_QuaternionTest, VectorsToAngleBankWhenUpLiesInTheHorizon) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.up.x << " " << c.up.y);
-    expectAngleNear(VectorsToAngle(vy_Vector(0, 0, -1), c.up), vy_Angle(0, 0, c.bank));
+    EXPECT_TRUE(Near(VectorsToAngle(vy_Vector(0, 0, -1), c.up), vy_Angle(0, 0, c.bank), kTight));
   }
 }
 

@@ -1,29 +1,31 @@
 #include <toolkit/math/vy_Vector.h>
 
-#include "vy_MathTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <cmath>
 #include <limits>
 
-using vy_test::expectExactly;
-using vy_test::expectNear;
+using vy_test::kTight;
+using vy_test::Near;
 using vy_test::printedBy;
+using vy_test::Same;
 
 TEST(vy_VectorTest, ConstructionAndSetters) {
-  expectExactly(vy_Vector(), vy_Vector(0, 0, 0));
+  EXPECT_TRUE(Same(vy_Vector(), vy_Vector(0, 0, 0)));
   vy_Vector v(1, 2, 3);
   EXPECT_EQ(v.x, 1);
   EXPECT_EQ(v.y, 2);
   EXPECT_EQ(v.z, 3);
   vy_Vector copy(v);
-  expectExactly(copy, v);
-  expectExactly(vy_Vector(vy_FVector(1.5f, -2.0f, 0.25f)), vy_Vector(1.5, -2.0, 0.25));
+  EXPECT_TRUE(Same(copy, v));
+  EXPECT_TRUE(Same(vy_Vector(vy_FVector(1.5f, -2.0f, 0.25f)), vy_Vector(1.5, -2.0, 0.25)));
   v.set(4, 5, 6);
-  expectExactly(v, vy_Vector(4, 5, 6));
+  EXPECT_TRUE(Same(v, vy_Vector(4, 5, 6)));
   v.reset();
-  expectExactly(v, vy_Vector(0, 0, 0));
+  EXPECT_TRUE(Same(v, vy_Vector(0, 0, 0)));
   v = vy_FVector(7.0f, 8.0f, 9.0f);
-  expectExactly(v, vy_Vector(7, 8, 9));
+  EXPECT_TRUE(Same(v, vy_Vector(7, 8, 9)));
 }
 
 TEST(vy_VectorTest, VirtualSlotsDispatchThroughBaseReference) {
@@ -40,9 +42,9 @@ TEST(vy_VectorTest, VirtualSlotsDispatchThroughBaseReference) {
 TEST(vy_VectorTest, CompoundOperatorsModifyAndChain) {
   vy_Vector v(1, 2, 3);
   (v *= 2) += vy_Vector(1, 1, 1);
-  expectExactly(v, vy_Vector(3, 5, 7));
+  EXPECT_TRUE(Same(v, vy_Vector(3, 5, 7)));
   (v -= vy_Vector(3, 5, 7)) /= 2;
-  expectExactly(v, vy_Vector(0, 0, 0));
+  EXPECT_TRUE(Same(v, vy_Vector(0, 0, 0)));
 }
 
 TEST(vy_VectorTest, DivisionByZeroFollowsIeee) {
@@ -56,20 +58,20 @@ TEST(vy_VectorTest, DivisionByZeroFollowsIeee) {
 
 TEST(vy_VectorTest, FreeArithmetic) {
   const vy_Vector a(1, 2, 3), b(4, -5, 6);
-  expectExactly(a + b, vy_Vector(5, -3, 9));
-  expectExactly(a - b, vy_Vector(-3, 7, -3));
-  expectExactly(a * 2.0, vy_Vector(2, 4, 6));
-  expectExactly(2.0 * a, vy_Vector(2, 4, 6));
-  expectExactly(b / 2.0, vy_Vector(2, -2.5, 3));
-  expectExactly(-a, vy_Vector(-1, -2, -3));
+  EXPECT_TRUE(Same(a + b, vy_Vector(5, -3, 9)));
+  EXPECT_TRUE(Same(a - b, vy_Vector(-3, 7, -3)));
+  EXPECT_TRUE(Same(a * 2.0, vy_Vector(2, 4, 6)));
+  EXPECT_TRUE(Same(2.0 * a, vy_Vector(2, 4, 6)));
+  EXPECT_TRUE(Same(b / 2.0, vy_Vector(2, -2.5, 3)));
+  EXPECT_TRUE(Same(-a, vy_Vector(-1, -2, -3)));
   EXPECT_EQ(a * b, 4 - 10 + 18);
 }
 
 TEST(vy_VectorTest, CrossProductIsRightHanded) {
-  expectExactly(vy_Vector(1, 0, 0) ^ vy_Vector(0, 1, 0), vy_Vector(0, 0, 1));
-  expectExactly(vy_Vector(0, 1, 0) ^ vy_Vector(0, 0, 1), vy_Vector(1, 0, 0));
-  expectExactly(vy_Vector(0, 0, 1) ^ vy_Vector(1, 0, 0), vy_Vector(0, 1, 0));
-  expectExactly(vy_Vector(1, 2, 3) ^ vy_Vector(4, 5, 6), vy_Vector(-3, 6, -3));
+  EXPECT_TRUE(Same(vy_Vector(1, 0, 0) ^ vy_Vector(0, 1, 0), vy_Vector(0, 0, 1)));
+  EXPECT_TRUE(Same(vy_Vector(0, 1, 0) ^ vy_Vector(0, 0, 1), vy_Vector(1, 0, 0)));
+  EXPECT_TRUE(Same(vy_Vector(0, 0, 1) ^ vy_Vector(1, 0, 0), vy_Vector(0, 1, 0)));
+  EXPECT_TRUE(Same(vy_Vector(1, 2, 3) ^ vy_Vector(4, 5, 6), vy_Vector(-3, 6, -3)));
 }
 
 TEST(vy_VectorTest, Lengths) {
@@ -97,30 +99,30 @@ TEST(vy_VectorTest, IsZeroUsesSquaredLengthBelowTolerance) {
 TEST(vy_VectorTest, NormalizeScalesToUnitLength) {
   vy_Vector v(3, 0, 4);
   EXPECT_TRUE(v.normalize());
-  expectNear(v, vy_Vector(0.6, 0, 0.8), 1e-15);
+  EXPECT_TRUE(Near(v, vy_Vector(0.6, 0, 0.8), 1e-15));
 }
 
 TEST(vy_VectorTest, NormalizeOfDegenerateVectorFailsAndLeavesIt) {
   for (const vy_Vector &original : {vy_Vector(0, 0, 0), vy_Vector(1e-7, 0, 0), vy_Vector(0, -5e-7, 5e-7)}) {
     vy_Vector v(original);
     EXPECT_FALSE(v.normalize());
-    expectExactly(v, original);
+    EXPECT_TRUE(Same(v, original));
   }
 }
 
 TEST(vy_VectorTest, ProjectionAndPerpendicular) {
   const vy_Vector v(3, 4, 5);
-  expectNear(v.projection(vy_Vector(2, 0, 0)), vy_Vector(3, 0, 0));
-  expectNear(v.perpendicular(vy_Vector(2, 0, 0)), vy_Vector(0, 4, 5));
-  expectNear(v.projection(vy_Vector(1, 1, 0)), vy_Vector(3.5, 3.5, 0));
+  EXPECT_TRUE(Near(v.projection(vy_Vector(2, 0, 0)), vy_Vector(3, 0, 0), kTight));
+  EXPECT_TRUE(Near(v.perpendicular(vy_Vector(2, 0, 0)), vy_Vector(0, 4, 5), kTight));
+  EXPECT_TRUE(Near(v.projection(vy_Vector(1, 1, 0)), vy_Vector(3.5, 3.5, 0), kTight));
   EXPECT_NEAR(v.perpendicular(vy_Vector(1, 1, 0)) * vy_Vector(1, 1, 0), 0.0, 1e-12);
 }
 
 TEST(vy_VectorTest, ProjectionOntoNearZeroTargetUsesLooserTolerance) {
   const vy_Vector v(3, 4, 5);
-  expectExactly(v.projection(vy_Vector(1e-5, 0, 0)), vy_Vector(0, 0, 0));  // squared 1e-10
-  expectExactly(v.perpendicular(vy_Vector(1e-5, 0, 0)), v);
-  expectNear(v.projection(vy_Vector(1e-3, 0, 0)), vy_Vector(3, 0, 0));  // squared 1e-6
+  EXPECT_TRUE(Same(v.projection(vy_Vector(1e-5, 0, 0)), vy_Vector(0, 0, 0)));  // squared 1e-10
+  EXPECT_TRUE(Same(v.perpendicular(vy_Vector(1e-5, 0, 0)), v));
+  EXPECT_TRUE(Near(v.projection(vy_Vector(1e-3, 0, 0)), vy_Vector(3, 0, 0), kTight));  // squared 1e-6
 }
 
 struct EqualityCase {

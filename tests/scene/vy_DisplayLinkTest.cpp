@@ -2,12 +2,12 @@
 
 #include <toolkit/scene/vy_Light.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_Near.h>
 
 #include <memory>
 #include <vector>
 
-using namespace scene_test;
+using vy_test::Near;
 
 namespace {
 

@@ -1,11 +1,12 @@
 #include <toolkit/scene/vy_Fog.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_ReportCapture.h>
 
 #include <functional>
 #include <ostream>
 
-using namespace scene_test;
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 

@@ -2,11 +2,12 @@
 
 #include <toolkit/scene/vy_Model.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_Near.h>
 
 #include <cmath>
 
-using namespace scene_test;
+using vy_test::kPi;
+using vy_test::Near;
 
 namespace {
 

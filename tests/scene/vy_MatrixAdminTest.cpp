@@ -1,11 +1,16 @@
 #include <toolkit/scene/vy_MatrixAdmin.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <functional>
 #include <ostream>
 
-using namespace scene_test;
+using vy_test::kPi;
+using vy_test::kTol;
+using vy_test::Near;
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 

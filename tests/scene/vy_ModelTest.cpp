@@ -2,7 +2,8 @@
 
 #include <toolkit/shape/vy_Shape.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <cstdlib>
 #include <memory>
@@ -11,7 +12,11 @@
 #include <string>
 #include <vector>
 
-using namespace scene_test;
+using vy_test::kPi;
+using vy_test::kTol;
+using vy_test::Near;
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 

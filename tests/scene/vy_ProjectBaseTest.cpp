@@ -1,11 +1,15 @@
 #include <toolkit/scene/vy_ProjectBase.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <functional>
 #include <ostream>
 
-using namespace scene_test;
+using vy_test::kPi;
+using vy_test::Near;
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 

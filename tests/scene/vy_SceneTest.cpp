@@ -1,8 +1,6 @@
 #include <toolkit/scene/vy_Scene.h>
 
-#include "vy_SceneTestSupport.h"
-
-using namespace scene_test;
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include <toolkit/scene/vy_SphereBoundary.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_Near.h>
 
 #include <cmath>
 
-using namespace scene_test;
+using vy_test::kTol;
+using vy_test::Near;
 
 namespace {
 

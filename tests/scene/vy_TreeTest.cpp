@@ -1,6 +1,6 @@
 #include <toolkit/scene/vy_Tree.h>
 
-#include "vy_SceneTestSupport.h"
+#include <support/vy_ReportCapture.h>
 
 #include <algorithm>
 #include <memory>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace scene_test;
+using vy_test::ReportCapture;
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include <toolkit/shape/vy_Attribute.h>
 
-#include "ReportCapture.h"
+#include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 
@@ -108,7 +111,7 @@ TEST(AttributeTest, EveryTableRefusesFreeKeyWithReport) {
     ReportCapture reports;
     vy_Attribute attr;
     EXPECT_FALSE(t.setRefusedKey(attr));
-    EXPECT_EQ(reports.take(), ReportCapture::error("vy_Attribute", t.name, 1, "Key Value Error."));
+    EXPECT_EQ(reports.take(), reportText("vy_Attribute", t.name, 1, "Key Value Error."));
     EXPECT_FALSE(t.existRefusedKey(attr));
     EXPECT_NE(attr.getAttrData(), nullptr);  // created even though the key was refused
   }

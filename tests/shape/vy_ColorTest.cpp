@@ -1,12 +1,15 @@
 #include <toolkit/shape/vy_Color.h>
 
-#include "ReportCapture.h"
+#include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
+using vy_test::ReportCapture;
+using vy_test::reportText;
+
 namespace {
 
-const std::string kColorError = ReportCapture::error("vy_Color", "init", 1, "Color Value Error,");
+const std::string kColorError = reportText("vy_Color", "init", 1, "Color Value Error,");
 
 void expectColor(const vy_Color &c, float r, float g, float b, float a) {
   EXPECT_FLOAT_EQ(c.getR(), r);

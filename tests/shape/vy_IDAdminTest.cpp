@@ -1,11 +1,14 @@
 #include <toolkit/shape/vy_IDAdmin.h>
 
-#include "ReportCapture.h"
+#include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <vector>
+
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 
@@ -166,7 +169,7 @@ TEST(IDAdminTest, ExhaustionAtLargestIntReports) {
   EXPECT_EQ(admin.peekNewID(), INT_MAX - 2);
   EXPECT_EQ(reports.take(), "");
   EXPECT_EQ(admin.getNewID(), INT_MAX - 2);
-  EXPECT_EQ(reports.take(), ReportCapture::error("vy_IDAdmin", "getNewID", 1, "ID Overflow Error."));
+  EXPECT_EQ(reports.take(), reportText("vy_IDAdmin", "getNewID", 1, "ID Overflow Error."));
   EXPECT_EQ(admin.getUsedCount(), 2);
   EXPECT_EQ(admin.getNextID(INT_MAX - 1), INT_MAX);
   EXPECT_EQ(admin.getNextID(INT_MAX), INT_MAX - 2);

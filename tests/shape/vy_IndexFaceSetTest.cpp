@@ -2,6 +2,8 @@
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <support/vy_Near.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,15 +11,11 @@
 #include <string>
 #include <vector>
 
+using vy_test::Near;
+
 namespace {
 
 constexpr double kEps = 1e-6;
-
-void expectNear(const vy_Vector &actual, double x, double y, double z, double eps = kEps) {
-  EXPECT_NEAR(actual.x, x, eps);
-  EXPECT_NEAR(actual.y, y, eps);
-  EXPECT_NEAR(actual.z, z, eps);
-}
 
 // Unit square in z = 0 as two triangles: 0 (0,0) 1 (1,0) 2 (1,1) 3 (0,1).
 struct Square {
@@ -81,8 +79,8 @@ TEST(vy_IndexFaceSetTest, MakeIFSetStoresIndicesMinusOrder) {
   EXPECT_EQ(set.getFaceData(1, 2), 3);
   EXPECT_EQ(set.getFaceData(1, 3), -1);
   EXPECT_EQ(set.getFaceData(2, 0), -1);
-  expectNear(set.getPosVec(2), 1, 1, 0);
-  expectNear(set.getPosVec(4), 0, 0, 0);
+  EXPECT_TRUE(Near(set.getPosVec(2), vy_Vector(1, 1, 0), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(4), vy_Vector(0, 0, 0), kEps));
   EXPECT_EQ(set.getElemMaterialID(0), -1);
   EXPECT_FALSE(set.usesElemMaterials());
   // The arrays are the packed storage itself.
@@ -141,8 +139,8 @@ TEST(vy_IndexFaceSetTest, MakeFromDataCountsFromOneAndComputesNormals) {
   EXPECT_EQ(set.getFaceData(0), (std::vector<int>{0, 1, 2}));
   ASSERT_EQ(set.getFaceNormals().size(), 1u);
   ASSERT_EQ(set.getVertexNormals().size(), 3u);
-  expectNear(set.getFaceNormal(0), 0, 0, 1);
-  expectNear(set.getVertexNormal(2), 0, 0, 1);
+  EXPECT_TRUE(Near(set.getFaceNormal(0), vy_Vector(0, 0, 1), kEps));
+  EXPECT_TRUE(Near(set.getVertexNormal(2), vy_Vector(0, 0, 1), kEps));
   EXPECT_FALSE(set.isPositionMoved());
 }
 
@@ -203,11 +201,11 @@ TEST(vy_IndexFaceSetTest, TriangleNormalFollowsTheWinding) {
   vy_IndexFaceSet set;
   ASSERT_TRUE(set.makeIFSet(2, 3, ccw, 3, positions.data()));
   set.updateFaceNormals();
-  expectNear(set.getFaceNormal(0), 0, 0, 1);
-  expectNear(set.getFaceNormal(1), 0, 0, -1);
-  expectNear(set.getFaceNormal(2, 1), 0, 0, -1);  // counted from 1
-  expectNear(set.getFaceNormal(2), 0, 0, 0);
-  expectNear(set.getFaceNormal(-1), 0, 0, 0);
+  EXPECT_TRUE(Near(set.getFaceNormal(0), vy_Vector(0, 0, 1), kEps));
+  EXPECT_TRUE(Near(set.getFaceNormal(1), vy_Vector(0, 0, -1), kEps));
+  EXPECT_TRUE(Near(set.getFaceNormal(2, 1), vy_Vector(0, 0, -1), kEps));  // counted from 1
+  EXPECT_TRUE(Near(set.getFaceNormal(2), vy_Vector(0, 0, 0), kEps));
+  EXPECT_TRUE(Near(set.getFaceNormal(-1), vy_Vector(0, 0, 0), kEps));
 }
 
 TEST(vy_IndexFaceSetTest, QuadNormals) {
@@ -229,7 +227,7 @@ TEST(vy_IndexFaceSetTest, QuadNormals) {
     vy_IndexFaceSet set;
     ASSERT_TRUE(set.makeIFSet(1, 4, quad, 4, c.corners.data()));
     set.updateFaceNormals();
-    expectNear(set.getFaceNormal(0), 0, 0, c.z);
+    EXPECT_TRUE(Near(set.getFaceNormal(0), vy_Vector(0, 0, c.z), kEps));
   }
 }
 
@@ -239,8 +237,8 @@ TEST(vy_IndexFaceSetTest, DegenerateFaceKeepsANearZeroNormal) {
   vy_IndexFaceSet set;
   ASSERT_TRUE(set.makeIFSet(1, 3, faces, 4, positions.data()));
   set.updateVertexNormals();
-  expectNear(set.getFaceNormal(0), 0, 0, 0);
-  expectNear(set.getVertexNormal(3), 0, 0, 0);  // used by no face
+  EXPECT_TRUE(Near(set.getFaceNormal(0), vy_Vector(0, 0, 0), kEps));
+  EXPECT_TRUE(Near(set.getVertexNormal(3), vy_Vector(0, 0, 0), kEps));  // used by no face
 }
 
 TEST(vy_IndexFaceSetTest, EdgeTableListsEveryEdgeOnceBySmallerIndex) {
@@ -274,13 +272,13 @@ TEST(vy_IndexFaceSetTest, MoveVPositionChecksTheIndex) {
   const int faces[] = {0, 1, 2, 5, 6, 7};
   ASSERT_TRUE(set.makeIFSet(2, 3, faces, 8, positions.data()));
   EXPECT_TRUE(set.moveVPosition(8, vy_Vector(1, 2, 3), 1));
-  expectNear(set.getPosVec(7), 1, 2, 3);
+  EXPECT_TRUE(Near(set.getPosVec(7), vy_Vector(1, 2, 3), kEps));
   EXPECT_FALSE(set.moveVPosition(8, vy_Vector(1, 2, 3)));
   EXPECT_FALSE(set.moveVPosition(-1, 0, 0, 0));
   EXPECT_FALSE(set.moveVPosition(0, vy_Vector(), 1));
   const double xyz[] = {4, 5, 6};
   EXPECT_TRUE(set.moveVPosition(0, xyz));
-  expectNear(set.getPosVec(0), 4, 5, 6);
+  EXPECT_TRUE(Near(set.getPosVec(0), vy_Vector(4, 5, 6), kEps));
   EXPECT_FALSE(set.moveVPosition(0, static_cast<const double *>(nullptr)));
   EXPECT_TRUE(set.isPositionMoved());
 }
@@ -336,7 +334,7 @@ TEST(vy_IndexFaceSetTest, IncrementalUpdateTouchesOnlyTheMovedVertexFaces) {
       EXPECT_NEAR(set.getFaceNormal(f).length(), 1.0, kEps);
       EXPECT_GT(set.getFaceNormal(f).z, 0.0);
     } else {
-      expectNear(set.getFaceNormal(f), 9, 9, 9);
+      EXPECT_TRUE(Near(set.getFaceNormal(f), vy_Vector(9, 9, 9), kEps));
     }
   }
 }
@@ -346,11 +344,11 @@ void expectSameNormals(const vy_IndexFaceSet &a, const vy_IndexFaceSet &b) {
   ASSERT_EQ(a.getVertexNormals().size(), b.getVertexNormals().size());
   for (int v = 0; v < a.getPosSize(); ++v) {
     const vy_Vector x = a.getVertexNormal(v), y = b.getVertexNormal(v);
-    expectNear(x, y.x, y.y, y.z);
+    EXPECT_TRUE(Near(x, vy_Vector(y.x, y.y, y.z), kEps));
   }
   for (int f = 0; f < a.getFaceSize(); ++f) {
     const vy_Vector x = a.getFaceNormal(f), y = b.getFaceNormal(f);
-    expectNear(x, y.x, y.y, y.z);
+    EXPECT_TRUE(Near(x, vy_Vector(y.x, y.y, y.z), kEps));
   }
 }
 
@@ -405,14 +403,14 @@ TEST(vy_IndexFaceSetTest, SetNormalsOnlyInsideTheStoredArrays) {
   EXPECT_FALSE(set.setFaceNormal(0, vy_Vector(1, 0, 0)));  // none computed yet
   set.updateVertexNormals();
   EXPECT_TRUE(set.setFaceNormal(1, vy_Vector(1, 0, 0)));
-  expectNear(set.getFaceNormal(1), 1, 0, 0);
+  EXPECT_TRUE(Near(set.getFaceNormal(1), vy_Vector(1, 0, 0), kEps));
   EXPECT_TRUE(set.setVertexNormal(4, vy_Vector(0, 1, 0), 1));
-  expectNear(set.getVertexNormal(3), 0, 1, 0);
+  EXPECT_TRUE(Near(set.getVertexNormal(3), vy_Vector(0, 1, 0), kEps));
   EXPECT_FALSE(set.setVertexNormal(4, vy_Vector(0, 1, 0)));
   EXPECT_FALSE(set.setFaceNormal(-1, vy_Vector()));
   // Stored normals stay until something moves.
   set.updateVertexNormals();
-  expectNear(set.getVertexNormal(3), 0, 1, 0);
+  EXPECT_TRUE(Near(set.getVertexNormal(3), vy_Vector(0, 1, 0), kEps));
 }
 
 TEST(vy_IndexFaceSetTest, RebuildReplacesDerivedData) {
@@ -426,7 +424,7 @@ TEST(vy_IndexFaceSetTest, RebuildReplacesDerivedData) {
   EXPECT_FALSE(set.usesElemMaterials());
   EXPECT_EQ(set.getElemMaterialIDs(), (std::vector<int>{-1, -1}));
   set.updateVertexNormals();
-  expectNear(set.getVertexNormal(0), 0, 0, 1);
+  EXPECT_TRUE(Near(set.getVertexNormal(0), vy_Vector(0, 0, 1), kEps));
 }
 
 TEST(vy_IndexFaceSetTest, CloneCopiesGeometryAndPalette) {
@@ -457,7 +455,7 @@ TEST(vy_IndexFaceSetTest, CloneCopiesGeometryAndPalette) {
   ASSERT_EQ(source.getClones().size(), 1u);
   // The clone moves on its own.
   clone.moveVPosition(0, vy_Vector(0, 0, 1));
-  expectNear(source.getPosVec(0), 0, 0, 0);
+  EXPECT_TRUE(Near(source.getPosVec(0), vy_Vector(0, 0, 0), kEps));
   clone.cloneShape(&clone);  // itself: nothing
   clone.cloneShape(nullptr);
   EXPECT_EQ(clone.getCloneSource(), &source);
@@ -485,7 +483,7 @@ TEST(vy_IndexFaceSetTest, ClonesShareTheSourceAnimation) {
   EXPECT_EQ(cloneOfClone.getCloneSource(), nullptr);
   clone.setAnimationTime(1.0);  // no animation: nothing
   clone.updateVertexNormals();  // still drawable
-  expectNear(clone.getVertexNormal(0), 0, 0, 1);
+  EXPECT_TRUE(Near(clone.getVertexNormal(0), vy_Vector(0, 0, 1), kEps));
 }
 
 TEST(vy_IndexFaceSetTest, DestroyedCloneLeavesItsSourceList) {
@@ -523,11 +521,11 @@ TEST(vy_IndexFaceSetTest, AnimationPosesFromTheRestPositions) {
   motion.keys.push_back({1.0, vy_Vector(0, 0, 2)});
   set.setAnimationMotion(&motion);
   set.setAnimationTime(0.5);
-  expectNear(set.getPosVec(2), 1, 1, 1);
+  EXPECT_TRUE(Near(set.getPosVec(2), vy_Vector(1, 1, 1), kEps));
   set.setAnimationTime(1.0);
-  expectNear(set.getPosVec(2), 1, 1, 2);  // from rest, not from the last pose
+  EXPECT_TRUE(Near(set.getPosVec(2), vy_Vector(1, 1, 2), kEps));  // from rest, not from the last pose
   set.setAnimationTime(-1.0);
-  expectNear(set.getPosVec(2), 1, 1, 0);
+  EXPECT_TRUE(Near(set.getPosVec(2), vy_Vector(1, 1, 0), kEps));
   EXPECT_TRUE(set.isPositionMoved());
 
   // A clone that gets its own motion leaves the source's animation alone.
@@ -587,7 +585,7 @@ TEST(vy_IndexFaceSetTest, PutSolidHandsOverTheMesh) {
   ASSERT_TRUE(set.putSolid(&solid));
   EXPECT_EQ(solid.clears, 1);
   ASSERT_EQ(solid.positions.size(), 4u);
-  expectNear(solid.positions[2], 1, 1, 0);
+  EXPECT_TRUE(Near(solid.positions[2], vy_Vector(1, 1, 0), kEps));
   EXPECT_EQ(solid.faceList, (std::vector<std::vector<int>>{{1, 2, 3}, {1, 3, 4}}));
   EXPECT_FALSE(solid.hadMaterials);
   EXPECT_TRUE(solid.sharedEdges);
@@ -628,19 +626,19 @@ TEST(vy_IndexFaceSetTest, DiscGenerator) {
   ASSERT_TRUE(set.makeCircle(2, 3.0));
   EXPECT_EQ(set.getPosSize(), 9);
   EXPECT_EQ(set.getFaceSize(), 8);
-  expectNear(set.getPosVec(0), 0, 0, 0);
-  expectNear(set.getPosVec(1), 3, 0, 0);
-  expectNear(set.getPosVec(3), 0, 3, 0);
+  EXPECT_TRUE(Near(set.getPosVec(0), vy_Vector(0, 0, 0), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(3, 0, 0), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(3), vy_Vector(0, 3, 0), kEps));
   EXPECT_EQ(set.getFaceData(0), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(set.getFaceData(7), (std::vector<int>{0, 8, 1}));
-  for (int f = 0; f < 8; ++f) expectNear(set.getFaceNormal(f), 0, 0, 1);
+  for (int f = 0; f < 8; ++f) EXPECT_TRUE(Near(set.getFaceNormal(f), vy_Vector(0, 0, 1), kEps));
   EXPECT_TRUE(set.setCircleRadius(6.0));
-  expectNear(set.getPosVec(3), 0, 6, 0);
+  EXPECT_TRUE(Near(set.getPosVec(3), vy_Vector(0, 6, 0), kEps));
   EXPECT_TRUE(set.setCircleScale(0.5));
-  expectNear(set.getPosVec(1), 3, 0, 0);
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(3, 0, 0), kEps));
   EXPECT_TRUE(set.setCircleDivide(3));
   EXPECT_EQ(set.getPosSize(), 13);
-  expectNear(set.getPosVec(1), 3, 0, 0);
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(3, 0, 0), kEps));
   EXPECT_FALSE(set.makeCircle(0, 1.0));
   EXPECT_EQ(set.getPosSize(), 13);
 }
@@ -650,22 +648,22 @@ TEST(vy_IndexFaceSetTest, PrismGenerator) {
   ASSERT_TRUE(set.makePrism(6, 1.0, 2.0, 3.0));
   EXPECT_EQ(set.getPosSize(), 14);
   EXPECT_EQ(set.getFaceSize(), 24);
-  expectNear(set.getPosVec(7), 0, 0, -3);
-  expectNear(set.getPosVec(1), 2, 0, 0);
-  expectNear(set.getPosVec(8), 1, 0, -3);
+  EXPECT_TRUE(Near(set.getPosVec(7), vy_Vector(0, 0, -3), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(2, 0, 0), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(8), vy_Vector(1, 0, -3), kEps));
   expectOutward(&set, vy_Vector(0, 0, -1.5));
   EXPECT_TRUE(set.setPrismTopRadius(2.0));
-  expectNear(set.getPosVec(8), 2, 0, -3);
+  EXPECT_TRUE(Near(set.getPosVec(8), vy_Vector(2, 0, -3), kEps));
   EXPECT_TRUE(set.setPrismBottomRadius(4.0));
-  expectNear(set.getPosVec(1), 4, 0, 0);
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(4, 0, 0), kEps));
   EXPECT_TRUE(set.setPrismHeight(5.0));
-  expectNear(set.getPosVec(7), 0, 0, -5);
-  expectNear(set.getPosVec(8), 2, 0, -5);
+  EXPECT_TRUE(Near(set.getPosVec(7), vy_Vector(0, 0, -5), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(8), vy_Vector(2, 0, -5), kEps));
   EXPECT_TRUE(set.setPrismDivide(8));
   EXPECT_EQ(set.getPosSize(), 18);
-  expectNear(set.getPosVec(9), 0, 0, -5);
-  expectNear(set.getPosVec(10), 2, 0, -5);
-  expectNear(set.getPosVec(1), 4, 0, 0);
+  EXPECT_TRUE(Near(set.getPosVec(9), vy_Vector(0, 0, -5), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(10), vy_Vector(2, 0, -5), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(4, 0, 0), kEps));
   // Divisions 0 to 2 are no prism to rebuild.
   ASSERT_TRUE(set.makePrism(2, 1.0, 1.0, 1.0));
   EXPECT_FALSE(set.setPrismDivide(6));
@@ -677,17 +675,17 @@ TEST(vy_IndexFaceSetTest, ConeGenerator) {
   ASSERT_TRUE(set.makeCone(8, 2.0, 4.0));
   EXPECT_EQ(set.getPosSize(), 10);
   EXPECT_EQ(set.getFaceSize(), 16);
-  expectNear(set.getPosVec(1), 0, 0, -4);
-  expectNear(set.getPosVec(2), 2, 0, 0);
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(0, 0, -4), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(2), vy_Vector(2, 0, 0), kEps));
   expectOutward(&set, vy_Vector(0, 0, -1));
   EXPECT_TRUE(set.setConeRadius(3.0));
-  expectNear(set.getPosVec(4), 0, 3, 0);
+  EXPECT_TRUE(Near(set.getPosVec(4), vy_Vector(0, 3, 0), kEps));
   EXPECT_TRUE(set.setConeHeight(6.0));
-  expectNear(set.getPosVec(1), 0, 0, -6);
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(0, 0, -6), kEps));
   EXPECT_TRUE(set.setConeDivide(4));
   EXPECT_EQ(set.getPosSize(), 6);
-  expectNear(set.getPosVec(2), 3, 0, 0);
-  expectNear(set.getPosVec(1), 0, 0, -6);
+  EXPECT_TRUE(Near(set.getPosVec(2), vy_Vector(3, 0, 0), kEps));
+  EXPECT_TRUE(Near(set.getPosVec(1), vy_Vector(0, 0, -6), kEps));
 }
 
 TEST(vy_IndexFaceSetTest, GeneratorsRefuseBadDivisionsWithoutBuilding) {

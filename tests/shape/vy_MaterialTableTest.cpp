@@ -1,8 +1,10 @@
 #include <toolkit/shape/vy_MaterialTable.h>
 
-#include "ReportCapture.h"
+#include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
+
+using vy_test::ReportCapture;
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include <toolkit/shape/vy_Material.h>
 
-#include "ReportCapture.h"
+#include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 
@@ -76,7 +79,7 @@ TEST(MaterialTest, OutOfRangeColourLeavesColourAndReportsAsColor) {
   vy_Material m;
   EXPECT_FALSE(m.setDiffuse(1.5, 0, 0));
   expectColor(m.getDiffuse(), 0, 0, 0, 1);
-  EXPECT_EQ(reports.take(), ReportCapture::error("vy_Color", "init", 1, "Color Value Error,"));
+  EXPECT_EQ(reports.take(), reportText("vy_Color", "init", 1, "Color Value Error,"));
 }
 
 TEST(MaterialTest, AlphaRange) {
@@ -90,7 +93,7 @@ TEST(MaterialTest, AlphaRange) {
   EXPECT_FALSE(m.setAlpha(-0.01));
   EXPECT_EQ(m.getAlpha(), 0.5f);
   expectColor(m.getAmbient(), 0.3f, 0.3f, 0.3f, 0.5f);
-  const std::string error = ReportCapture::error("vy_Material", "setAlpha", 1, "Alpha Value Error.");
+  const std::string error = reportText("vy_Material", "setAlpha", 1, "Alpha Value Error.");
   EXPECT_EQ(reports.take(), error + error);
 }
 
@@ -104,8 +107,7 @@ TEST(MaterialTest, ShininessRange) {
   EXPECT_FALSE(m.setShininess(128.01));
   EXPECT_FALSE(m.setShininess(-0.001f));
   EXPECT_EQ(m.getShininess(), 0.0f);
-  const std::string error =
-      ReportCapture::error("vy_Material", "setShininess", 1, "Shininess Value Error.");
+  const std::string error = reportText("vy_Material", "setShininess", 1, "Shininess Value Error.");
   EXPECT_EQ(reports.take(), error + error);
 }
 
@@ -116,10 +118,9 @@ TEST(MaterialTest, NotANumberIsRefused) {
   EXPECT_FALSE(m.setShininess(std::nan("")));
   EXPECT_FALSE(m.setAmbient(std::nan(""), 0, 0));
   EXPECT_TRUE(m == vy_Material());
-  EXPECT_EQ(reports.take(),
-            ReportCapture::error("vy_Material", "setAlpha", 1, "Alpha Value Error.") +
-                ReportCapture::error("vy_Material", "setShininess", 1, "Shininess Value Error.") +
-                ReportCapture::error("vy_Color", "init", 1, "Color Value Error,"));
+  EXPECT_EQ(reports.take(), reportText("vy_Material", "setAlpha", 1, "Alpha Value Error.") +
+                                reportText("vy_Material", "setShininess", 1, "Shininess Value Error.") +
+                                reportText("vy_Color", "init", 1, "Color Value Error,"));
 }
 
 TEST(MaterialTest, EqualityUsesTolerance) {

@@ -1,10 +1,13 @@
 #include <toolkit/shape/vy_Shape.h>
 
-#include "ReportCapture.h"
+#include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <type_traits>
+
+using vy_test::ReportCapture;
+using vy_test::reportText;
 
 namespace {
 
@@ -116,7 +119,7 @@ TEST(ShapeTest, CarriesAttributes) {
   EXPECT_EQ(shape.getAttrII(3), 9);
   EXPECT_FALSE(shape.setAttrII(-1, 5));
   EXPECT_FALSE(shape.existAttrII(-1));
-  EXPECT_EQ(reports.take(), ReportCapture::error("vy_Attribute", "setAttrII", 1, "Key Value Error."));
+  EXPECT_EQ(reports.take(), reportText("vy_Attribute", "setAttrII", 1, "Key Value Error."));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <toolkit/shape/vy_Sphere.h>
 
+#include <support/vy_Near.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,15 +9,12 @@
 #include <utility>
 #include <vector>
 
+using vy_test::kPi;
+using vy_test::Near;
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-void expectNear(const vy_Vector &actual, double x, double y, double z, double eps = 1e-5) {
-  EXPECT_NEAR(actual.x, x, eps);
-  EXPECT_NEAR(actual.y, y, eps);
-  EXPECT_NEAR(actual.z, z, eps);
-}
+constexpr double kEps = 1e-5;
 
 // Every face winds counter-clockwise seen from outside and every vertex
 // normal points away from the centre.
@@ -35,13 +34,15 @@ TEST(vy_SphereTest, DemoSphereLayout) {
   EXPECT_EQ(sphere.getPosSize(), 482);
   EXPECT_EQ(sphere.getFaceSize(), 960);
   EXPECT_EQ(sphere.getFaceType(), VY_FACE_TRIANGLES);
-  expectNear(sphere.getPosVec(0), 0, 7, 0);
-  expectNear(sphere.getPosVec(481), 0, -7, 0);
-  expectNear(sphere.getPosVec(1), 1.36563, 6.86550, 0);
-  expectNear(sphere.getPosVec(225), 7, 0, 0);
+  EXPECT_TRUE(Near(sphere.getPosVec(0), vy_Vector(0, 7, 0), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(481), vy_Vector(0, -7, 0), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(1), vy_Vector(1.36563, 6.86550, 0), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(225), vy_Vector(7, 0, 0), kEps));
   // Second point of the first ring turns from +x towards +z.
-  expectNear(sphere.getPosVec(2), 7 * std::sin(kPi / 16) * std::cos(kPi / 16),
-             7 * std::cos(kPi / 16), 7 * std::sin(kPi / 16) * std::sin(kPi / 16));
+  EXPECT_TRUE(Near(sphere.getPosVec(2),
+                   vy_Vector(7 * std::sin(kPi / 16) * std::cos(kPi / 16), 7 * std::cos(kPi / 16),
+                             7 * std::sin(kPi / 16) * std::sin(kPi / 16)),
+                   kEps));
   EXPECT_EQ(sphere.getFaceData(0), (std::vector<int>{0, 2, 1}));
   EXPECT_EQ(sphere.getFaceData(31), (std::vector<int>{0, 1, 32}));
   // Bottom cap starts after the top cap: (bottom, first of last ring, next).
@@ -71,12 +72,12 @@ TEST(vy_SphereTest, DivisionOneIsAnOctahedron) {
   vy_Sphere sphere(1, 3.0);
   ASSERT_EQ(sphere.getPosSize(), 6);
   EXPECT_EQ(sphere.getFaceSize(), 8);
-  expectNear(sphere.getPosVec(0), 0, 3, 0);
-  expectNear(sphere.getPosVec(1), 3, 0, 0);
-  expectNear(sphere.getPosVec(2), 0, 0, 3);
-  expectNear(sphere.getPosVec(3), -3, 0, 0);
-  expectNear(sphere.getPosVec(4), 0, 0, -3);
-  expectNear(sphere.getPosVec(5), 0, -3, 0);
+  EXPECT_TRUE(Near(sphere.getPosVec(0), vy_Vector(0, 3, 0), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(1), vy_Vector(3, 0, 0), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(2), vy_Vector(0, 0, 3), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(3), vy_Vector(-3, 0, 0), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(4), vy_Vector(0, 0, -3), kEps));
+  EXPECT_TRUE(Near(sphere.getPosVec(5), vy_Vector(0, -3, 0), kEps));
 }
 
 TEST(vy_SphereTest, RadiusAndDivisionAdjusters) {
@@ -85,13 +86,13 @@ TEST(vy_SphereTest, RadiusAndDivisionAdjusters) {
   ASSERT_TRUE(sphere.setRadius(14.0));
   for (int v = 0; v < sphere.getPosSize(); ++v)
     EXPECT_NEAR(sphere.getPosVec(v).length(), 14.0, 1e-4);
-  expectNear(sphere.getPosVec(100), before.x * 2, before.y * 2, before.z * 2, 1e-4);
+  EXPECT_TRUE(Near(sphere.getPosVec(100), vy_Vector(before.x * 2, before.y * 2, before.z * 2), 1e-4));
   EXPECT_TRUE(sphere.isPositionMoved());
   ASSERT_TRUE(sphere.setDivide(4));
   EXPECT_EQ(sphere.getPosSize(), 4 * 4 * 7 + 2);
-  expectNear(sphere.getPosVec(0), 0, 14, 0);
+  EXPECT_TRUE(Near(sphere.getPosVec(0), vy_Vector(0, 14, 0), kEps));
   ASSERT_TRUE(sphere.setScale(0.5));
-  expectNear(sphere.getPosVec(0), 0, 7, 0);
+  EXPECT_TRUE(Near(sphere.getPosVec(0), vy_Vector(0, 7, 0), kEps));
 }
 
 TEST(vy_SphereTest, RefusedDivisionsAndFlatTop) {
@@ -108,7 +109,7 @@ TEST(vy_SphereTest, RefusedDivisionsAndFlatTop) {
   // Once the top vertex sits at y = 0 no radius factor exists.
   sphere.moveVPosition(0, vy_Vector(1, 0, 0));
   EXPECT_FALSE(sphere.setRadius(3.0));
-  expectNear(sphere.getPosVec(0), 1, 0, 0);
+  EXPECT_TRUE(Near(sphere.getPosVec(0), vy_Vector(1, 0, 0), kEps));
   vy_Sphere point(2, 0.0);
   EXPECT_FALSE(point.setRadius(3.0));
 }
