@@ -6,6 +6,7 @@
 #include <toolkit/io/vy_MeshTexture.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -522,6 +523,32 @@ TEST(vy_MQOParser, DemoRobotReadsWithItsTexture) {
   }
   EXPECT_GT(set->getVertexNormal(front).z, 0.5);
   EXPECT_GT(set->getVertexNormal(top).y, 0.5);
+}
+
+TEST(vy_MQOParser, LargeFileReadsLikeTheSameTextInMemory) {
+  // The robot's file spans several read blocks, so lines straddle them.
+  const std::string path = std::string(VY_TEST_DATA_DIR) + "/../../app/mqo/meka.mqo";
+  std::string text;
+  FILE *file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  char block[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  std::fclose(file);
+  ASSERT_GT(text.size(), 4u * 65536u);
+
+  FaceSetRead fromFile;
+  ASSERT_TRUE(fromFile.parser.readMQOFile(path, "body01", -1, true));
+  FaceSetRead fromMemory;
+  ASSERT_TRUE(fromMemory.parser.readMQOData(text.c_str(), "body01", -1, true));
+  EXPECT_EQ(fromFile.parser.getFaces(), fromMemory.parser.getFaces());
+  EXPECT_EQ(fromFile.parser.getUsedVertices().size(), fromMemory.parser.getUsedVertices().size());
+  EXPECT_EQ(fromFile.parser.getMaterials().size(), 5u);
+
+  // Cut in the middle of the face chunk, the file is refused.
+  const std::string cut = vy_WriteTempFile("mqo_cut.mqo", text.substr(0, text.size() * 3 / 4));
+  FaceSetRead truncated;
+  EXPECT_FALSE(truncated.parser.readMQOFile(cut, "body01", -1, true));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <toolkit/io/vy_MeshTexture.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -80,22 +81,18 @@ bool parseNumber(std::string_view token, Real *value) {
   return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
 
-// The whole file in one string: sized from the file's length when it can be
-// told, else grown block by block.
-bool readWholeFile(FILE *file, std::string *text) {
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long length = std::ftell(file);
-    if (std::fseek(file, 0, SEEK_SET) != 0) return false;
-    if (length > 0) {
-      text->resize(static_cast<std::size_t>(length));
-      text->resize(std::fread(&(*text)[0], 1, text->size(), file));
-    }
+// One header line, line feed included; false at the end of the file, on a
+// zero byte or past the line limit.
+bool readHeaderLine(FILE *file, std::string *line) {
+  for (;;) {
+    const int c = std::getc(file);
+    if (c == EOF || c == '\0' || line->size() > vy_MQOParser::kMaxLineLength + 1) return false;
+    line->push_back(static_cast<char>(c));
+    if (c == '\n') return true;
   }
-  char block[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text->append(block, got);
-  return std::ferror(file) == 0;
 }
+
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 bool expect(TokenCursor *cursor, const char *text) { return cursor->next() == text; }
 
@@ -139,21 +136,11 @@ bool vy_MQOParser::readMQOFile(const std::string &file, const std::string &objec
   if (!hasTarget()) return false;
   std::unique_ptr<FILE, int (*)(FILE *)> handle(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!handle) return false;
-  std::string text;
-  const bool readError = !readWholeFile(handle.get(), &text);
-  handle.reset();
-  // Text only: a zero byte means this is not a Metasequoia text file.
-  if (readError || text.find('\0') != std::string::npos) return false;
 
   // Header test: the first two lines, joined, must be exactly these words.
-  std::size_t bodyStart = 0;
   std::string header;
-  for (int line = 0; line < 2; ++line) {
-    const std::size_t lineEnd = text.find('\n', bodyStart);
-    if (lineEnd == std::string::npos || lineEnd - bodyStart > kMaxLineLength + 1) return false;
-    header.append(text, bodyStart, lineEnd + 1 - bodyStart);
-    bodyStart = lineEnd + 1;
-  }
+  if (!readHeaderLine(handle.get(), &header) || !readHeaderLine(handle.get(), &header))
+    return false;
   static const char *const kHeaderWords[] = {"Metasequoia", "Document", "Format",
                                              "Text",        "Ver",      "1.0"};
   for (const char *word : kHeaderWords) {
@@ -162,7 +149,8 @@ bool vy_MQOParser::readMQOFile(const std::string &file, const std::string &objec
   if (!popWord(&header, "").empty()) return false;
 
   resetRead(object, material);
-  if (!parseText(text.data() + bodyStart, text.data() + text.size())) return false;
+  if (!parseFile(handle.get())) return false;
+  handle.reset();
   return finishRead(flag);
 }
 
@@ -170,7 +158,8 @@ bool vy_MQOParser::readMQOData(const char *text, const std::string &object, int 
                                bool flag) {
   if (!hasTarget() || !text) return false;
   resetRead(object, material);
-  if (!parseText(text, text + std::strlen(text))) return false;
+  const char *end = text + std::strlen(text);
+  if (parseLines(text, end) == nullptr || !finishText()) return false;
   return finishRead(flag);
 }
 
@@ -191,20 +180,52 @@ void vy_MQOParser::resetRead(const std::string &object, int material) {
   objectDepth_ = 0;
 }
 
-// Lines end at a carriage return or a line feed; empty lines are skipped and
-// a last line without a line break is not read.
-bool vy_MQOParser::parseText(const char *begin, const char *end) {
+// Lines end at a carriage return or a line feed; empty lines are skipped.
+// Returns where the unfinished last line starts (end when there is none),
+// or null when a line fails.
+const char *vy_MQOParser::parseLines(const char *begin, const char *end) {
   const char *cursor = begin;
   while (cursor < end) {
     const char *lineEnd = cursor;
-    while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r') ++lineEnd;
+    while (lineEnd < end && !isLineBreak(*lineEnd)) ++lineEnd;
     if (lineEnd == end) break;
     const std::size_t length = static_cast<std::size_t>(lineEnd - cursor);
-    if (length > kMaxLineLength) return false;
-    if (length > 0 && !parseLine(std::string_view(cursor, length))) return false;
+    if (length > kMaxLineLength) return nullptr;
+    if (length > 0 && !parseLine(std::string_view(cursor, length))) return nullptr;
     cursor = lineEnd + 1;
   }
-  // Vertex or face data cut off inside its chunk is incomplete.
+  return end - cursor > static_cast<std::ptrdiff_t>(kMaxLineLength) ? nullptr : cursor;
+}
+
+// The file's lines block by block; a line that straddles two blocks is
+// carried over. A last line without a line break is not read.
+bool vy_MQOParser::parseFile(FILE *file) {
+  std::vector<char> block(1 << 16);
+  std::string carried;
+  std::size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+    const char *begin = block.data();
+    const char *end = begin + got;
+    // Text only: a zero byte means this is not a Metasequoia text file.
+    if (std::memchr(begin, '\0', got) != nullptr) return false;
+    if (!carried.empty()) {
+      const char *lineEnd = std::find_if(begin, end, isLineBreak);
+      carried.append(begin, lineEnd);
+      if (carried.size() > kMaxLineLength) return false;
+      if (lineEnd == end) continue;
+      if (!parseLine(carried)) return false;
+      carried.clear();
+      begin = lineEnd + 1;
+    }
+    const char *rest = parseLines(begin, end);
+    if (rest == nullptr) return false;
+    carried.assign(rest, end);
+  }
+  return std::ferror(file) == 0 && finishText();
+}
+
+// Vertex or face data cut off inside its chunk is incomplete.
+bool vy_MQOParser::finishText() const {
   for (const OpenChunk &chunk : openChunks_) {
     if (chunk.kind == Chunk::Vertex || chunk.kind == Chunk::Face) return false;
   }

@@ -7,6 +7,7 @@
 #include <toolkit/shape/vy_Material.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,7 +77,9 @@ class vy_MQOParser : public vy_ParserBase {
 
   bool hasTarget() const;
   void resetRead(const std::string &object, int material);
-  bool parseText(const char *begin, const char *end);
+  const char *parseLines(const char *begin, const char *end);
+  bool parseFile(FILE *file);
+  bool finishText() const;
   bool parseLine(std::string_view line);
   bool openChunk(std::string_view line);
   bool closeChunk();
