@@ -1,0 +1,361 @@
+// What the demo shows: its window grabbed from the X server while the
+// program runs, checked where the scene puts things and how the mouse, the
+// space bar and the focus keys change the picture.
+#include "DemoProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vy_test::pause;
+using vy_test::xdotool;
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+class Picture {
+ public:
+  Picture() = default;
+  Picture(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return pixels_.empty(); }
+  const Rgb &at(int x, int y) const { return pixels_[static_cast<size_t>(y * width_ + x)]; }
+  Rgb &at(int x, int y) { return pixels_[static_cast<size_t>(y * width_ + x)]; }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Rgb> pixels_;
+};
+
+struct Box {
+  int left, top, right, bottom;  // right and bottom excluded
+};
+
+// The clear colour is mid grey; every object of the scene, lit or in
+// shadow, differs from it clearly (the sphere's shadowed side is the
+// darkest, at about 92).
+bool isBackground(const Rgb &c) {
+  const int grey = 128;
+  const int noise = 8;
+  return std::abs(c.r - grey) <= noise && std::abs(c.g - grey) <= noise && std::abs(c.b - grey) <= noise;
+}
+
+// Well above the grey background: the shock wave's glowing rim.
+bool isBright(const Rgb &c) { return c.r + c.g + c.b > 3 * 128 + 90; }
+
+int largestStep(const Rgb &a, const Rgb &b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The sharpest change between neighbouring pixels inside the box.
+int largestStepIn(const Picture &p, const Box &box) {
+  int best = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      best = std::max(best, largestStep(p.at(x, y), p.at(x + 1, y)));
+      best = std::max(best, largestStep(p.at(x, y), p.at(x, y + 1)));
+    }
+  }
+  return best;
+}
+
+int deviation(const Rgb &c) { return std::max({std::abs(c.r - 128), std::abs(c.g - 128), std::abs(c.b - 128)}); }
+
+// How many rows an edge from the grey background (above) to an object
+// (below) takes to rise from a tenth to nine tenths of its full contrast,
+// the contrast being taken at `insideRow`. The light turns all the time, so
+// the contrast differs between pictures but this width does not.
+int edgeWidth(const Picture &p, int x, int fromRow, int insideRow) {
+  const int full = deviation(p.at(x, insideRow));
+  int start = -1;
+  for (int y = fromRow; y <= insideRow; ++y) {
+    const int d = deviation(p.at(x, y));
+    if (start < 0 && 10 * d >= full) start = y;
+    if (10 * d >= 9 * full) return y - start;
+  }
+  return insideRow - fromRow;
+}
+
+// The widest edge over a few neighbouring columns.
+int edgeWidthAround(const Picture &p, int x, int fromRow, int insideRow) {
+  int widest = 0;
+  for (int dx = -3; dx <= 3; ++dx) widest = std::max(widest, edgeWidth(p, x + dx, fromRow, insideRow));
+  return widest;
+}
+
+int objectPixelsIn(const Picture &p, const Box &box) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      if (!isBackground(p.at(x, y))) ++count;
+  return count;
+}
+
+// Bounds of the non-background pixels inside the box; false when there are
+// none.
+bool objectBounds(const Picture &p, const Box &box, Box *bounds) {
+  *bounds = {box.right, box.bottom, box.left - 1, box.top - 1};
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      if (isBackground(p.at(x, y))) continue;
+      bounds->left = std::min(bounds->left, x);
+      bounds->right = std::max(bounds->right, x);
+      bounds->top = std::min(bounds->top, y);
+      bounds->bottom = std::max(bounds->bottom, y);
+    }
+  }
+  return bounds->right >= bounds->left;
+}
+
+// Where the camera of the demo (at (0, 0, 100) looking at the origin, Y up,
+// 40 degrees vertical field of view, square pixels) puts a point of the
+// plane z = 0, in window pixels with y downwards, as the engine maps
+// normalised device coordinates to the viewport.
+void expectedWindowPosition(double worldX, double worldY, double *x, double *y) {
+  const double pi = std::acos(-1.0);
+  const double fovy = 40.0 * pi / 180.0;
+  const double cameraDistance = 100.0;
+  const double aspect = static_cast<double>(kWidth) / kHeight;
+  const double focal = 1.0 / std::tan(fovy / 2.0);
+  const double ndcX = focal / aspect * worldX / cameraDistance;
+  const double ndcY = focal * worldY / cameraDistance;
+  *x = kWidth * (ndcX + 1.0) / 2.0;
+  *y = kHeight - 1 - kHeight * (ndcY + 1.0) / 2.0;
+}
+
+// Projected radius in pixels of a sphere of the given radius whose centre
+// lies the given distance in front of the camera.
+double projectedRadius(double radius, double distance) {
+  const double pi = std::acos(-1.0);
+  const double focal = 1.0 / std::tan(20.0 * pi / 180.0);
+  return focal * radius / std::sqrt(distance * distance - radius * radius) * kHeight / 2.0;
+}
+
+class DemoPictureTest : public vy_test::DemoFixture {
+ protected:
+  Picture grab() {
+    XImage *image = XGetImage(display_, window_, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+    if (image == nullptr) return Picture();
+    Picture picture(kWidth, kHeight);
+    const auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+      }
+      return static_cast<int>(((pixel >> shift) & mask) * 255 / (mask == 0 ? 1 : mask));
+    };
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y);
+        picture.at(x, y) = {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
+                            channel(pixel, image->blue_mask)};
+      }
+    }
+    XDestroyImage(image);
+    return picture;
+  }
+
+  // Grabs the window until the condition holds on a picture; the demo
+  // draws slowly under a software renderer, so the wait is long.
+  template <typename Condition>
+  Picture grabUntil(Condition condition, int turns = 600) {
+    Picture picture;
+    for (int i = 0; i < turns; ++i) {
+      picture = grab();
+      if (!picture.empty() && condition(picture)) return picture;
+      pause(100);
+    }
+    return picture;
+  }
+
+  // The demo reacts to keys once its first frame is drawn; by the time the
+  // plain sphere shows, the shaded models are in the scene. Until the GL
+  // window draws, the window shows the toolkit's light grey.
+  Picture startAndWaitForSphere() {
+    start(vy_test::demoDirectory());
+    pointerAt(900, 500);
+    return grabUntil([&](const Picture &p) {
+      return isBackground(p.at(5, 5)) && objectPixelsIn(p, sphereArea()) > 2000;
+    });
+  }
+
+  // Waits until the demo has drawn `frames` more frames. Key '7' at its
+  // lower bound prints its unchanged value once per frame, so it counts
+  // frames without changing anything.
+  void waitForFrames(size_t *seen, size_t frames) {
+    for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
+    *seen = demo_->outputLines().size();
+  }
+
+  // The left part of the window around the plain sphere, without the rows
+  // and columns where the guide's lines could pass the origin.
+  static Box sphereArea() { return {120, 120, 470, 262}; }
+};
+
+TEST_F(DemoPictureTest, PlainSphereSitsWhereTheCameraProjectsIt) {
+  const Picture picture = startAndWaitForSphere();
+  ASSERT_FALSE(picture.empty());
+
+  double centreX = 0, centreY = 0;
+  expectedWindowPosition(-20.0, 0.0, &centreX, &centreY);
+  const double radius = projectedRadius(7.0, std::hypot(20.0, 100.0));
+
+  // Above the horizon line, where nothing but the sphere is: its left,
+  // right and top edges.
+  Box upper{};
+  ASSERT_TRUE(objectBounds(picture, {120, 100, 470, 262}, &upper));
+  EXPECT_NEAR((upper.left + upper.right) / 2.0, centreX, 3.0);
+  // The blur of the starting focus widens the sphere by a few pixels.
+  EXPECT_NEAR(upper.right - upper.left + 1, 2.0 * radius, 14.0);
+  EXPECT_NEAR(upper.top, centreY - radius, 5.0);
+  // Below it, the bottom edge.
+  Box lower{};
+  ASSERT_TRUE(objectBounds(picture, {120, 277, 470, 440}, &lower));
+  EXPECT_NEAR((upper.top + lower.bottom) / 2.0, centreY, 3.0);
+
+  // Amber: red over green over blue at the sphere's lit middle or at worst
+  // dark where the light does not reach, never grey.
+  const Rgb middle = picture.at(static_cast<int>(std::lround(centreX)), static_cast<int>(std::lround(centreY - radius / 2)));
+  EXPECT_FALSE(isBackground(middle));
+  EXPECT_GE(middle.r, middle.b);
+
+  // Grey well away from the sphere, above and below the horizon.
+  for (const Box &away : {Box{20, 20, 200, 100}, Box{600, 20, 940, 100}, Box{20, 440, 940, 520}}) {
+    EXPECT_EQ(objectPixelsIn(picture, away), 0);
+    const Rgb corner = picture.at(away.left, away.top);
+    EXPECT_NEAR(corner.r, 128, 2);
+    EXPECT_NEAR(corner.g, 128, 2);
+    EXPECT_NEAR(corner.b, 128, 2);
+  }
+  expectCleanExitAfterClose();
+}
+
+TEST_F(DemoPictureTest, RightButtonDragOrbitsTheCamera) {
+  const Picture before = startAndWaitForSphere();
+  ASSERT_FALSE(before.empty());
+  Box start{};
+  ASSERT_TRUE(objectBounds(before, sphereArea(), &start));
+
+  // A horizontal drag of 200 pixels turns the camera a radian about the
+  // vertical line through the origin, whichever way: the sphere beside the
+  // origin swings towards the middle of the window.
+  pointerAt(300, 60);
+  size_t seen = demo_->outputLines().size();
+  ASSERT_TRUE(xdotool("keydown 7"));
+  waitForFrames(&seen, 1);
+  ASSERT_TRUE(xdotool("mousedown 3"));
+  waitForFrames(&seen, 2);
+  for (int step = 1; step <= 5; ++step) {
+    pointerAt(300 + 40 * step, 60);
+    waitForFrames(&seen, 1);
+  }
+  waitForFrames(&seen, 2);
+  EXPECT_TRUE(xdotool("mouseup 3"));
+  EXPECT_TRUE(xdotool("keyup 7"));
+
+  Box moved{};
+  grabUntil([&](const Picture &p) {
+    return objectBounds(p, sphereArea(), &moved) && moved.left > start.left + 30;
+  });
+  EXPECT_GT(moved.left, start.left + 30) << "sphere's left edge stayed at " << moved.left;
+  EXPECT_GT(moved.right, start.right + 10);
+  expectCleanExitAfterClose();
+}
+
+TEST_F(DemoPictureTest, HoldingTheSpaceBarInflatesTheShockWave) {
+  const Picture before = startAndWaitForSphere();
+  ASSERT_FALSE(before.empty());
+
+  // A thin strip straight above the origin, which only the shock wave's
+  // rim crosses; its top bright pixel gives the wave's radius.
+  double originX = 0, originY = 0;
+  expectedWindowPosition(0.0, 0.0, &originX, &originY);
+  const int column = static_cast<int>(std::lround(originX));
+  const int originRow = static_cast<int>(std::lround(originY));
+  const auto waveRadius = [&](const Picture &p) {
+    for (int y = 10; y < originRow - 8; ++y)
+      for (int x = column - 10; x <= column + 10; ++x)
+        if (isBright(p.at(x, y))) return originRow - y;
+    return 0;
+  };
+  ASSERT_EQ(waveRadius(before), 0);
+
+  pointerAt(900, 500);
+  ASSERT_TRUE(xdotool("keydown space"));
+  std::vector<int> radii;
+  grabUntil([&](const Picture &p) {
+    const int r = waveRadius(p);
+    if (r > 0 && (radii.empty() || r != radii.back())) radii.push_back(r);
+    return r > 150;
+  });
+  EXPECT_TRUE(xdotool("keyup space"));
+
+  ASSERT_GE(radii.size(), 2u);
+  EXPECT_GT(radii.back(), 150);
+  EXPECT_TRUE(std::is_sorted(radii.begin(), radii.end()));
+  // Released, the wave keeps its size.
+  const Picture later = grabUntil([&](const Picture &p) { return waveRadius(p) >= radii.back(); }, 50);
+  EXPECT_GE(waveRadius(later), radii.back());
+  expectCleanExitAfterClose();
+}
+
+TEST_F(DemoPictureTest, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
+  // The focus starts one unit in front of the camera, far from the sphere
+  // a hundred units away: its edge is blurred.
+  const Picture blurred = startAndWaitForSphere();
+  ASSERT_FALSE(blurred.empty());
+
+  // The sphere's top, which the light always reaches (it shines from
+  // above), seen down the column through its centre; the focus marker,
+  // once out in front of the camera, covers the sphere's middle only.
+  double centreX = 0, centreY = 0;
+  expectedWindowPosition(-20.0, 0.0, &centreX, &centreY);
+  const int x = static_cast<int>(std::lround(centreX));
+  const int top = static_cast<int>(std::lround(centreY - projectedRadius(7.0, 102.0)));
+  const int fromRow = top - 25;
+  const int insideRow = top + 10;
+  const int blurredWidth = edgeWidthAround(blurred, x, fromRow, insideRow);
+  const int blurredStep = largestStepIn(blurred, {x - 40, fromRow, x + 40, insideRow});
+
+  // Key '6' walks the focus out by a unit per frame up to the sphere.
+  pointerAt(900, 500);
+  const size_t seen = demo_->outputLines().size();
+  ASSERT_TRUE(xdotool("keydown 6"));
+  bool reached = false;
+  for (int i = 0; i < 1800 && !reached; ++i) {
+    const std::vector<std::string> lines = demo_->outputLines();
+    reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
+              std::atof(lines.back().c_str() + 12) >= 100.0;
+    if (!reached) pause(50);
+  }
+  EXPECT_TRUE(xdotool("keyup 6"));
+  ASSERT_TRUE(reached) << "focus never reached the sphere";
+
+  const Picture sharp = grabUntil(
+      [&](const Picture &p) { return edgeWidthAround(p, x, fromRow, insideRow) <= 2; }, 100);
+  const int sharpWidth = edgeWidthAround(sharp, x, fromRow, insideRow);
+  const int sharpStep = largestStepIn(sharp, {x - 40, fromRow, x + 40, insideRow});
+  EXPECT_LE(sharpWidth, 2);
+  EXPECT_GE(blurredWidth, sharpWidth + 3);
+  EXPECT_GT(sharpStep, blurredStep);
+  expectCleanExitAfterClose();
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Runs the demo program as a process of its own on the test's private X
+// server and drives it like a user: pointer, keys, closing the window.
+#pragma once
+
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+// After gtest: Xlib's macros (None, Bool, Status) clash with its names.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vy_test {
+
+inline void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+
+inline std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::string> splitLines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::string commandOutput(const std::string &command) {
+  std::string out;
+  if (FILE *pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// One run of the demo with its console output captured in files.
+class DemoProcess {
+ public:
+  explicit DemoProcess(const std::string &workingDirectory) {
+    const std::string base = "/tmp/vy_demo_" + std::to_string(getpid());
+    outPath_ = base + ".out";
+    errPath_ = base + ".err";
+    const std::string program = vy_test::demoDirectory() + "/vydemo";
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+      if (chdir(workingDirectory.c_str()) != 0) _exit(125);
+      execl(program.c_str(), "vydemo", static_cast<char *>(nullptr));
+      _exit(127);
+    }
+  }
+
+  ~DemoProcess() {
+    if (running()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::remove(outPath_.c_str());
+    std::remove(errPath_.c_str());
+  }
+
+  bool running() {
+    if (pid_ <= 0 || exited_) return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exited_ = true;
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+
+  // Waits (a bounded number of turns) for the process to end.
+  bool waitForExit(int *status) {
+    for (int i = 0; i < 600 && running(); ++i) pause(50);
+    if (running()) return false;
+    *status = status_;
+    return true;
+  }
+
+  std::vector<std::string> outputLines() const { return splitLines(readFile(outPath_)); }
+  std::string errors() const { return readFile(errPath_); }
+  const std::string &outputPath() const { return outPath_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  int status_ = 0;
+  std::string outPath_;
+  std::string errPath_;
+};
+
+// A test that starts the demo and talks to its window.
+class DemoFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
+  }
+  void TearDown() override {
+    xdotool("keyup 1 keyup 2 keyup 3 keyup 4 keyup 5 keyup 6 keyup 7 keyup 8 keyup space");
+    demo_.reset();
+    if (display_) XCloseDisplay(display_);
+  }
+
+  void start(const std::string &workingDirectory) {
+    demo_ = std::make_unique<DemoProcess>(workingDirectory);
+    for (int i = 0; i < 600 && window_ == 0; ++i) {
+      const std::string found = commandOutput("xdotool search --onlyvisible --name '^VY TEST$' 2>/dev/null");
+      if (!found.empty()) window_ = std::stoul(found);
+      else pause(50);
+    }
+    ASSERT_NE(window_, 0u) << demo_->errors();
+  }
+
+  XWindowAttributes attributes() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, window_, &a);
+    return a;
+  }
+
+  // Moves the pointer to a point given relative to the demo window.
+  void pointerAt(int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    ASSERT_TRUE(xdotool("mousemove " + std::to_string(rootX) + " " + std::to_string(rootY)));
+    pause(100);
+  }
+
+  void holdKey(char key, int milliseconds) {
+    const std::string k(1, key);
+    ASSERT_TRUE(xdotool("keydown " + k));
+    pause(milliseconds);
+    ASSERT_TRUE(xdotool("keyup " + k));
+    pause(150);
+  }
+
+  // Lines printed since `from`, after giving the demo time to print them.
+  std::vector<std::string> linesAfter(size_t from) {
+    pause(300);
+    std::vector<std::string> lines = demo_->outputLines();
+    if (from >= lines.size()) return {};
+    return std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end());
+  }
+
+  // Holds a key down until the demo prints (frames can be slow on a
+  // software renderer), keeps it down a little longer, releases it and
+  // returns what was printed since `from`.
+  std::vector<std::string> pressUntilPrinted(char key, size_t from, int extraMilliseconds = 200) {
+    const std::string k(1, key);
+    EXPECT_TRUE(xdotool("keydown " + k));
+    for (int i = 0; i < 600 && demo_->outputLines().size() <= from; ++i) pause(50);
+    pause(extraMilliseconds);
+    EXPECT_TRUE(xdotool("keyup " + k));
+    return linesAfter(from);
+  }
+
+  // Presses '2' until the demo reacts: presses before its first frame are
+  // ignored. Returns the first line printed.
+  std::string firstReactionToKey2() {
+    const std::vector<std::string> lines = pressUntilPrinted('2', 0);
+    return lines.empty() ? "" : lines.front();
+  }
+
+  void closeWindow() {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window_;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window_, False, NoEventMask, &event);
+    XFlush(display_);
+  }
+
+  void expectCleanExitAfterClose() {
+    closeWindow();
+    int status = -1;
+    ASSERT_TRUE(demo_->waitForExit(&status));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << demo_->errors();
+  }
+
+  Display *display_ = nullptr;
+  std::unique_ptr<DemoProcess> demo_;
+  Window window_ = 0;
+};
+
+}  // namespace vy_test
