@@ -389,25 +389,33 @@ void vy_MatrixAdmin::updateScaleMode() {
   scaleMode = !(isOne(scale) && isOne(xScale) && isOne(yScale) && isOne(zScale));
 }
 
-bool vy_MatrixAdmin::setScale(double s) {
-  if (isZeroScale(s)) return reportZeroScale("setScale", 1);
-  scale = s;
+double *vy_MatrixAdmin::axisScale(vy_AxisId axis) {
+  switch (axis) {
+    case vy_AxisX: return &xScale;
+    case vy_AxisY: return &yScale;
+    case vy_AxisZ: return &zScale;
+    default: return nullptr;
+  }
+}
+
+bool vy_MatrixAdmin::scaleChanged() {
   updateScaleMode();
   rebuild();
   return true;
 }
 
+bool vy_MatrixAdmin::setScale(double s) {
+  if (isZeroScale(s)) return reportZeroScale("setScale", 1);
+  scale = s;
+  return scaleChanged();
+}
+
 bool vy_MatrixAdmin::setScale(double s, vy_AxisId axis) {
   if (isZeroScale(s)) return reportZeroScale("setScale", 2);
-  switch (axis) {
-    case vy_AxisX: xScale = s; break;
-    case vy_AxisY: yScale = s; break;
-    case vy_AxisZ: zScale = s; break;
-    default: return true;
-  }
-  updateScaleMode();
-  rebuild();
-  return true;
+  double *target = axisScale(axis);
+  if (!target) return true;  // no such axis scale: nothing to set
+  *target = s;
+  return scaleChanged();
 }
 
 bool vy_MatrixAdmin::setScale(double x, double y, double z) {
@@ -415,34 +423,23 @@ bool vy_MatrixAdmin::setScale(double x, double y, double z) {
   xScale = x;
   yScale = y;
   zScale = z;
-  updateScaleMode();
-  rebuild();
-  return true;
+  return scaleChanged();
 }
 
 bool vy_MatrixAdmin::prdScale(double s) {
   const double product = s * scale;
   if (isZeroScale(product)) return reportZeroScale("prdScale", 1);
   scale = product;
-  updateScaleMode();
-  rebuild();
-  return true;
+  return scaleChanged();
 }
 
 bool vy_MatrixAdmin::prdScale(double s, vy_AxisId axis) {
-  double *target = nullptr;
-  switch (axis) {
-    case vy_AxisX: target = &xScale; break;
-    case vy_AxisY: target = &yScale; break;
-    case vy_AxisZ: target = &zScale; break;
-    default: return true;  // no such axis scale: nothing to multiply
-  }
+  double *target = axisScale(axis);
+  if (!target) return true;  // no such axis scale: nothing to multiply
   const double product = s * *target;
   if (isZeroScale(product)) return reportZeroScale("prdScale", 2);
   *target = product;
-  updateScaleMode();
-  rebuild();
-  return true;
+  return scaleChanged();
 }
 
 bool vy_MatrixAdmin::prdScale(double x, double y, double z) {
@@ -453,7 +450,5 @@ bool vy_MatrixAdmin::prdScale(double x, double y, double z) {
   xScale = px;
   yScale = py;
   zScale = pz;
-  updateScaleMode();
-  rebuild();
-  return true;
+  return scaleChanged();
 }

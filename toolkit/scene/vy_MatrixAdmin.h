@@ -130,4 +130,7 @@ class vy_MatrixAdmin : public vy_BaseObject {
 
   static bool isZeroScale(double s);
   bool reportZeroScale(const char *op, int code) const;
+  double *axisScale(vy_AxisId axis);  // null for an axis without a scale
+  // Recomputes the scale mode and the matrix; true, for the setters to return.
+  bool scaleChanged();
 };
