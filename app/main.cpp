@@ -37,41 +37,19 @@ struct BlurTuning {
   bool prevKey1 = false;
   bool prevKey2 = false;
 
+  // 1 and 2 step the kernel size once per press; the others repeat while held.
   void readKeys(const vy_Window &window) {
     const bool key1 = window.isKeyDown('1', true);
     const bool key2 = window.isKeyDown('2', true);
-    if (key1 && !prevKey1) {
-      if (blurSize > 1) --blurSize;
-      printLine("Size: ", blurSize);
-    }
-    if (key2 && !prevKey2) {
-      ++blurSize;
-      printLine("Size: ", blurSize);
-    }
-    if (window.isKeyDown('3', true)) {
-      if (blurWeight > 0.0f) blurWeight -= 0.1f;
-      printLine("Weight: ", blurWeight);
-    }
-    if (window.isKeyDown('4', true)) {
-      blurWeight += 0.1f;
-      printLine("Weight: ", blurWeight);
-    }
-    if (window.isKeyDown('5', true)) {
-      if (focusDistance > 1.0f) focusDistance -= 1.0f;
-      printLine("PintCenter: ", focusDistance);
-    }
-    if (window.isKeyDown('6', true)) {
-      if (focusDistance < 600.0f) focusDistance += 1.0f;
-      printLine("PintCenter: ", focusDistance);
-    }
-    if (window.isKeyDown('7', true)) {
-      if (focusRange > 0.01f) focusRange -= 0.01f;
-      printLine("PintDist: ", focusRange);
-    }
-    if (window.isKeyDown('8', true)) {
-      if (focusRange < 0.5f) focusRange += 0.01f;
-      printLine("PintDist: ", focusRange);
-    }
+    if (key1 && !prevKey1) step(blurSize, -1, blurSize > 1, "Size: ");
+    if (key2 && !prevKey2) step(blurSize, 1, true, "Size: ");
+    auto held = [&window](char key) { return window.isKeyDown(key, true); };
+    if (held('3')) step(blurWeight, -0.1f, blurWeight > 0.0f, "Weight: ");
+    if (held('4')) step(blurWeight, 0.1f, true, "Weight: ");
+    if (held('5')) step(focusDistance, -1.0f, focusDistance > 1.0f, "PintCenter: ");
+    if (held('6')) step(focusDistance, 1.0f, focusDistance < 600.0f, "PintCenter: ");
+    if (held('7')) step(focusRange, -0.01f, focusRange > 0.01f, "PintDist: ");
+    if (held('8')) step(focusRange, 0.01f, focusRange < 0.5f, "PintDist: ");
   }
 
   void applyTo(MyWindow &window) const {
@@ -86,8 +64,11 @@ struct BlurTuning {
     prevKey2 = window.isKeyDown('2', true);
   }
 
+  // The value is printed even when it is already at its bound, so that the
+  // user sees why the key has no effect.
   template <typename T>
-  static void printLine(const char *label, T value) {
+  static void step(T &value, T delta, bool withinBound, const char *label) {
+    if (withinBound) value += delta;
     std::cout << label << value << std::endl;
   }
 };

@@ -1,7 +1,9 @@
 #include <toolkit/math/vy_Angle.h>
 
+#include <support/vy_Near.h>
 #include <support/vy_ReportCapture.h>
 
+using vy_test::kPi;
 using vy_test::reportedBy;
 using vy_test::reportText;
 
@@ -30,4 +32,20 @@ TEST(vy_AngleTest, PrintWithTagIsReportWithCodeTwoAndFixedDecimals) {
   const vy_Angle a(1.5, 0, -0.25);
   EXPECT_EQ(reportedBy([&] { a.Print("cam"); }),
             reportText("vy_Angle", "Print", 2, "Angle(cam) = (1.500000, 0.000000, -0.250000)\n"));
+}
+
+TEST(vy_AngleTest, AngleFromAxisSnapsToQuarterTurnsWhenAlongVanishes) {
+  const struct {
+    double across, along, expected;
+  } cases[] = {
+      {0.0, 1.0, 0.0},
+      {1.0, 1.0, kPi / 4},
+      {0.0, -1.0, kPi},
+      {1.0, 1e-9, kPi / 2},
+      {-1.0, -1e-9, -kPi / 2},
+      {1e-9, -1e-9, 0.0},
+  };
+  for (const auto &c : cases) {
+    EXPECT_DOUBLE_EQ(vy_AngleFromAxis(c.across, c.along, 1e-8), c.expected) << c.across << ", " << c.along;
+  }
 }

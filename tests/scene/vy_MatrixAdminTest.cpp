@@ -11,25 +11,17 @@ using vy_test::kTol;
 using vy_test::Near;
 using vy_test::ReportCapture;
 using vy_test::reportText;
+using vy_test::Same;
 
 namespace {
 
 // Every field visible through the getters, compared exactly.
 void expectSameState(const vy_MatrixAdmin &actual, const vy_MatrixAdmin &expected) {
-  const vy_Vector ap = actual.getPosition(), ep = expected.getPosition();
-  const vy_Vector av = actual.getVec(), ev = expected.getVec();
-  const vy_Vector au = actual.getUpvec(), eu = expected.getUpvec();
-  EXPECT_EQ(ap.x, ep.x); EXPECT_EQ(ap.y, ep.y); EXPECT_EQ(ap.z, ep.z);
-  EXPECT_EQ(av.x, ev.x); EXPECT_EQ(av.y, ev.y); EXPECT_EQ(av.z, ev.z);
-  EXPECT_EQ(au.x, eu.x); EXPECT_EQ(au.y, eu.y); EXPECT_EQ(au.z, eu.z);
-  EXPECT_EQ(actual.getAngle().h, expected.getAngle().h);
-  EXPECT_EQ(actual.getAngle().p, expected.getAngle().p);
-  EXPECT_EQ(actual.getAngle().b, expected.getAngle().b);
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      EXPECT_EQ(actual.getBaseMatrix()[i][j], expected.getBaseMatrix()[i][j]);
-    }
-  }
+  EXPECT_TRUE(Same(actual.getPosition(), expected.getPosition()));
+  EXPECT_TRUE(Same(actual.getVec(), expected.getVec()));
+  EXPECT_TRUE(Same(actual.getUpvec(), expected.getUpvec()));
+  EXPECT_TRUE(Near(actual.getAngle(), expected.getAngle(), 0.0));
+  EXPECT_TRUE(Near(actual.getBaseMatrix(), expected.getBaseMatrix(), 0.0));
   EXPECT_EQ(actual.getScale(), expected.getScale());
   EXPECT_EQ(actual.getScale(vy_AxisX), expected.getScale(vy_AxisX));
   EXPECT_EQ(actual.getScale(vy_AxisY), expected.getScale(vy_AxisY));

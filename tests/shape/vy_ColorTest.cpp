@@ -1,22 +1,17 @@
 #include <toolkit/shape/vy_Color.h>
 
+#include <support/vy_ColorCheck.h>
 #include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
+using vy_test::expectColor;
 using vy_test::ReportCapture;
 using vy_test::reportText;
 
 namespace {
 
 const std::string kColorError = reportText("vy_Color", "init", 1, "Color Value Error,");
-
-void expectColor(const vy_Color &c, float r, float g, float b, float a) {
-  EXPECT_FLOAT_EQ(c.getR(), r);
-  EXPECT_FLOAT_EQ(c.getG(), g);
-  EXPECT_FLOAT_EQ(c.getB(), b);
-  EXPECT_FLOAT_EQ(c.getA(), a);
-}
 
 TEST(ColorTest, Construction) {
   vy_Color gray;

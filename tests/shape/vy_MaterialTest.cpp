@@ -1,22 +1,17 @@
 #include <toolkit/shape/vy_Material.h>
 
+#include <support/vy_ColorCheck.h>
 #include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+using vy_test::expectColor;
 using vy_test::ReportCapture;
 using vy_test::reportText;
 
 namespace {
-
-void expectColor(const vy_Color &c, float r, float g, float b, float a) {
-  EXPECT_FLOAT_EQ(c.getR(), r);
-  EXPECT_FLOAT_EQ(c.getG(), g);
-  EXPECT_FLOAT_EQ(c.getB(), b);
-  EXPECT_FLOAT_EQ(c.getA(), a);
-}
 
 TEST(MaterialTest, Defaults) {
   vy_Material m;

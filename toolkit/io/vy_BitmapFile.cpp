@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -131,9 +130,38 @@ void decodeRow32(const unsigned char *row, unsigned char *out, int width, bool f
   }
 }
 
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
+
+// Writes the headers and the pixel rows, bottom row first, each padded to
+// stride bytes; false when a write fails.
+bool writeContents(const vy_Image &image, std::FILE *file, bool transparency, std::size_t stride,
+                   std::uint64_t fileSize) {
+  const int width = image.getWidth();
+  const int height = image.getHeight();
+  const std::size_t pixelBytes = transparency ? 4 : 3;
+  unsigned char header[headersSize] = {'B', 'M'};
+  vy_PutLE32(header + 2, static_cast<std::uint32_t>(fileSize));
+  vy_PutLE32(header + 10, headersSize);
+  vy_PutLE32(header + 14, infoHeaderSize);
+  vy_PutLE32(header + 18, static_cast<std::uint32_t>(width));
+  vy_PutLE32(header + 22, static_cast<std::uint32_t>(height));
+  vy_PutLE16(header + 26, 1);
+  vy_PutLE16(header + 28, transparency ? 32 : 24);
+  bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+
+  std::vector<unsigned char> row(stride, 0);
+  for (int y = height - 1; ok && y >= 0; --y) {
+    const unsigned char *in = image.getRowPointer(y);
+    unsigned char *out = row.data();
+    for (int x = 0; x < width; ++x, in += 4, out += pixelBytes) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+      if (transparency) out[3] = static_cast<unsigned char>(255 - in[3]);
+    }
+    ok = std::fwrite(row.data(), 1, stride, file) == stride;
+  }
+  return ok;
+}
 
 }  // namespace
 
@@ -184,40 +212,15 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {
-  const int width = image.getWidth();
-  const int height = image.getHeight();
   if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
   const std::size_t pixelBytes = transparency ? 4 : 3;
-  const std::size_t stride = (static_cast<std::size_t>(width) * pixelBytes + 3) / 4 * 4;
-  const std::uint64_t fileSize = headersSize + static_cast<std::uint64_t>(stride) * height;
+  const std::size_t stride = (static_cast<std::size_t>(image.getWidth()) * pixelBytes + 3) / 4 * 4;
+  const std::uint64_t fileSize =
+      headersSize + static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(image.getHeight());
   if (fileSize > 0xFFFFFFFFu) return VY_IMAGE_BAD_DATA;
-
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
-  if (!file) return VY_IMAGE_CANNOT_OPEN;
-  unsigned char header[headersSize] = {'B', 'M'};
-  vy_PutLE32(header + 2, static_cast<std::uint32_t>(fileSize));
-  vy_PutLE32(header + 10, headersSize);
-  vy_PutLE32(header + 14, infoHeaderSize);
-  vy_PutLE32(header + 18, static_cast<std::uint32_t>(width));
-  vy_PutLE32(header + 22, static_cast<std::uint32_t>(height));
-  vy_PutLE16(header + 26, 1);
-  vy_PutLE16(header + 28, transparency ? 32 : 24);
-  bool ok = std::fwrite(header, 1, sizeof header, file.get()) == sizeof header;
-
-  std::vector<unsigned char> row(stride, 0);
-  for (int y = height - 1; ok && y >= 0; --y) {
-    const unsigned char *in = image.getRowPointer(y);
-    unsigned char *out = row.data();
-    for (int x = 0; x < width; ++x, in += 4, out += pixelBytes) {
-      out[0] = in[2];
-      out[1] = in[1];
-      out[2] = in[0];
-      if (transparency) out[3] = static_cast<unsigned char>(255 - in[3]);
-    }
-    ok = std::fwrite(row.data(), 1, stride, file.get()) == stride;
-  }
-  ok = std::fclose(file.release()) == 0 && ok;
-  return ok ? VY_IMAGE_OK : VY_IMAGE_BAD_DATA;
+  return vy_WriteFile(name, [&](std::FILE *file) {
+    return writeContents(image, file, transparency, stride, fileSize) ? VY_IMAGE_OK : VY_IMAGE_BAD_DATA;
+  });
 }
 
 }  // namespace vy_BitmapFile

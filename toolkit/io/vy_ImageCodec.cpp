@@ -37,6 +37,15 @@ bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes
   return std::ferror(file.get()) == 0;
 }
 
+vy_ImageStatus vy_WriteFile(const std::string &name,
+                            const std::function<vy_ImageStatus(std::FILE *)> &writeTo) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
+  if (!file) return VY_IMAGE_CANNOT_OPEN;
+  vy_ImageStatus status = writeTo(file.get());
+  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
+  return status;
+}
+
 bool vy_ImageSidesAcceptable(long long width, long long height) {
   return width >= 1 && height >= 1 && width <= vy_Image::maxSide && height <= vy_Image::maxSide;
 }

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -21,6 +23,12 @@ constexpr std::size_t vy_unknownSize = std::numeric_limits<std::size_t>::max();
 
 // Reads a whole file; false when it cannot be opened or read.
 bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes);
+
+// Creates the file and hands it to writeTo. The file is closed before this
+// returns, and a failing close fails the write even when writeTo succeeded:
+// a full disc often shows only when the last buffer is flushed.
+vy_ImageStatus vy_WriteFile(const std::string &name,
+                            const std::function<vy_ImageStatus(std::FILE *)> &writeTo);
 
 // True when width x height pixels of an image side rule size can be held:
 // both sides from 1 to 65536.

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 // jpeglib.h first: jerror.h depends on its configuration.
@@ -136,10 +135,6 @@ vy_ImageStatus decode(Decompressor &d, vy_Image &image, const unsigned char *dat
   return VY_IMAGE_OK;
 }
 
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
-
 vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality,
                       unsigned char *row) {
   if (setjmp(c.errors.jump)) return VY_IMAGE_BAD_DATA;
@@ -185,18 +180,13 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality) {
   if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
-  if (!file) return VY_IMAGE_CANNOT_OPEN;
-  vy_ImageStatus status = VY_IMAGE_BAD_DATA;
-  {
+  return vy_WriteFile(name, [&](std::FILE *file) {
     std::vector<unsigned char> row(static_cast<std::size_t>(image.getWidth()) * 3);
     Compressor compressor;
     installErrorManager(compressor.errors);
     compressor.info.err = &compressor.errors.base;
-    status = encode(compressor, image, file.get(), std::clamp(quality, 0, 100), row.data());
-  }
-  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
-  return status;
+    return encode(compressor, image, file, std::clamp(quality, 0, 100), row.data());
+  });
 }
 
 }  // namespace vy_JpegFile

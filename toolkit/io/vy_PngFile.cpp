@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
 
@@ -191,10 +190,6 @@ vy_ImageStatus decodeGuarded(PngReader &reader, vy_Image &image, std::vector<png
   return decode(reader, image, rows, streamSize);
 }
 
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
-
 vy_ImageStatus encode(PngWriter &writer, const vy_Image &image, std::FILE *file, bool transparency,
                       std::vector<unsigned char> &row) {
   png_structp png = writer.png;
@@ -249,16 +244,12 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {
   if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
-  if (!file) return VY_IMAGE_CANNOT_OPEN;
-  vy_ImageStatus status = VY_IMAGE_BAD_DATA;
-  {
+  return vy_WriteFile(name, [&](std::FILE *file) {
     PngWriter writer;
+    if (!writer.valid()) return VY_IMAGE_BAD_DATA;
     std::vector<unsigned char> row(static_cast<std::size_t>(image.getWidth()) * 3);
-    if (writer.valid()) status = encodeGuarded(writer, image, file.get(), transparency, row);
-  }
-  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
-  return status;
+    return encodeGuarded(writer, image, file, transparency, row);
+  });
 }
 
 }  // namespace vy_PngFile

@@ -24,3 +24,9 @@ class vy_Angle {
   void Print() const;
   void Print(std::string tag) const;
 };
+
+// The angle of the plane vector (across, along) from the along axis toward the
+// across axis. When along vanishes (below tolerance) the result is an exact
+// quarter turn, or zero for the null vector, instead of what atan2 makes of
+// rounding noise.
+double vy_AngleFromAxis(double across, double along, double tolerance);

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 1.57079632679489661923;
 // Below this a direction component counts as zero when choosing a head angle.
 constexpr double kDirectionTolerance = 1e-8;
 
@@ -19,16 +18,6 @@ vy_Quaternion rotation(double theta, const vy_Vector &axis) {
   vy_Quaternion q;
   q.setRotation(theta, axis);
   return q;
-}
-
-// The angle of (x, y) from +y toward +x, with exact quarter turns (or zero)
-// when y vanishes.
-double angleFromAxis(double x, double y, double tolerance) {
-  if (std::fabs(y) < tolerance) {
-    if (std::fabs(x) < tolerance) return 0.0;
-    return x > 0.0 ? kHalfPi : -kHalfPi;
-  }
-  return std::atan2(x, y);
 }
 
 }  // namespace
@@ -125,7 +114,7 @@ vy_Angle VectorToHeadPitch(const vy_Vector &direction) {
   }
   // Rounding can push a unit component just past 1, outside asin's domain.
   const double pitch = std::asin(std::clamp(d.y, -1.0, 1.0));
-  const double head = angleFromAxis(d.x, -d.z, kDirectionTolerance);
+  const double head = vy_AngleFromAxis(d.x, -d.z, kDirectionTolerance);
   return vy_Angle(head, pitch, 0.0);
 }
 
@@ -133,6 +122,6 @@ vy_Angle VectorsToAngle(const vy_Vector &direction, const vy_Vector &up) {
   vy_Angle angle = VectorToHeadPitch(direction);
   // Undo head, then pitch: what remains of the up vector is the bank alone.
   const vy_Vector rest = (rotation(-angle.p, kAxisX) * rotation(angle.h, kAxisY)) * up;
-  angle.b = angleFromAxis(rest.x, rest.y, vy_Quaternion::kTolerance);
+  angle.b = vy_AngleFromAxis(rest.x, rest.y, vy_Quaternion::kTolerance);
   return angle;
 }

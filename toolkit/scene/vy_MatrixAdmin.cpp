@@ -2,6 +2,7 @@
 
 #include <toolkit/render/vy_Report.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,7 +16,6 @@ const char *const kUpParallel = "Up Vector Parallel Error.";
 constexpr double kDegenerate = 1e-8;
 // An up vector this close to the direction is refused.
 constexpr double kParallelLimit = 0.99999999;
-constexpr double kHalfPi = 1.5707963267948966;
 
 vy_Vector applyToPoint(const vy_OrthoMatrix &m, const vy_Vector &p) {
   return (m * vy_HVector(p, 1.0)).getVector();
@@ -35,16 +35,6 @@ vy_Matrix euler(const vy_Angle &a) {
   vy_Matrix m;
   m.setEuler(a);
   return m;
-}
-
-// Head, pitch or bank from the two components of a vector in a plane, with
-// the quarter turns used when the second component vanishes.
-double quarterTurnAngle(double across, double along, double tolerance) {
-  if (std::fabs(along) < tolerance) {
-    if (std::fabs(across) < tolerance) return 0.0;
-    return across > 0.0 ? kHalfPi : -kHalfPi;
-  }
-  return std::atan2(across, along);
 }
 
 }  // namespace
@@ -100,8 +90,9 @@ bool vy_MatrixAdmin::VectorToHeadPitch(const vy_Vector &direction, vy_Angle &tar
     vy_ReportError(kClassName, "VectorToHeadPitch", 1, "Zero Vector Error.");
     return false;
   }
-  target.p = std::asin(d.y);
-  target.h = quarterTurnAngle(d.x, -d.z, kDegenerate);
+  // Rounding can push a unit component just past 1, outside asin's domain.
+  target.p = std::asin(std::clamp(d.y, -1.0, 1.0));
+  target.h = vy_AngleFromAxis(d.x, -d.z, kDegenerate);
   return true;
 }
 
@@ -115,7 +106,7 @@ vy_Angle vy_MatrixAdmin::angleOfVectors(const vy_Vector &direction, const vy_Vec
   unpitch.setRotation(-a.p, vy_AxisX);
   unhead.setRotation(a.h, vy_AxisY);
   const vy_Vector u = applyToDirection(unpitch * unhead, up);
-  a.b = quarterTurnAngle(u.x, u.y, kDegenerate);
+  a.b = vy_AngleFromAxis(u.x, u.y, kDegenerate);
   return a;
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr double kPi = 3.141592653589793;
+
 vy_ObjectKind kindOfMode(vy_ProjectMode mode) {
   switch (mode) {
     case VY_PROJECTION_PERSPECTIVE: return VY_KIND_PERSPECTIVE;
@@ -11,6 +13,16 @@ vy_ObjectKind kindOfMode(vy_ProjectMode mode) {
     case VY_PROJECTION_ORTHO: return VY_KIND_ORTHO;
     default: return VY_KIND_PROJECTBASE;
   }
+}
+
+// A clipping plane at or behind the eye would make the projection singular.
+bool setPlaneDistance(double distance, double &plane, const char *op, const char *message) {
+  if (distance <= 0.0) {
+    vy_ReportError("vy_Perspective", op, 1, message);
+    return false;
+  }
+  plane = distance;
+  return true;
 }
 
 }  // namespace
@@ -42,7 +54,7 @@ vy_Perspective &vy_Perspective::operator=(const vy_Perspective &other) {
 }
 
 bool vy_Perspective::setFovy(double fovy) {
-  if (fovy <= 0.0 || fovy > 3.141592653589793) {
+  if (fovy <= 0.0 || fovy > kPi) {
     vy_ReportError("vy_Perspective", "setFovy", 1, "Fovy Angle Error.");
     return false;
   }
@@ -51,21 +63,11 @@ bool vy_Perspective::setFovy(double fovy) {
 }
 
 bool vy_Perspective::setNear(double distance) {
-  if (distance <= 0.0) {
-    vy_ReportError("vy_Perspective", "setNear", 1, "Near Plane Distance Error.");
-    return false;
-  }
-  near_ = distance;
-  return true;
+  return setPlaneDistance(distance, near_, "setNear", "Near Plane Distance Error.");
 }
 
 bool vy_Perspective::setFar(double distance) {
-  if (distance <= 0.0) {
-    vy_ReportError("vy_Perspective", "setFar", 1, "Far Plane Distance Error.");
-    return false;
-  }
-  far_ = distance;
-  return true;
+  return setPlaneDistance(distance, far_, "setFar", "Far Plane Distance Error.");
 }
 
 void vy_Perspective::setAll(double fovy, double nearDistance, double farDistance) {
