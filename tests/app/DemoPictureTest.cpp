@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -107,8 +106,8 @@ int objectPixelsIn(const Picture &p, const Box &box) {
   return count;
 }
 
-// Bounds of the non-background pixels inside the box; false when there are
-// none.
+// Bounds (all four inclusive) of the non-background pixels inside the
+// box; false when there are none.
 bool objectBounds(const Picture &p, const Box &box, Box *bounds) {
   *bounds = {box.right, box.bottom, box.left - 1, box.top - 1};
   for (int y = box.top; y < box.bottom; ++y) {
