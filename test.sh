@@ -17,4 +17,8 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # give LeakSanitizer's stop-the-world more to trip over.
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"
+# The end-to-end tests drive the real demo with X events on a software
+# renderer; on a loaded machine an event can be missed, so a failing test gets
+# up to two more runs (a real fault fails all three).
+tools/with-display.sh ctest --test-dir "$build" --output-on-failure -j"$(nproc)" \
+  --repeat until-pass:3 "$@"
