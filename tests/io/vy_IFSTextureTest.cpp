@@ -86,7 +86,7 @@ TEST(vy_IFSTexture, CoordinatesNeedAnImageAndAValidCorner) {
 }
 
 TEST(vy_IFSTexture, GetTextureCoordReportsBadFacesOfABuiltSet) {
-  vy_TexReportCapture reports;
+  vy_test::ReportCapture reports;
   vy_IFSTexture shape;
   EXPECT_FLOAT_EQ(shape.getTextureCoord(-1, 0).x, 0.0f);  // undefined type: silent
   EXPECT_EQ(reports.take(), "");
@@ -95,10 +95,10 @@ TEST(vy_IFSTexture, GetTextureCoordReportsBadFacesOfABuiltSet) {
   EXPECT_FLOAT_EQ(tc.x, 0.0f);
   EXPECT_FLOAT_EQ(tc.y, 0.0f);
   EXPECT_EQ(reports.take(),
-            vy_TexReportCapture::error("vy_IFSTexture", "getTextureCoord", 1, "Face ID Error."));
+            vy_test::reportText("vy_IFSTexture", "getTextureCoord", 1, "Face ID Error."));
   shape.getTextureCoord(0, 3);
   EXPECT_EQ(reports.take(),
-            vy_TexReportCapture::error("vy_IFSTexture", "getTextureCoord", 1, "Face ID Error."));
+            vy_test::reportText("vy_IFSTexture", "getTextureCoord", 1, "Face ID Error."));
 }
 
 TEST(vy_IFSTexture, SeamSplitCubeHasMoreVerticesAndSharedNormals) {

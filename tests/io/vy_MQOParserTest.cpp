@@ -172,12 +172,12 @@ TEST(vy_MQOParser, MaterialLinesBecomePaletteEntries) {
 }
 
 TEST(vy_MQOParser, ShininessAboveTheMaterialRangeIsReportedByTheMaterial) {
-  vy_TexReportCapture reports;
+  vy_test::ReportCapture reports;
   FaceSetRead r;
   ASSERT_TRUE(r.read(vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 2)\n",
                                     "\tm col(1 0 0 1) dif(0.5) power(200)\n")));
   EXPECT_EQ(reports.take(),
-            vy_TexReportCapture::error("vy_Material", "setShininess", 1, "Shininess Value Error."));
+            vy_test::reportText("vy_Material", "setShininess", 1, "Shininess Value Error."));
   ASSERT_EQ(r.parser.getMaterials().size(), 1u);
   const vy_Material &m = r.parser.getMaterials()[0];
   EXPECT_FLOAT_EQ(m.getDiffuse().getR(), 0.5f);

@@ -103,7 +103,7 @@ TEST(vy_RectTexture, HasTheDocumentedDefaults) {
 }
 
 TEST(vy_RectTexture, SizeRefusesNegativeValuesSilently) {
-  vy_TexReportCapture reports;
+  vy_test::ReportCapture reports;
   vy_RectTexture rect;
   EXPECT_TRUE(rect.setTextureSize(4, 0));
   EXPECT_FALSE(rect.setTextureSize(-1, 3));
@@ -117,17 +117,17 @@ TEST(vy_RectTexture, SizeRefusesNegativeValuesSilently) {
 }
 
 TEST(vy_RectTexture, CoordinateWindowAcceptsTheToleranceAndReportsBeyond) {
-  vy_TexReportCapture reports;
+  vy_test::ReportCapture reports;
   vy_RectTexture rect;
   EXPECT_TRUE(rect.setTextureCoord(0.25, 0.0, 1.000000005, 0.5));
   EXPECT_EQ(reports.take(), "");
   EXPECT_FLOAT_EQ(rect.getTextureCoord(0).x, 0.25f);
 
   EXPECT_FALSE(rect.setTextureCoord(0.0, 0.0, 1.0001, 1.0));
-  EXPECT_EQ(reports.take(), vy_TexReportCapture::error("vy_RectTexture", "setTextureCoord", 1,
+  EXPECT_EQ(reports.take(), vy_test::reportText("vy_RectTexture", "setTextureCoord", 1,
                                                        "Texture Coord Error."));
   EXPECT_FALSE(rect.setTextureCoord(vy_TexCoord(-0.001, 0), vy_TexCoord(1, 1)));
-  EXPECT_EQ(reports.take(), vy_TexReportCapture::error("vy_RectTexture", "setTextureCoord", 2,
+  EXPECT_EQ(reports.take(), vy_test::reportText("vy_RectTexture", "setTextureCoord", 2,
                                                        "Texture Coord Error."));
   EXPECT_FLOAT_EQ(rect.getTextureCoord(0).x, 0.25f);
   EXPECT_FLOAT_EQ(rect.getTextureCoord(1).y, 0.5f);
@@ -137,13 +137,13 @@ TEST(vy_RectTexture, CoordinateWindowAcceptsTheToleranceAndReportsBeyond) {
 }
 
 TEST(vy_RectTexture, GetTextureCoordReportsABadIdWithoutFullStop) {
-  vy_TexReportCapture reports;
+  vy_test::ReportCapture reports;
   vy_RectTexture rect;
   const vy_TexCoord tc = rect.getTextureCoord(2);
   EXPECT_FLOAT_EQ(tc.x, 0.0f);
   EXPECT_FLOAT_EQ(tc.y, 0.0f);
   EXPECT_EQ(reports.take(),
-            vy_TexReportCapture::error("vy_RectTexture", "getTextureCoord", 1, "ID Error"));
+            vy_test::reportText("vy_RectTexture", "getTextureCoord", 1, "ID Error"));
 }
 
 TEST(vy_TexCoord, EqualityUsesTheSquaredDistance) {

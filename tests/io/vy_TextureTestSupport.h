@@ -1,50 +1,13 @@
-// Shared by the texture and Metasequoia tests: report capture and small
-// Metasequoia documents.
+// Shared by the texture and Metasequoia tests: small Metasequoia documents
+// and temporary files.
 #pragma once
 
+#include <support/vy_ReportCapture.h>
+
 #include <gtest/gtest.h>
-#include <toolkit/render/vy_Report.h>
 
 #include <cstdio>
 #include <string>
-
-// Queues reports while alive and hands them out as printed.
-class vy_TexReportCapture {
- public:
-  vy_TexReportCapture() : previousMode_(vy_GetReportMode()) {
-    discard();
-    vy_SetReportMode(VY_REPORT_STDERR_QUEUED);
-  }
-  ~vy_TexReportCapture() {
-    discard();
-    vy_SetReportMode(previousMode_);
-  }
-  vy_TexReportCapture(const vy_TexReportCapture &) = delete;
-  vy_TexReportCapture &operator=(const vy_TexReportCapture &) = delete;
-
-  std::string take() {
-    testing::internal::CaptureStderr();
-    while (vy_FlushReport()) {
-    }
-    return testing::internal::GetCapturedStderr();
-  }
-
-  static std::string error(const std::string &cls, const std::string &op, int code,
-                           const std::string &message) {
-    return cls + "::" + op + " -- ErrorCode " + std::to_string(code) + "\n" + message + "\n";
-  }
-
- private:
-  static void discard() {
-    const int mode = vy_GetReportMode();
-    vy_SetReportMode(-1);
-    while (vy_FlushReport()) {
-    }
-    vy_SetReportMode(mode);
-  }
-
-  int previousMode_;
-};
 
 // A Metasequoia document with one material chunk and the object "obj".
 inline std::string vy_MQODocument(

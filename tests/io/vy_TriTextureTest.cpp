@@ -37,10 +37,10 @@ struct ReportCase {
 class vy_TextureMisuse : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(vy_TextureMisuse, IsReportedAndRefused) {
-  vy_TexReportCapture reports;
+  vy_test::ReportCapture reports;
   const ReportCase &c = GetParam();
   EXPECT_FALSE(c.call());
-  EXPECT_EQ(reports.take(), vy_TexReportCapture::error(c.cls, c.op, c.code, c.message));
+  EXPECT_EQ(reports.take(), vy_test::reportText(c.cls, c.op, c.code, c.message));
 }
 
 // Each call returns false when it was refused and the object stayed as it was.
