@@ -91,12 +91,19 @@ void DemoScene::addPlainSphere() {
   scene.addModel(&plainSphere);
 }
 
+// The texture drawer skips a textured shape without pixels, so a robot
+// whose texture failed to load is shown as its bare face set instead.
 void DemoScene::addRobot() {
-  robot.setShape(&robotShape);
+  const bool textured = robotShape.hasDrawableImage();
+  if (textured) {
+    robot.setShape(&robotShape);
+  } else {
+    robot.setShape(robotShape.getFaceSet());
+  }
   robot.setMaterial(White);
   robot.setSmoothMode(true);
   robot.glPosition(20.0, 0.0, 0.0);
-  robot.setupShader(GLSLModel::TEXTURED);
+  robot.setupShader(textured ? GLSLModel::TEXTURED : GLSLModel::PLAIN);
   scene.addModel(&robot);
 }
 
