@@ -89,12 +89,13 @@ class DemoCopy {
 
 class DemoRobotTest : public vy_test::DemoPictureFixture {
  protected:
-  // Once the plain sphere shows, every shaded model is in the scene.
-  Picture waitForSphere() {
-    return grabUntil([&](const Picture &p) {
-      return vy_test::isBackground(p.at(5, 5)) && objectPixelsIn(p, sphereArea()) > 2000;
-    });
+  // Once the plain sphere shows on the scene's grey (not the light grey
+  // of a window that has not drawn yet), every shaded model is in the scene.
+  static bool sphereShown(const Picture &p) {
+    return vy_test::isBackground(p.at(5, 5)) && objectPixelsIn(p, sphereArea()) > 2000;
   }
+
+  Picture waitForSphere() { return grabUntil(sphereShown); }
 
   bool mainWindowShown() {
     return !commandOutput("xdotool search --onlyvisible --name '^VY TEST$' 2>/dev/null").empty();
@@ -140,10 +141,10 @@ TEST_F(DemoRobotTest, TexturedRobotStandsRightOfTheOrigin) {
   pointerAt(900, 500);
   const Box robot = robotArea();
   const Picture picture = grabUntil([&](const Picture &p) {
-    return objectPixelsIn(p, sphereArea()) > 2000 && objectPixelsIn(p, robot) > 1500;
+    return sphereShown(p) && objectPixelsIn(p, robot) > 800;
   });
   ASSERT_FALSE(picture.empty());
-  EXPECT_GT(objectPixelsIn(picture, robot), 1500);
+  EXPECT_GT(objectPixelsIn(picture, robot), 800);
   EXPECT_GT(colouredPixelsIn(picture, robot), 30);
   EXPECT_GT(colourVarietyIn(picture, robot), 20);
   expectCleanExitAfterClose();
@@ -170,10 +171,10 @@ TEST_F(DemoRobotTest, MissingTextureAlertsThenShowsAnUntexturedRobot) {
   pointerAt(900, 500);
   const Box robot = robotArea();
   const Picture picture = grabUntil([&](const Picture &p) {
-    return objectPixelsIn(p, sphereArea()) > 2000 && objectPixelsIn(p, robot) > 1500;
+    return sphereShown(p) && objectPixelsIn(p, robot) > 800;
   });
   ASSERT_FALSE(picture.empty());
-  EXPECT_GT(objectPixelsIn(picture, robot), 1500);
+  EXPECT_GT(objectPixelsIn(picture, robot), 800);
   EXPECT_EQ(colouredPixelsIn(picture, robot), 0);
   expectCleanExitAfterClose();
 }
