@@ -3,13 +3,26 @@
 #include <toolkit/render/vy_Window.h>
 #include <toolkit/shape/vy_MaterialTable.h>
 
+#include <FL/fl_ask.H>
+
+namespace {
+
+// Read relative to the working folder, which is the program's own.
+constexpr const char *kRobotTexture = "mqo/00tex_master.BMP";
+constexpr const char *kRobotModelFile = "mqo/meka.mqo";
+constexpr const char *kRobotObject = "body01";
+constexpr int kEveryMaterial = -1;
+constexpr int kLinearFilter = 1;
+
+}  // namespace
+
 DemoScene::DemoScene(vy_Window &glWindow) : window(glWindow), orbit(&glWindow, &camera) {}
 
 void DemoScene::prepareMaterials() { vy_SetupMaterialTable(); }
 
 void DemoScene::setupBeforeFirstFrame() {
   setupLight();
-  // The robot's texture and model file are read here, before the marker.
+  loadRobotShape();
   setupFocusMarker();
   setupSceneContents();
   setupProjection();
@@ -24,6 +37,16 @@ void DemoScene::setupLight() {
   lightModel.getMaterial()->setSpecular(1.0, 1.0, 1.0);
   lightModel.glPosition(0.0, 0.0, 0.0);
   lightModel.glFocus(-1.0, -1.0, -1.0);
+}
+
+// A missing file is not fatal: the alert waits for the user, then the demo
+// runs on with an untextured robot or without one.
+void DemoScene::loadRobotShape() {
+  if (!robotShape.readBMP(kRobotTexture)) fl_alert("tex load err");
+  if (!robotShape.readMQOFile(kRobotModelFile, kRobotObject, kEveryMaterial, true)) {
+    fl_alert("ifs load err");
+  }
+  robotShape.setFilterMode(kLinearFilter);
 }
 
 void DemoScene::setupFocusMarker() {
@@ -55,7 +78,7 @@ void DemoScene::placeCamera() {
 
 void DemoScene::setupAfterFirstFrame() {
   addPlainSphere();
-  // The textured robot model joins the scene here, between the two spheres.
+  addRobot();
   addShockWave();
 }
 
@@ -66,6 +89,22 @@ void DemoScene::addPlainSphere() {
   plainSphere.glPosition(-20.0, 0.0, 0.0);
   plainSphere.setupShader(GLSLModel::PLAIN);
   scene.addModel(&plainSphere);
+}
+
+// The texture drawer skips a textured shape without pixels, so a robot
+// whose texture failed to load is shown as its bare face set instead.
+void DemoScene::addRobot() {
+  const bool textured = robotShape.hasDrawableImage();
+  if (textured) {
+    robot.setShape(&robotShape);
+  } else {
+    robot.setShape(robotShape.getFaceSet());
+  }
+  robot.setMaterial(White);
+  robot.setSmoothMode(true);
+  robot.glPosition(20.0, 0.0, 0.0);
+  robot.setupShader(textured ? GLSLModel::TEXTURED : GLSLModel::PLAIN);
+  scene.addModel(&robot);
 }
 
 void DemoScene::addShockWave() {

@@ -1,5 +1,6 @@
 // The scene the demo shows: a camera, a turning parallel light, a plain
-// sphere, an additive shock-wave sphere that the space bar inflates and a
+// sphere, a textured robot read from a Metasequoia file, an additive
+// shock-wave sphere that the space bar inflates and a
 // focus-marker bar that hangs in front of the camera at the focus distance.
 // The entry point creates it right after the depth-of-field window and runs
 // its set-up phases and per-frame steps.
@@ -8,6 +9,7 @@
 #include "GLSLModel.h"
 #include "vy_OrbitController.h"
 
+#include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/scene/vy_Light.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/scene/vy_ProjectBase.h>
@@ -28,7 +30,7 @@ class DemoScene {
   // Everything that needs no OpenGL: light, marker, scene, projection,
   // camera placement; attaches the scene to the window.
   void setupBeforeFirstFrame();
-  // The shaded models; needs the window's context and GLEW, so it runs
+  // The shaded models (plain sphere, robot, shock wave); needs the window's context and GLEW, so it runs
   // after the window has drawn its first frame.
   void setupAfterFirstFrame();
 
@@ -46,7 +48,9 @@ class DemoScene {
   vy_Model &getFocusMarker() { return focusMarker; }
   vy_OrbitController &getOrbitController() { return orbit; }
   GLSLModel &getPlainSphere() { return plainSphere; }
+  GLSLModel &getRobot() { return robot; }
   GLSLModel &getShockWave() { return shockWave; }
+  vy_IFSTexture &getRobotShape() { return robotShape; }
   vy_Sphere &getSphere() { return sphere; }
 
   // How much the shock wave grows per frame of a held space bar, and how far
@@ -56,11 +60,13 @@ class DemoScene {
 
  private:
   void setupLight();
+  void loadRobotShape();
   void setupFocusMarker();
   void setupSceneContents();
   void setupProjection();
   void placeCamera();
   void addPlainSphere();
+  void addRobot();
   void addShockWave();
 
   vy_Window &window;
@@ -71,8 +77,10 @@ class DemoScene {
   vy_Light light{VY_LIGHT_PARALLEL};
   vy_Scene scene;
   vy_OrbitController orbit;
+  vy_IFSTexture robotShape;
   vy_Sphere sphere{8, 7.0};
   GLSLModel plainSphere;
+  GLSLModel robot;
   GLSLModel shockWave;
   vy_Block markerBlock{100.0, 10.0, 1.0};
   vy_Model focusMarker;

@@ -53,11 +53,14 @@ inline std::string commandOutput(const std::string &command) {
 // One run of the demo with its console output captured in files.
 class DemoProcess {
  public:
-  explicit DemoProcess(const std::string &workingDirectory) {
+  // The program runs from its own folder, so a copy in another folder
+  // reads that folder's shaders and model.
+  explicit DemoProcess(const std::string &workingDirectory,
+                       const std::string &programDirectory = vy_test::demoDirectory()) {
     const std::string base = "/tmp/vy_demo_" + std::to_string(getpid());
     outPath_ = base + ".out";
     errPath_ = base + ".err";
-    const std::string program = vy_test::demoDirectory() + "/vydemo";
+    const std::string program = programDirectory + "/vydemo";
     pid_ = fork();
     if (pid_ == 0) {
       const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -100,6 +103,7 @@ class DemoProcess {
   std::vector<std::string> outputLines() const { return splitLines(readFile(outPath_)); }
   std::string errors() const { return readFile(errPath_); }
   const std::string &outputPath() const { return outPath_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -124,7 +128,15 @@ class DemoFixture : public ::testing::Test {
   }
 
   void start(const std::string &workingDirectory) {
-    demo_ = std::make_unique<DemoProcess>(workingDirectory);
+    launch(workingDirectory, vy_test::demoDirectory());
+    waitForMainWindow();
+  }
+
+  void launch(const std::string &workingDirectory, const std::string &programDirectory) {
+    demo_ = std::make_unique<DemoProcess>(workingDirectory, programDirectory);
+  }
+
+  void waitForMainWindow() {
     for (int i = 0; i < 600 && window_ == 0; ++i) {
       const std::string found = commandOutput("xdotool search --onlyvisible --name '^VY TEST$' 2>/dev/null");
       if (!found.empty()) window_ = std::stoul(found);

@@ -156,14 +156,35 @@ TEST_F(DemoSceneTest, FocusMarkerHangsAtTheCameraUntilMoved) {
   expectNear(marker.getGlobalPosition(), vy_Vector(0.0, 0.0, 60.0));
 }
 
-TEST_F(DemoSceneTest, AfterTheFirstFrameTheShadedSpheresJoinInOrder) {
+TEST_F(DemoSceneTest, BeforeTheFirstFrameTheRobotShapeIsRead) {
+  vy_IFSTexture &robot = demo.getRobotShape();
+  EXPECT_TRUE(robot.hasDrawableImage());
+  EXPECT_EQ(robot.getFilterMode(), 1);
+  const vy_IndexFaceSet &faces = *robot.getFaceSet();
+  EXPECT_EQ(faces.getFaceType(), VY_FACE_TRIANGLES);
+  EXPECT_GT(faces.getFaceSize(), 0);
+  // Seam splitting can only add vertices to the object's 2408.
+  EXPECT_GE(faces.getPosSize(), 2408);
+}
+
+TEST_F(DemoSceneTest, AfterTheFirstFrameTheShadedModelsJoinInOrder) {
   showFirstFrame();
   demo.setupAfterFirstFrame();
   const auto &models = demo.getScene().getModelList();
-  ASSERT_EQ(models.size(), 3u);
+  ASSERT_EQ(models.size(), 4u);
   EXPECT_EQ(models[0], &demo.getFocusMarker());
   EXPECT_EQ(models[1], &demo.getPlainSphere());
-  EXPECT_EQ(models[2], &demo.getShockWave());
+  EXPECT_EQ(models[2], &demo.getRobot());
+  EXPECT_EQ(models[3], &demo.getShockWave());
+
+  GLSLModel &robot = demo.getRobot();
+  EXPECT_EQ(robot.getShape(), &demo.getRobotShape());
+  EXPECT_TRUE(robot.getSmoothMode());
+  EXPECT_TRUE(*robot.getEffectiveMaterial() == White);
+  expectNear(robot.getGlobalPosition(), vy_Vector(20.0, 0.0, 0.0));
+  EXPECT_NE(robot.getProgram(), 0u);
+  EXPECT_TRUE(robot.getUseTexture());
+  EXPECT_FALSE(robot.getAdditive());
 
   GLSLModel &plain = demo.getPlainSphere();
   EXPECT_EQ(plain.getShape(), &demo.getSphere());
@@ -215,12 +236,14 @@ TEST_F(DemoSceneTest, FirstFrameShowsGreyAndLaterTheLitSphere) {
   showFirstFrame();
   EXPECT_TRUE(isGrey(scenePixel(100, 100)));
   EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(-20.0, 0.0, 0.0))));  // no sphere yet
+  EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(20.0, 0.0, 0.0))));   // no robot yet
 
   demo.setupAfterFirstFrame();
   drawFrame();
   const Pixel sphere = scenePixelAt(vy_Vector(-20.0, 0.0, 0.0));
   EXPECT_FALSE(isGrey(sphere));
   EXPECT_GT(sphere[0], sphere[2]);  // amber: more red than blue
+  EXPECT_FALSE(isGrey(scenePixelAt(vy_Vector(20.0, 0.0, 0.0))));  // the robot's body
   EXPECT_TRUE(isGrey(scenePixel(100, 100)));
 }
 

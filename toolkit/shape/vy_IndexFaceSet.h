@@ -15,6 +15,7 @@
 #include <vector>
 
 class vy_D3DXAnimation;
+class vy_MQOParser;
 struct vy_D3DXMotion;
 
 enum vy_FaceType { VY_FACE_UNDEFINED = 0, VY_FACE_TRIANGLES = 1, VY_FACE_QUADS = 2 };
@@ -145,6 +146,8 @@ class vy_IndexFaceSet : public vy_ParserData {
   const std::vector<vy_IndexFaceSet *> &getClones() const { return clones_; }
 
  private:
+  void prepareMQOParser(vy_MQOParser &parser, bool seamSplit, bool paletteMode);
+
   struct Mesh {
     std::vector<vy_FVector> positions;
     std::vector<vy_FVector> restPositions;

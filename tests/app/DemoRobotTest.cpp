@@ -1,0 +1,182 @@
+// The textured robot in the running demo, and how the demo copes when its
+// model or its texture file is missing: an alert first, then the demo runs
+// on without the robot or with an untextured one.
+#include "DemoPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace {
+
+using vy_test::Box;
+using vy_test::commandOutput;
+using vy_test::objectPixelsIn;
+using vy_test::pause;
+using vy_test::Picture;
+using vy_test::Rgb;
+using vy_test::splitLines;
+
+// The robot stands at (20, 0, 0), about eleven units tall and six wide;
+// the box holds it with a margin for the blur.
+Box robotArea() {
+  double x = 0, y = 0;
+  vy_test::expectedWindowPosition(20.0, 0.0, &x, &y);
+  const int cx = static_cast<int>(std::lround(x));
+  const int cy = static_cast<int>(std::lround(y));
+  return {cx - 45, cy - 60, cx + 45, cy + 60};
+}
+
+// Left of the origin, where only the plain sphere is.
+Box sphereArea() { return {120, 120, 470, 262}; }
+
+int chroma(const Rgb &c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+// The texture's orange, yellow and red parts; lit white or unlit, the
+// untextured body stays grey.
+int colouredPixelsIn(const Picture &p, const Box &box) {
+  int count = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x)
+      if (chroma(p.at(x, y)) > 40) ++count;
+  return count;
+}
+
+// Distinct colours, each channel cut into 16 levels, of the object pixels.
+int colourVarietyIn(const Picture &p, const Box &box) {
+  std::set<std::tuple<int, int, int>> seen;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      const Rgb &c = p.at(x, y);
+      if (!vy_test::isBackground(c)) seen.emplace(c.r / 16, c.g / 16, c.b / 16);
+    }
+  }
+  return static_cast<int>(seen.size());
+}
+
+// A copy of the program with its shader and model folders in a fresh
+// temporary folder, removed again at the end.
+class DemoCopy {
+ public:
+  DemoCopy() {
+    char pattern[] = "/tmp/vy_robot_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    dir_ = pattern;
+    const std::string from = vy_test::demoDirectory();
+    ok_ = std::system(("cp -r '" + from + "/vydemo' '" + from + "/shader' '" + from + "/mqo' '" + dir_ +
+                       "/'")
+                          .c_str()) == 0;
+  }
+  ~DemoCopy() {
+    if (!dir_.empty() && std::system(("rm -rf '" + dir_ + "'").c_str()) != 0) dir_.clear();
+  }
+  DemoCopy(const DemoCopy &) = delete;
+  DemoCopy &operator=(const DemoCopy &) = delete;
+
+  bool remove(const std::string &file) const { return std::remove((dir_ + "/" + file).c_str()) == 0; }
+  bool ok() const { return ok_; }
+  const std::string &dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  bool ok_ = false;
+};
+
+class DemoRobotTest : public vy_test::DemoPictureFixture {
+ protected:
+  // Once the plain sphere shows on the scene's grey (not the light grey
+  // of a window that has not drawn yet), every shaded model is in the scene.
+  static bool sphereShown(const Picture &p) {
+    return vy_test::isBackground(p.at(5, 5)) && objectPixelsIn(p, sphereArea()) > 2000;
+  }
+
+  Picture waitForSphere() { return grabUntil(sphereShown); }
+
+  bool mainWindowShown() {
+    return !commandOutput("xdotool search --onlyvisible --name '^VY TEST$' 2>/dev/null").empty();
+  }
+
+  // The program's first visible top-level window, waited for a bounded
+  // time; 0 when none appears.
+  unsigned long waitForFirstWindow() {
+    const std::string search = "xdotool search --onlyvisible --pid " + std::to_string(demo_->pid()) + " 2>/dev/null";
+    for (int i = 0; i < 600; ++i) {
+      const std::vector<std::string> found = splitLines(commandOutput(search));
+      if (!found.empty()) return std::stoul(found.front());
+      pause(50);
+    }
+    return 0;
+  }
+
+  static std::string windowName(unsigned long window) {
+    std::string name = commandOutput("xdotool getwindowname " + std::to_string(window) + " 2>/dev/null");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
+  }
+
+  // Starts the copy with one data file removed: the alert comes before the
+  // demo's own window, and the demo goes on once it is dismissed.
+  void startWithAlertDismissed(const DemoCopy &copy) {
+    launch(copy.dir(), copy.dir());
+    const unsigned long alert = waitForFirstWindow();
+    ASSERT_NE(alert, 0u) << demo_->errors();
+    EXPECT_NE(windowName(alert), "VY TEST");
+    EXPECT_FALSE(mainWindowShown());
+    // The alert is modal: the demo waits for it.
+    pause(500);
+    EXPECT_FALSE(mainWindowShown());
+    ASSERT_TRUE(vy_test::xdotool("windowfocus --sync " + std::to_string(alert)));
+    ASSERT_TRUE(vy_test::xdotool("key Return"));
+    waitForMainWindow();
+  }
+};
+
+TEST_F(DemoRobotTest, TexturedRobotStandsRightOfTheOrigin) {
+  start(vy_test::demoDirectory());
+  pointerAt(900, 500);
+  const Box robot = robotArea();
+  const Picture picture = grabUntil([&](const Picture &p) {
+    return sphereShown(p) && objectPixelsIn(p, robot) > 800;
+  });
+  ASSERT_FALSE(picture.empty());
+  EXPECT_GT(objectPixelsIn(picture, robot), 800);
+  EXPECT_GT(colouredPixelsIn(picture, robot), 30);
+  EXPECT_GT(colourVarietyIn(picture, robot), 20);
+  expectCleanExitAfterClose();
+}
+
+TEST_F(DemoRobotTest, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
+  DemoCopy copy;
+  ASSERT_TRUE(copy.ok());
+  ASSERT_TRUE(copy.remove("mqo/meka.mqo"));
+  startWithAlertDismissed(copy);
+  pointerAt(900, 500);
+  const Picture picture = waitForSphere();
+  ASSERT_FALSE(picture.empty());
+  EXPECT_GT(objectPixelsIn(picture, sphereArea()), 2000);
+  EXPECT_EQ(objectPixelsIn(picture, robotArea()), 0);
+  expectCleanExitAfterClose();
+}
+
+TEST_F(DemoRobotTest, MissingTextureAlertsThenShowsAnUntexturedRobot) {
+  DemoCopy copy;
+  ASSERT_TRUE(copy.ok());
+  ASSERT_TRUE(copy.remove("mqo/00tex_master.BMP"));
+  startWithAlertDismissed(copy);
+  pointerAt(900, 500);
+  const Box robot = robotArea();
+  const Picture picture = grabUntil([&](const Picture &p) {
+    return sphereShown(p) && objectPixelsIn(p, robot) > 800;
+  });
+  ASSERT_FALSE(picture.empty());
+  EXPECT_GT(objectPixelsIn(picture, robot), 800);
+  EXPECT_EQ(colouredPixelsIn(picture, robot), 0);
+  expectCleanExitAfterClose();
+}
+
+}  // namespace
