@@ -45,6 +45,15 @@ TEST(vy_IndexFaceSetMQO, ReadsTheSameObjectFromAFile) {
   EXPECT_EQ(set.getPosSize(), 4);
 }
 
+TEST(vy_IndexFaceSetMQO, AbsentObjectReadsAsAnEmptyFaceSet) {
+  vy_IndexFaceSet set;
+  EXPECT_TRUE(set.readMQOData(twoMaterialSquare().c_str(), "other", true, true, false));
+  EXPECT_EQ(set.getFaceSize(), 0);
+  EXPECT_EQ(set.getPosSize(), 0);
+  EXPECT_TRUE(set.readMQOData("", "obj", true, true, false));
+  EXPECT_EQ(set.getFaceSize(), 0);
+}
+
 TEST(vy_IndexFaceSetMQO, MalformedOrMissingInputFails) {
   vy_IndexFaceSet set;
   const std::string fiveCorners =
