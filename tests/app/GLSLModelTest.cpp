@@ -66,14 +66,6 @@ class ShadedProbe : public GLSLModel {
   GLint blendDestination = -1;
 };
 
-vy_Material flatColor(float r, float g, float b) {
-  vy_Material m;
-  m.setAmbient(r, g, b);
-  m.setDiffuse(0.0f, 0.0f, 0.0f);
-  m.setSpecular(0.0f, 0.0f, 0.0f);
-  return m;
-}
-
 class GLSLModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,7 +100,7 @@ TEST_F(GLSLModelTest, NewModelHasNothingBuilt) {
 
 TEST_F(GLSLModelTest, WithoutSetupShaderItDrawsLikeAPlainModel) {
   vy_Model plain(&sphere);
-  plain.setMaterial(flatColor(1.0f, 0.0f, 0.0f));
+  plain.setMaterial(vy_FlatColor(1.0f, 0.0f, 0.0f));
   scene.addModel(&plain);
   window.render();
   const auto expected = window.image();
@@ -116,7 +108,7 @@ TEST_F(GLSLModelTest, WithoutSetupShaderItDrawsLikeAPlainModel) {
 
   GLSLModel shaded;
   shaded.setShape(&sphere);
-  shaded.setMaterial(flatColor(1.0f, 0.0f, 0.0f));
+  shaded.setMaterial(vy_FlatColor(1.0f, 0.0f, 0.0f));
   scene.addModel(&shaded);
   window.render();
   EXPECT_EQ(vy_ImageDifference(expected, window.image()), 0);

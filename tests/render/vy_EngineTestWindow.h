@@ -7,6 +7,7 @@
 #include <FL/gl.h>
 
 #include <toolkit/render/vy_Window.h>
+#include <toolkit/shape/vy_Material.h>
 
 #include <array>
 #include <cstdint>
@@ -69,4 +70,13 @@ inline int vy_ImageDifference(const std::vector<std::uint8_t> &a,
     if (d > tolerance || d < -tolerance) ++count;
   }
   return count;
+}
+
+// A material that shows its colour whatever the lights: ambient only.
+inline vy_Material vy_FlatColor(float r, float g, float b) {
+  vy_Material m;
+  m.setAmbient(r, g, b);
+  m.setDiffuse(0.0f, 0.0f, 0.0f);
+  m.setSpecular(0.0f, 0.0f, 0.0f);
+  return m;
 }

@@ -23,14 +23,6 @@ const Pixel kRed{255, 0, 0};
 const Pixel kGreen{0, 255, 0};
 const Pixel kBlue{0, 0, 255};
 
-vy_Material flatColor(float r, float g, float b) {
-  vy_Material m;
-  m.setAmbient(r, g, b);
-  m.setDiffuse(0.0f, 0.0f, 0.0f);
-  m.setSpecular(0.0f, 0.0f, 0.0f);
-  return m;
-}
-
 // One quad of 4 x 4 in the z = 0 plane; counter-clockwise seen from +Z when
 // facing the camera, clockwise otherwise.
 void makeQuad(vy_IndexFaceSet &faces, bool facingCamera) {
@@ -59,7 +51,7 @@ class FaceDrawTest : public ::testing::Test {
     camera.glPosition(0.0, 0.0, 10.0);
     camera.glFocus(0.0, 0.0, 0.0);
     scene.setCamera(&camera);
-    model.setMaterial(flatColor(1.0f, 0.0f, 0.0f));
+    model.setMaterial(vy_FlatColor(1.0f, 0.0f, 0.0f));
     scene.addModel(&model);
     window.setScene(&scene);
   }
@@ -128,7 +120,7 @@ TEST_F(FaceDrawTest, BothSidesDisablesCulling) {
 
 TEST_F(FaceDrawTest, MaterialChoiceFromModelModeAndShapeUse) {
   makeQuad(faces, true);
-  faces.pushPalette(flatColor(0.0f, 0.0f, 1.0f));
+  faces.pushPalette(vy_FlatColor(0.0f, 0.0f, 1.0f));
   faces.setMaterialMode(VY_MATERIAL_OWN);  // the shape brings palette entry 0
   const struct {
     vy_MaterialUse modelMode;
@@ -152,8 +144,8 @@ TEST_F(FaceDrawTest, MaterialChoiceFromModelModeAndShapeUse) {
 
 TEST_F(FaceDrawTest, PerFacePaletteMaterialsFallBackToTheModelOutsideThePalette) {
   makeStrip(faces);
-  faces.pushPalette(flatColor(0.0f, 0.0f, 1.0f));
-  faces.pushPalette(flatColor(0.0f, 1.0f, 0.0f));
+  faces.pushPalette(vy_FlatColor(0.0f, 0.0f, 1.0f));
+  faces.pushPalette(vy_FlatColor(0.0f, 1.0f, 0.0f));
   const int ids[] = {0, 1, 5, -1};
   for (int f = 0; f < 4; ++f) ASSERT_TRUE(faces.setElemMaterialID(f, ids[f]));
   model.setMaterialMode(VY_MATERIAL_PALETTE);
@@ -166,7 +158,7 @@ TEST_F(FaceDrawTest, PerFacePaletteMaterialsFallBackToTheModelOutsideThePalette)
 
 TEST_F(FaceDrawTest, PerFaceFormWithoutFaceMaterialsUsesTheModelMaterial) {
   makeStrip(faces);
-  faces.pushPalette(flatColor(0.0f, 0.0f, 1.0f));
+  faces.pushPalette(vy_FlatColor(0.0f, 0.0f, 1.0f));
   model.setMaterialMode(VY_MATERIAL_PALETTE);
   window.render();
   for (int q = 0; q < 4; ++q) {

@@ -27,14 +27,6 @@ using Pixel = vy_EngineTestWindow::Pixel;
 
 const Pixel kBlack{0, 0, 0};
 
-vy_Material flatColor(float r, float g, float b) {
-  vy_Material m;
-  m.setAmbient(r, g, b);
-  m.setDiffuse(0.0f, 0.0f, 0.0f);
-  m.setSpecular(0.0f, 0.0f, 0.0f);
-  return m;
-}
-
 vy_Material diffuseOnly(float r, float g, float b) {
   vy_Material m;
   m.setAmbient(0.0f, 0.0f, 0.0f);
@@ -53,7 +45,7 @@ class EngineTest : public ::testing::Test {
     scene.setCamera(&camera);
     scene.setBackgroundColor(0.2f, 0.4f, 0.6f);
     block.setShape(&blockShape);
-    block.setMaterial(flatColor(1.0f, 1.0f, 1.0f));
+    block.setMaterial(vy_FlatColor(1.0f, 1.0f, 1.0f));
     scene.addModel(&block);
     window.setScene(&scene);
   }
@@ -101,7 +93,7 @@ TEST_F(EngineTest, ClearsToBlackWithoutALinkOrForAPlainDisplayLink) {
 }
 
 TEST_F(EngineTest, UnlitModelShowsItsAmbientColour) {
-  block.setMaterial(flatColor(1.0f, 0.0f, 0.0f));
+  block.setMaterial(vy_FlatColor(1.0f, 0.0f, 0.0f));
   window.render();
   EXPECT_TRUE(vy_PixelNear(window.center(), Pixel{255, 0, 0}));
 }
@@ -177,7 +169,7 @@ TEST_F(EngineTest, FogIsAppliedAgainAfterSwitchingBackToASceneWithoutChange) {
 TEST_F(EngineTest, OverlayIsDrawnOverNearerModels) {
   vy_Block farShape(20.0, 20.0, 1.0);
   vy_Model far(&farShape);
-  far.setMaterial(flatColor(0.0f, 1.0f, 0.0f));
+  far.setMaterial(vy_FlatColor(0.0f, 1.0f, 0.0f));
   far.glPosition(0.0, 0.0, -5.0);
 
   scene.addModel(&far);
@@ -217,7 +209,7 @@ TEST_F(EngineTest, CameraUnderAParentIsPlacedInWorldCoordinates) {
 }
 
 TEST_F(EngineTest, ScaledModelGrowsOnScreen) {
-  block.setMaterial(flatColor(1.0f, 1.0f, 1.0f));
+  block.setMaterial(vy_FlatColor(1.0f, 1.0f, 1.0f));
   window.render();
   EXPECT_TRUE(vy_PixelNear(window.at(3, 32), Pixel{51, 102, 153}));
   block.setScale(2.0);

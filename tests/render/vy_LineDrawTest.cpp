@@ -19,14 +19,6 @@ using Pixel = vy_EngineTestWindow::Pixel;
 
 const Pixel kBackground{0, 0, 0};
 
-vy_Material flatColor(float r, float g, float b) {
-  vy_Material m;
-  m.setAmbient(r, g, b);
-  m.setDiffuse(0.0f, 0.0f, 0.0f);
-  m.setSpecular(0.0f, 0.0f, 0.0f);
-  return m;
-}
-
 // Number of pixels close to a colour.
 int countPixels(const std::vector<std::uint8_t> &image, const Pixel &color, int tolerance) {
   int count = 0;
@@ -47,7 +39,7 @@ class LineDrawTest : public ::testing::Test {
     const vy_Vector corners[] = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}};
     const int indices[] = {0, 1, 2, 0, 2, 3};
     faces.makeIFSet(2, 3, indices, 4, corners, 0);
-    model.setMaterial(flatColor(1.0f, 0.0f, 0.0f));
+    model.setMaterial(vy_FlatColor(1.0f, 0.0f, 0.0f));
     model.setDrawMode(VY_DRAW_LINE);
     model.setLineWidth(3.0);
     scene.addModel(&model);
@@ -100,7 +92,7 @@ TEST_F(LineDrawTest, LinesAreUnlitEvenWithLights) {
 }
 
 TEST_F(LineDrawTest, ColourChoiceFromModelModeAndShapeUse) {
-  faces.pushPalette(flatColor(0.0f, 0.0f, 1.0f));
+  faces.pushPalette(vy_FlatColor(0.0f, 0.0f, 1.0f));
   const struct {
     vy_MaterialUse modelMode;
     vy_MaterialUse shapeUse;

@@ -21,14 +21,6 @@ const Pixel kRed{255, 0, 0};
 const Pixel kGreen{0, 255, 0};
 const Pixel kBlue{0, 0, 255};
 
-vy_Material flatColor(float r, float g, float b) {
-  vy_Material m;
-  m.setAmbient(r, g, b);
-  m.setDiffuse(0.0f, 0.0f, 0.0f);
-  m.setSpecular(0.0f, 0.0f, 0.0f);
-  return m;
-}
-
 // Points 0 to 3 at x = -3, -1, 1, 3 on the horizontal middle line.
 int columnOf(int id) {
   const double halfView = 10.0 * 0.36397023426620234;  // tan(20 degrees)
@@ -42,7 +34,7 @@ class PointDrawTest : public ::testing::Test {
     camera.glFocus(0.0, 0.0, 0.0);
     scene.setCamera(&camera);
     for (int i = 0; i < 4; ++i) points.pushVertex(vy_Vector(-3.0 + 2.0 * i, 0.0, 0.0));
-    model.setMaterial(flatColor(1.0f, 0.0f, 0.0f));
+    model.setMaterial(vy_FlatColor(1.0f, 0.0f, 0.0f));
     model.setPointSize(5.0);
     scene.addModel(&model);
     window.setScene(&scene);
@@ -90,8 +82,8 @@ TEST_F(PointDrawTest, HiddenPointIsNotDrawnEvenInArrayMode) {
 }
 
 TEST_F(PointDrawTest, PerPointPaletteColoursFallBackToTheModelColour) {
-  points.pushPalette(flatColor(0.0f, 1.0f, 0.0f));
-  points.pushPalette(flatColor(0.0f, 0.0f, 1.0f));
+  points.pushPalette(vy_FlatColor(0.0f, 1.0f, 0.0f));
+  points.pushPalette(vy_FlatColor(0.0f, 0.0f, 1.0f));
   points.setColorID(0, 1);
   points.setColorID(1, 0);
   points.setColorID(2, 7);  // outside the palette
@@ -105,7 +97,7 @@ TEST_F(PointDrawTest, ModelPointColourWinsOverItsMaterial) {
 }
 
 TEST_F(PointDrawTest, ColourChoiceFromModelModeAndShapeUse) {
-  points.pushPalette(flatColor(0.0f, 1.0f, 0.0f));
+  points.pushPalette(vy_FlatColor(0.0f, 1.0f, 0.0f));
   const struct {
     vy_MaterialUse modelMode;
     vy_MaterialUse shapeUse;
