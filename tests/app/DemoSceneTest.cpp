@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include "AppTestSupport.h"
+
 #include "DemoScene.h"
 #include "MyWindow.h"
 
@@ -23,24 +25,6 @@ namespace {
 
 using Pixel = std::array<int, 3>;
 
-class ScopedDemoDirectory {
- public:
-  ScopedDemoDirectory() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) previous = buffer;
-    ok = chdir((std::string(VY_BINARY_DIR) + "/bin").c_str()) == 0;
-  }
-  ~ScopedDemoDirectory() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) previous.clear();
-  }
-  ScopedDemoDirectory(const ScopedDemoDirectory &) = delete;
-  ScopedDemoDirectory &operator=(const ScopedDemoDirectory &) = delete;
-  bool ok = false;
-
- private:
-  std::string previous;
-};
-
 void expectNear(const vy_Vector &actual, const vy_Vector &expected, double tolerance = 1e-9) {
   EXPECT_NEAR(actual.x, expected.x, tolerance);
   EXPECT_NEAR(actual.y, expected.y, tolerance);
@@ -53,7 +37,7 @@ class DemoSceneTest : public ::testing::Test {
   DemoSceneTest() { topWindow.end(); }
 
   void SetUp() override {
-    ASSERT_TRUE(directory.ok);
+    ASSERT_TRUE(directory.ok());
     DemoScene::prepareMaterials();
     demo.setupBeforeFirstFrame();
   }
@@ -97,7 +81,7 @@ class DemoSceneTest : public ::testing::Test {
     return true;
   }
 
-  ScopedDemoDirectory directory;
+  vy_test::ScopedDirectory directory{vy_test::demoDirectory()};
   Fl_Window topWindow{960, 540, "VY TEST"};
   MyWindow glWindow{0, 0, 960, 540, ""};
   DemoScene demo{glWindow};

@@ -4,6 +4,8 @@
 
 #include <GL/glew.h>
 
+#include "AppTestSupport.h"
+
 #include "../render/vy_EngineTestWindow.h"
 #include "GLSLModel.h"
 
@@ -19,25 +21,6 @@
 namespace {
 
 using Pixel = vy_EngineTestWindow::Pixel;
-
-// Runs a test from the demo's folder, where "shader/" lives.
-class ScopedDemoDirectory {
- public:
-  ScopedDemoDirectory() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) previous = buffer;
-    ok = chdir((std::string(VY_BINARY_DIR) + "/bin").c_str()) == 0;
-  }
-  ~ScopedDemoDirectory() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) previous.clear();
-  }
-  ScopedDemoDirectory(const ScopedDemoDirectory &) = delete;
-  ScopedDemoDirectory &operator=(const ScopedDemoDirectory &) = delete;
-  bool ok = false;
-
- private:
-  std::string previous;
-};
 
 // Records the program current when the engine calls its preDraw.
 class ProgramProbe : public vy_Model {
@@ -69,7 +52,7 @@ class ShadedProbe : public GLSLModel {
 class GLSLModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(directory.ok);
+    ASSERT_TRUE(directory.ok());
     window.make_current();
     ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));
     camera.glPosition(0.0, 0.0, 10.0);
@@ -79,7 +62,7 @@ class GLSLModelTest : public ::testing::Test {
     window.setScene(&scene);
   }
 
-  ScopedDemoDirectory directory;
+  vy_test::ScopedDirectory directory{vy_test::demoDirectory()};
   vy_EngineTestWindow window;
   vy_Model camera;
   vy_Scene scene;
