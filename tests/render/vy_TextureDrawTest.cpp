@@ -2,7 +2,7 @@
 // texture shape shows, partial updates, and the process-wide texture cache.
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
-#include <FL/gl.h>
+#include <toolkit/render/vy_GL.h>
 
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>

@@ -34,7 +34,7 @@ class vy_TextureDraw {
   static void clearTextureCache();
   static void releaseTexture(vy_Image *image);
   static int getTextureMemory();
-  // Number of live textures the cache holds.
+  // Number of entries in the cache: one per image with a texture object.
   static int getTextureCount();
 
  private:
