@@ -7,22 +7,16 @@
 
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <random>
 #include <vector>
+
+#include "vy_BenchTiming.h"
 
 namespace {
 
 using Outline = std::vector<vy_Vector>;
-
-double cpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-  return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 Outline randomStar(std::mt19937 &random, int corners) {
   std::uniform_real_distribution<double> radius(0.2, 1.0);
@@ -95,11 +89,6 @@ long tessellateWithToolkit(vy_Tessellator &tessellator, const std::vector<Face> 
   return total;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 void run(const char *name, const std::vector<Face> &faces, int rounds) {
   vy_Tessellator tessellator;
   GLUtesselator *tess = gluNewTess();
@@ -108,29 +97,20 @@ void run(const char *name, const std::vector<Face> &faces, int rounds) {
   gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(gluEnd));
   gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(gluEdgeFlag));
 
-  std::vector<double> ours, glu;
   long ourTriangles = 0, gluTriangles = 0;
-  for (int r = 0; r < rounds; ++r) {  // interleaved, so both meet the same load
-    double start = cpuSeconds();
-    ourTriangles = tessellateWithToolkit(tessellator, faces);
-    ours.push_back(cpuSeconds() - start);
-    start = cpuSeconds();
-    gluTriangles = tessellateWithGlu(tess, faces);
-    glu.push_back(cpuSeconds() - start);
-  }
+  const std::vector<vy_bench::Summary> times = vy_bench::runInterleaved(
+      {{"toolkit", [&] { ourTriangles = tessellateWithToolkit(tessellator, faces); }},
+       {"GLU", [&] { gluTriangles = tessellateWithGlu(tess, faces); }}},
+      rounds);
   gluDeleteTess(tess);
 
-  const double oursMin = *std::min_element(ours.begin(), ours.end());
-  const double gluMin = *std::min_element(glu.begin(), glu.end());
-  std::printf("%s: %zu faces, toolkit %ld triangles, GLU %ld triangles\n", name, faces.size(),
-              ourTriangles, gluTriangles);
   const double faceCount = static_cast<double>(faces.size());
-  std::printf("  toolkit  min %8.2f ms  median %8.2f ms  %10.0f triangles/s  %9.0f faces/s\n",
-              oursMin * 1e3, median(ours) * 1e3, ourTriangles / oursMin, faceCount / oursMin);
-  std::printf("  GLU      min %8.2f ms  median %8.2f ms  %10.0f triangles/s  %9.0f faces/s\n",
-              gluMin * 1e3, median(glu) * 1e3, gluTriangles / gluMin, faceCount / gluMin);
-  std::printf("  toolkit / GLU time: min %.2f, median %.2f\n", oursMin / gluMin,
-              median(ours) / median(glu));
+  std::printf("%s: %zu faces\n", name, faces.size());
+  std::printf("  toolkit %7ld triangles, %9.0f triangles/s, %8.0f faces/s\n", ourTriangles,
+              ourTriangles / times[0].min * 1e3, faceCount / times[0].min * 1e3);
+  std::printf("  GLU     %7ld triangles, %9.0f triangles/s, %8.0f faces/s\n", gluTriangles,
+              gluTriangles / times[1].min * 1e3, faceCount / times[1].min * 1e3);
+  vy_bench::printAgainst("  toolkit ear clipping", times[0], "GLU tessellator", times[1]);
 }
 
 std::vector<Face> withNormals(const std::vector<Outline> &outlines) {
@@ -158,6 +138,7 @@ int main() {
   std::vector<Outline> combs;
   for (int i = 0; i < 500; ++i) combs.push_back(comb(25));
   run("combs of 25 teeth", withNormals(combs), kRounds);
-  std::printf("times are CPU time over %d interleaved rounds\n", kRounds);
+  std::printf("CPU time over %d interleaved rounds; speed ratio = GLU time / toolkit time\n",
+              kRounds);
   return 0;
 }
