@@ -116,6 +116,21 @@ void vy_DataBase::copyTable(Table<T> &mine, const Table<T> &theirs) {
   mine.slots.resize(theirs.slots.size());
 }
 
+// Copies the elements in use in the other table; those whose ID is free
+// there are left released and unlinked.
+template <typename T, typename CopyFn>
+void vy_DataBase::copyElements(Table<T> &mine, const Table<T> &theirs, CopyFn copyOne) {
+  for (std::size_t i = 0; i < mine.slots.size(); ++i) {
+    T *element = mine.slots[i];
+    element->reuse(static_cast<int>(i) + 1);
+    if (theirs.slots[i]->getID() == -1) {
+      element->release();
+    } else {
+      copyOne(*element, *theirs.slots[i]);
+    }
+  }
+}
+
 // ------------------------------------------------------------- vertices
 
 vy_Vertex *vy_DataBase::newVertex() { return newElement(vertices_); }
@@ -216,56 +231,27 @@ void vy_DataBase::copyData(const vy_DataBase &other) {
   copyTable(edges_, other.edges_);
   copyTable(loops_, other.loops_);
 
-  // Elements whose ID is free in other are left released and unlinked.
-  for (std::size_t i = 0; i < vertices_.slots.size(); ++i) {
-    vy_Vertex *mine = vertices_.slots[i];
-    const vy_Vertex *theirs = other.vertices_.slots[i];
-    mine->reuse(static_cast<int>(i) + 1);
-    if (theirs->getID() == -1) {
-      mine->release();
-      continue;
-    }
-    mine->copyFields(*theirs);
-    mine->setOneHalf(counterpart(theirs->getOneHalf()));
-  }
-  for (std::size_t i = 0; i < halves_.slots.size(); ++i) {
-    vy_Half *mine = halves_.slots[i];
-    const vy_Half *theirs = other.halves_.slots[i];
-    mine->reuse(static_cast<int>(i) + 1);
-    if (theirs->getID() == -1) {
-      mine->release();
-      continue;
-    }
-    mine->setMark(theirs->getMark());
-    mine->setVertex(counterpart(theirs->getVertex()));
-    mine->setNext(counterpart(theirs->getNext()));
-    mine->setPrev(counterpart(theirs->getPrev()));
-    mine->setEdge(counterpart(theirs->getEdge()));
-    mine->setLoop(counterpart(theirs->getLoop()));
-  }
-  for (std::size_t i = 0; i < edges_.slots.size(); ++i) {
-    vy_Edge *mine = edges_.slots[i];
-    const vy_Edge *theirs = other.edges_.slots[i];
-    mine->reuse(static_cast<int>(i) + 1);
-    if (theirs->getID() == -1) {
-      mine->release();
-      continue;
-    }
-    mine->copyFields(*theirs);
-    mine->setLeft(counterpart(theirs->getLeft()));
-    mine->setRight(counterpart(theirs->getRight()));
-  }
-  for (std::size_t i = 0; i < loops_.slots.size(); ++i) {
-    vy_Loop *mine = loops_.slots[i];
-    const vy_Loop *theirs = other.loops_.slots[i];
-    mine->reuse(static_cast<int>(i) + 1);
-    if (theirs->getID() == -1) {
-      mine->release();
-      continue;
-    }
-    mine->copyFields(*theirs, *this);
-    mine->setOneHalf(counterpart(theirs->getOneHalf()));
-  }
+  copyElements(vertices_, other.vertices_, [this](vy_Vertex &mine, const vy_Vertex &theirs) {
+    mine.copyFields(theirs);
+    mine.setOneHalf(counterpart(theirs.getOneHalf()));
+  });
+  copyElements(halves_, other.halves_, [this](vy_Half &mine, const vy_Half &theirs) {
+    mine.setMark(theirs.getMark());
+    mine.setVertex(counterpart(theirs.getVertex()));
+    mine.setNext(counterpart(theirs.getNext()));
+    mine.setPrev(counterpart(theirs.getPrev()));
+    mine.setEdge(counterpart(theirs.getEdge()));
+    mine.setLoop(counterpart(theirs.getLoop()));
+  });
+  copyElements(edges_, other.edges_, [this](vy_Edge &mine, const vy_Edge &theirs) {
+    mine.copyFields(theirs);
+    mine.setLeft(counterpart(theirs.getLeft()));
+    mine.setRight(counterpart(theirs.getRight()));
+  });
+  copyElements(loops_, other.loops_, [this](vy_Loop &mine, const vy_Loop &theirs) {
+    mine.copyFields(theirs, *this);
+    mine.setOneHalf(counterpart(theirs.getOneHalf()));
+  });
 }
 
 std::size_t vy_DataBase::memoryBytes() const {

@@ -144,6 +144,8 @@ class vy_DataBase {
   static bool compareElements(const Table<T> &mine, const Table<T> &theirs);
   template <typename T>
   static void copyTable(Table<T> &mine, const Table<T> &theirs);
+  template <typename T, typename CopyFn>
+  static void copyElements(Table<T> &mine, const Table<T> &theirs, CopyFn copyOne);
   template <typename T>
   static std::size_t tableBytes(const Table<T> &table);
 
