@@ -1,5 +1,6 @@
 // Draws the vertices of one model's shape as unlit GL points, in the model's
-// own frame.
+// own frame. GL state on entry and exit: the drawers' policy in
+// internal/vy_DrawSupport.h.
 #pragma once
 
 class vy_IndexFaceSet;
