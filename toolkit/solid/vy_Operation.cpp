@@ -455,21 +455,29 @@ bool vy_Operation::mateAlreadyInLoop(const std::vector<vy_Half *> &order, const 
 }
 
 int vy_Operation::setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target) const {
-  if (newLoop && h->getLoop()) return 1;
+  // A half-edge may only change to the target from no loop: taking it from
+  // another loop would leave that loop with a broken cycle.
+  auto taken = [newLoop, target](const vy_Half *x) {
+    return x->getLoop() && (newLoop || x->getLoop() != target);
+  };
+  if (taken(h)) return 1;
   // The tests run in the order SetLoop sets the loops: from h's next
   // round to h, which is set last and not tested.
   HalfSet seen;
   const int limit = getHalfCount();
   int steps = 0;
+  bool holdsTargetsHalf = !target || !target->getOneHalf() || target->getOneHalf() == h;
   for (vy_Half *r = h->getNext(); r != h; r = r->getNext()) {
     if (!r || ++steps > limit) return 3;
-    if (newLoop && r->getLoop()) return 2;
+    if (taken(r)) return 2;
     const vy_Half *m = getMate(r);
     if (m && ((target && m->getLoop() == target) || seen.contains(m))) return -1;
     if (!r->getNext() || r->getNext()->getPrev() != r) return 3;
     seen.insert(r);
+    holdsTargetsHalf = holdsTargetsHalf || r == target->getOneHalf();
   }
-  return 0;
+  // A given loop must not keep half-edges outside this cycle.
+  return holdsTargetsHalf ? 0 : 4;
 }
 
 void vy_Operation::assignLoop(vy_Half *h, vy_Loop *loop) {
@@ -489,6 +497,7 @@ vy_Loop *vy_Operation::SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id) 
     case 1: return refuse("SetLoop", 1, "Loop Definition Error."), nullptr;
     case 2: return refuse("SetLoop", 2, "Loop Definition Error."), nullptr;
     case 3: return refuse("SetLoop", 3, "Half Edge Connection Error."), nullptr;
+    case 4: return refuse("SetLoop", 4, "Loop Definition Error."), nullptr;
     default: return nullptr;
   }
   vy_Loop *target = makesLoop ? createLoop(id) : loop;
