@@ -172,8 +172,11 @@ TEST_F(OperationTest, SplitLoneSegment) {
 TEST_F(OperationTest, SetLoopKeepsEveryLoopOnOneCycle) {
   vy_Half *sheet = makeSheet(solid, unitSquare());
   vy_Half *wire = makeWirePolygon(solid, {vy_Vector(0, 0, 1), vy_Vector(1, 0, 1), vy_Vector(0, 1, 1)});
+  // A chain a - b - c: its one cycle runs a b, b c, c b, b a.
   vy_Vertex *a = solid.MakeVertex(vy_Vector(5, 0, 0));
-  vy_Edge *segment = solid.MakeEdge1(a, solid.MakeVertex(vy_Vector(6, 0, 0)));
+  vy_Vertex *b = solid.MakeVertex(vy_Vector(6, 0, 0));
+  vy_Half *ab = solid.MakeEdge1(a, b)->getLeft();
+  ASSERT_NE(solid.makeEdge(b, solid.MakeVertex(vy_Vector(7, 0, 0)), ab, ab->getNext()), nullptr);
   const auto before = snapshot(solid);
   ReportCapture capture;
   // The sheet's loop would keep its own cycle as well.
@@ -182,8 +185,8 @@ TEST_F(OperationTest, SetLoopKeepsEveryLoopOnOneCycle) {
   EXPECT_EQ(solid.SetLoop(sheet, false, solid.getMate(sheet)->getLoop()), nullptr);
   EXPECT_EQ(capture.take(), reportText("vy_Operation", "SetLoop", 4, "Loop Definition Error.") +
                                 reportText("vy_Operation", "SetLoop", 1, "Loop Definition Error."));
-  // A cycle holding both sides of an edge is refused without a report.
-  EXPECT_EQ(solid.SetLoop(segment->getLeft(), false, nullptr), nullptr);
+  // A cycle that meets both sides of an edge is refused without a report.
+  EXPECT_EQ(solid.SetLoop(ab, false, nullptr), nullptr);
   EXPECT_EQ(capture.take(), "");
   EXPECT_TRUE(store().compareData(*before));
 
