@@ -172,10 +172,9 @@ void vy_Operation::eraseLoopElement(vy_Loop *l) {
 
 void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
   markVertex(v);
+  // h lies on its loop's cycle, so the cycle is walked from h itself.
   forEachHalfAroundVertex(v, [this](vy_Half *h) {
-    if (vy_Loop *l = h->getLoop()) {
-      forEachHalfOfCycle(l->getOneHalf(), [](vy_Half *x) { markVertex(x->getVertex()); });
-    }
+    if (h->getLoop()) forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
   });
 }
 
@@ -552,7 +551,8 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   if (h2 == h1->getNext()) return refuse("separateLoop", 2, "Illegal Connection Error."), nullptr;
 
   // The part h2 ... h1 goes to the new loop, the rest n ... b stays.
-  std::vector<vy_Half *> part;
+  std::vector<vy_Half *> &part = scratch_;
+  part.clear();
   const int limit = getHalfCount();
   for (vy_Half *x = h2;; x = x->getNext()) {
     if (!x || static_cast<int>(part.size()) >= limit) {
