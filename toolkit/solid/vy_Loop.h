@@ -21,6 +21,20 @@ class vy_Loop : public vy_Topology, public vy_TopologyMaterial {
   vy_Half *getOneHalf() const { return oneHalf_; }
   void setOneHalf(vy_Half *half) { oneHalf_ = half; }
 
+  // --- normal and triangulation, computed on demand and cached
+  // The unit normal; null when the loop has none (reported once, then null
+  // without a report).
+  const vy_Vector *getNormal();
+  // Computes the normal from the corner positions; false (reported) for a
+  // loop without area.
+  bool SetNormal();
+  // Triangulates the loop when tessellation is on and it has a normal; a
+  // loop that cannot be triangulated reports and switches tessellation off.
+  void MakeTesselateData();
+  // Whether the loop is drawn from its triangles (triangulating it first
+  // when they are out of date).
+  bool isTessellated();
+
   // --- cached normal and triangulation (filled by their computation)
   const vy_Vector &normalData() const { return normal_; }
   vy_Vector &normalData() { return normal_; }

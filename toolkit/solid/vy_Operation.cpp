@@ -804,7 +804,10 @@ void vy_Operation::setTessellateMode(bool on) {
   tessellateMode_ = on;
   const vy_DataBase *s = getDataBase();
   if (!s) return;
-  for (vy_Loop *l = s->getNextLoop(nullptr); l; l = s->getNextLoop(l)) l->setTessellateMode(on);
+  for (vy_Loop *l = s->getNextLoop(nullptr); l; l = s->getNextLoop(l)) {
+    l->setTessellateMode(on);
+    if (on && !l->isTessellationValid()) l->MakeTesselateData();
+  }
 }
 
 void vy_Operation::setRecorder(std::unique_ptr<vy_OperationRecorder> recorder) {

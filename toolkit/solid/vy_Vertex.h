@@ -27,6 +27,13 @@ class vy_Vertex : public vy_Topology, public vy_TopologyMaterial {
   double getPointSize() const { return pointSize_; }
   void setPointSize(double size) { pointSize_ = size; }
 
+  // --- normal averaged from the loops around the vertex, computed on demand
+  // (0, 0, 1) when no loop around gives one.
+  vy_Vector getNormal();
+  // Stores n normalised; false (and the normal (0, 0, 1), marked failed)
+  // when n has no direction.
+  bool setNormal(const vy_Vector &n);
+
   // --- cached normal (filled by the normal computation)
   // The stored normal; null until one has been stored.
   const vy_Vector *getNormalData() const { return normal_.get(); }
