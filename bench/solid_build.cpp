@@ -130,16 +130,13 @@ FaceList facesOf(const vy_Solid &solid) {
   return list;
 }
 
-#ifdef VY_HAVE_OPENMESH
-using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
-std::unique_ptr<OMesh> buildOpenMesh(const FaceList &list) {
-  auto mesh = std::make_unique<OMesh>();
-  std::vector<OMesh::VertexHandle> handles;
+// A peer mesh built from the face list: every point, then every triangle.
+template <typename Mesh, typename ToPoint>
+std::unique_ptr<Mesh> buildPeer(const FaceList &list, ToPoint toPoint) {
+  auto mesh = std::make_unique<Mesh>();
+  std::vector<decltype(mesh->add_vertex(toPoint(vy_Vector())))> handles;
   handles.reserve(list.points.size());
-  for (const vy_Vector &p : list.points) {
-    handles.push_back(mesh->add_vertex(OMesh::Point(static_cast<float>(p.x), static_cast<float>(p.y),
-                                                    static_cast<float>(p.z))));
-  }
+  for (const vy_Vector &p : list.points) handles.push_back(mesh->add_vertex(toPoint(p)));
   for (size_t i = 0; i < list.corners.size(); i += 3) {
     mesh->add_face(handles[static_cast<size_t>(list.corners[i])],
                    handles[static_cast<size_t>(list.corners[i + 1])],
@@ -147,21 +144,20 @@ std::unique_ptr<OMesh> buildOpenMesh(const FaceList &list) {
   }
   return mesh;
 }
+
+#ifdef VY_HAVE_OPENMESH
+using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+std::unique_ptr<OMesh> buildOpenMesh(const FaceList &list) {
+  return buildPeer<OMesh>(list, [](const vy_Vector &p) {
+    return OMesh::Point(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+  });
+}
 #endif
 
 #ifdef VY_HAVE_CGAL
 using CMesh = CGAL::Surface_mesh<CGAL::Simple_cartesian<double>::Point_3>;
 std::unique_ptr<CMesh> buildCgalMesh(const FaceList &list) {
-  auto mesh = std::make_unique<CMesh>();
-  std::vector<CMesh::Vertex_index> handles;
-  handles.reserve(list.points.size());
-  for (const vy_Vector &p : list.points) handles.push_back(mesh->add_vertex(CMesh::Point(p.x, p.y, p.z)));
-  for (size_t i = 0; i < list.corners.size(); i += 3) {
-    mesh->add_face(handles[static_cast<size_t>(list.corners[i])],
-                   handles[static_cast<size_t>(list.corners[i + 1])],
-                   handles[static_cast<size_t>(list.corners[i + 2])]);
-  }
-  return mesh;
+  return buildPeer<CMesh>(list, [](const vy_Vector &p) { return CMesh::Point(p.x, p.y, p.z); });
 }
 #endif
 
