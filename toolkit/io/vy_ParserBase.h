@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 class vy_ParserData;
@@ -65,10 +66,23 @@ class vy_ParserBase {
 
   static constexpr int kMaxLineLength = 65534;
 
+  // Why the last read failed; empty while it has not. File readers print
+  // nothing when they refuse a file, so this is where a caller (or a test)
+  // learns what was wrong with it.
+  const std::string &getFailureReason() const { return failureReason_; }
+
  protected:
+  // Records the reason and returns false, for `return fail("...");`.
+  bool fail(std::string reason) {
+    failureReason_ = std::move(reason);
+    return false;
+  }
+  void clearFailure() { failureReason_.clear(); }
+
   std::vector<std::string> commentMarkers_;
   vy_ParserData *target_ = nullptr;
 
  private:
   std::vector<char> lineBuffer_;
+  std::string failureReason_;
 };
