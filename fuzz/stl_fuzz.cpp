@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (parser.read(path, data[0] & 1)) {
     for (int index : set.getFaceIndices())
       if (index < 0 || index >= set.getPosSize()) __builtin_trap();
-  } else if (parser.getFailureReason().empty() || set.getFaceSize() != 0) {
+  } else if (parser.getFailure() == vy_STLParser::Failure::None || set.getFaceSize() != 0) {
     __builtin_trap();
   }
   return 0;

@@ -61,7 +61,7 @@ TEST(vy_STLOut, BlockRoundTripsThroughTextAndBinary) {
 
   vy_STLParser parser;
   parser.setParserData(&fromBinary);
-  ASSERT_TRUE(parser.read(binary, true)) << parser.getFailureReason();
+  ASSERT_TRUE(parser.read(binary, true)) << vy_STLParser::failureName(parser.getFailure());
   EXPECT_EQ(parser.getForm(), vy_STLParser::Form::Binary);
   ASSERT_EQ(fromBinary.getFaceSize(), 2 * block.getFaceSize());
   EXPECT_EQ(fromBinary.getPosSize(), 8);

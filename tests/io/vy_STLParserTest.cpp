@@ -15,10 +15,14 @@ using namespace vy_stl_test;
 
 namespace {
 
+using Failure = vy_STLParser::Failure;
+
 struct ReadResult {
   bool ok = false;
-  std::string reason;
+  Failure failure = Failure::None;
+  std::size_t place = 0;
   vy_STLParser::Form form = vy_STLParser::Form::Unknown;
+  std::string reason() const { return vy_STLParser::failureName(failure); }
 };
 
 ReadResult readInto(vy_IndexFaceSet *set, const std::string &path, bool merge) {
@@ -27,7 +31,8 @@ ReadResult readInto(vy_IndexFaceSet *set, const std::string &path, bool merge) {
   parser.setMaxCorners(4);
   ReadResult result;
   result.ok = parser.read(path, merge);
-  result.reason = parser.getFailureReason();
+  result.failure = parser.getFailure();
+  result.place = parser.getFailurePlace();
   result.form = parser.getForm();
   return result;
 }
@@ -80,7 +85,7 @@ TEST(vy_STLParser, ReadsWhatOtherWritersProduce) {
       "vertex +1.0E+00 0 0\r\nvertex 0 1e0 -0\r\nENDLOOP\r\nENDFACET\r\nendsolid";
   vy_IndexFaceSet set;
   const ReadResult r = readInto(&set, writeFile("other.stl", text), false);
-  ASSERT_TRUE(r.ok) << r.reason;
+  ASSERT_TRUE(r.ok) << r.reason();
   EXPECT_EQ(r.form, vy_STLParser::Form::Text);
   EXPECT_EQ(facePolygons(set), (std::vector<Polygon>{{vy_Vector(0, 0, 0), vy_Vector(1, 0, 0),
                                                        vy_Vector(0, 1, 0)}}));
@@ -93,7 +98,7 @@ TEST(vy_STLParser, BinaryGivesTheSameFaceSetAsText) {
     ASSERT_TRUE(fromText.readSTLFile(writeFile("cube.stl", textSTL(cube)), merge, 0.0));
     const ReadResult r = readInto(&fromBinary, writeFile("cube_b.stl", binarySTL(cube, "cube")),
                                   merge);
-    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_TRUE(r.ok) << r.reason();
     EXPECT_EQ(r.form, vy_STLParser::Form::Binary);
     EXPECT_EQ(fromBinary.getFaceIndices(), fromText.getFaceIndices());
     EXPECT_EQ(facePolygons(fromBinary), cube);
@@ -105,7 +110,7 @@ TEST(vy_STLParser, BinaryWhoseHeaderSaysSolidIsToldByItsSize) {
   vy_IndexFaceSet set;
   const ReadResult r = readInto(
       &set, writeFile("solid_header.stl", binarySTL(cubeTriangles(), "solid cube\nfacet")), true);
-  ASSERT_TRUE(r.ok) << r.reason;
+  ASSERT_TRUE(r.ok) << r.reason();
   EXPECT_EQ(r.form, vy_STLParser::Form::Binary);
   EXPECT_EQ(set.getFaceSize(), 12);
 }
@@ -133,60 +138,72 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
   struct Case {
     const char *name;
     std::string bytes;
-    const char *reason;
+    Failure failure;
+    std::size_t place;  // line or triangle
   };
   const std::vector<Case> cases = {
-      {"first line is a facet", "facet normal 0 0 1\n" + corners + close, "first line does not name a solid"},
-      {"short first line", "facet\nendsolid\n", "first line does not name a solid"},
-      {"no facet after the header", "solid x\n" + std::string(100, '\x01') + "\n",
-       "no facet follows"},
-      {"two corners", open + "vertex 0 0 0\nvertex 1 0 0\n" + close, "fewer than three corners"},
+      {"first line is a facet", "facet normal 0 0 1\n" + corners + close, Failure::BadHeader, 1},
+      {"empty file", "", Failure::BadHeader, 0},
+      {"zero byte in the text", "solid x\n" + std::string(1, '\0') + "\nendsolid\n",
+       Failure::NotText, 0},
+      {"two corners", open + "vertex 0 0 0\nvertex 1 0 0\n" + close, Failure::TooFewCorners, 6},
       {"five corners", open + corners + "vertex 1 1 0\nvertex 2 2 0\n" + close,
-       "more than 4 corners"},
+       Failure::TooManyCorners, 8},
       {"nan coordinate", open + "vertex 0 nan 0\nvertex 1 0 0\nvertex 0 1 0\n" + close,
-       "line 4: a vertex coordinate that is not finite"},
-      {"infinite coordinate", open + "vertex 0 0 inf\nvertex 1 0 0\nvertex 0 1 0\n" + close,
-       "not finite"},
+       Failure::NotFinite, 4},
+      {"infinite coordinate", open + "vertex 0 0 1\nvertex 1 0 -inf\nvertex 0 1 0\n" + close,
+       Failure::NotFinite, 5},
       {"overflowing coordinate", open + "vertex 0 0 1e999\nvertex 1 0 0\nvertex 0 1 0\n" + close,
-       "not finite"},
+       Failure::NotFinite, 4},
       {"word for a coordinate", open + "vertex 0 zero 0\nvertex 1 0 0\nvertex 0 1 0\n" + close,
-       "not a number"},
-      {"two coordinates", open + "vertex 0 0\nvertex 1 0 0\nvertex 0 1 0\n" + close,
-       "fewer than three coordinates"},
-      {"outer inside a facet", open + "outer loop\n" + corners + close, "opens inside another"},
-      {"endloop outside a facet", "solid x\nendloop\nendsolid\n", "closes that was not opened"},
-      {"ends inside a facet", open + "vertex 0 0 0\nvertex 1 0 0\n", "ends inside a facet"},
-      {"no endsolid", open + corners + "endloop\nendfacet\n", "ends before its endsolid"},
+       Failure::BadCoordinate, 4},
+      {"two coordinates", open + corners + "endloop\nendfacet\n" + "outer loop\nvertex 0 0\n",
+       Failure::BadCoordinate, 10},
+      {"outer inside a facet", open + "outer loop\n" + corners + close, Failure::FacetInFacet, 4},
+      {"endloop outside a facet", "solid x\nendloop\nendsolid\n", Failure::EndLoopOutside, 2},
+      {"ends inside a facet", open + "vertex 0 0 0\nvertex 1 0 0\n", Failure::CutOffInFacet, 0},
+      {"no endsolid", open + corners + "endloop\nendfacet\n", Failure::NoEndSolid, 0},
       {"triangles and quadrilaterals",
        open + corners + "endloop\nendfacet\nfacet\nouter loop\n" + corners +
            "vertex 1 1 0\nendloop\nendfacet\nendsolid\n",
-       "refused"},
-      {"overlong line", "solid x\n" + std::string(70000, ' ') + "\nendsolid\n", "line 2: longer"},
-      {"empty file", "", "empty file"},
-      {"binary count beyond numbering", binarySTL({}, "big", 0xFFFFFFFFll),
-       "more than can be numbered"},
-      {"binary records missing", binarySTL(one, "short", 2), "does not hold the 2 triangles"},
-      {"binary record too many", binarySTL(twoTriangles(), "long", 1), "does not hold the 1"},
-      {"binary nan coordinate", nanBinary, "triangle 1 has a coordinate that is not finite"},
+       Failure::TargetRefused, 0},
+      {"binary count beyond numbering", binarySTL(one, "big", 0xFFFFFFFFll),
+       Failure::BinaryCountTooLarge, 0},
+      {"binary records missing", binarySTL(one, "short", 2), Failure::BinarySizeMismatch, 0},
+      {"binary record too many", binarySTL(twoTriangles(), "long", 1),
+       Failure::BinarySizeMismatch, 0},
+      {"binary nan coordinate", nanBinary, Failure::NotFinite, 1},
   };
   for (const Case &c : cases) {
     vy_IndexFaceSet set;
     const ReadResult r = readInto(&set, writeFile("bad.stl", c.bytes), true);
     EXPECT_FALSE(r.ok) << c.name;
-    EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
+    EXPECT_EQ(r.reason(), vy_STLParser::failureName(c.failure)) << c.name;
+    EXPECT_EQ(r.place, c.place) << c.name;
     EXPECT_EQ(set.getFaceSize(), 0) << c.name;
     EXPECT_EQ(set.getPosSize(), 0) << c.name;
   }
 }
 
+// Lines are read whole, however long.
+TEST(vy_STLParser, LongLinesAreReadWhole) {
+  const std::string text = "solid " + std::string(100000, 'x') + "\nfacet normal 0 0 1\n" +
+                           "outer loop\nvertex " + std::string(70000, ' ') +
+                           "0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\nendsolid\n";
+  vy_IndexFaceSet set;
+  const ReadResult r = readInto(&set, writeFile("long.stl", text), false);
+  ASSERT_TRUE(r.ok) << r.reason();
+  EXPECT_EQ(set.getFaceSize(), 1);
+}
+
 TEST(vy_STLParser, MissingFileOrTargetIsRefused) {
   vy_STLParser parser;
   EXPECT_FALSE(parser.read(writeFile("fine.stl", textSTL(twoTriangles())), false));
-  EXPECT_EQ(parser.getFailureReason(), "no shape to read into");
+  EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::NoTarget);
   vy_IndexFaceSet set;
   parser.setParserData(&set);
   EXPECT_FALSE(parser.read(tempPath("no_such_file.stl"), false));
-  EXPECT_NE(parser.getFailureReason().find("cannot open"), std::string::npos);
+  EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::CannotOpen);
 }
 
 // No cut of a file is taken for the whole: every shorter prefix of a text
@@ -215,7 +232,7 @@ TEST(vy_STLParser, FailedReadEmptiesWhatItFilled) {
   ASSERT_TRUE(parser.read(writeFile("good.stl", textSTL(twoTriangles())), true));
   EXPECT_EQ(parser.getVertices().size(), 4u);
   EXPECT_EQ(parser.getFaces().size(), 2u);
-  EXPECT_TRUE(parser.getFailureReason().empty());
+  EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::None);
   EXPECT_FALSE(parser.read(writeFile("bad.stl", "solid\nouter\n"), true));
   EXPECT_TRUE(parser.getVertices().empty());
   EXPECT_TRUE(parser.getFaces().empty());
