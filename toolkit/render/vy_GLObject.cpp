@@ -27,14 +27,27 @@ void deleteNow(vy_GLObjectType type, GLuint name) {
   }
 }
 
+// GLEW loads the entry points of frame buffers and programs only when it is
+// initialised; before that there is nothing of theirs to make.
+bool entryPointsLoaded(vy_GLObjectType type) {
+  switch (type) {
+    case VY_GL_TEXTURE: return true;
+    case VY_GL_FRAME_BUFFER: return glGenFramebuffers != nullptr;
+    case VY_GL_PROGRAM: return glCreateProgram != nullptr;
+    case VY_GL_SHADER: return glCreateShader != nullptr;
+  }
+  return false;
+}
+
 }  // namespace
 
 vy_GLContextHandle vy_CurrentGLContext() { return glXGetCurrentContext(); }
 
 int vy_DeletePendingGLObjects() {
   std::vector<PendingName> &names = pendingNames();
+  if (names.empty()) return 0;
   const vy_GLContextHandle current = vy_CurrentGLContext();
-  if (names.empty() || current == nullptr) return 0;
+  if (current == nullptr) return 0;
   const auto ours = std::stable_partition(
       names.begin(), names.end(), [current](const PendingName &p) { return p.context != current; });
   const int count = static_cast<int>(names.end() - ours);
@@ -56,6 +69,7 @@ namespace vy_gl_detail {
 
 GLuint createName(vy_GLObjectType type, GLenum shaderKind) {
   GLuint name = 0;
+  if (!entryPointsLoaded(type)) return name;
   switch (type) {
     case VY_GL_TEXTURE: glGenTextures(1, &name); break;
     case VY_GL_FRAME_BUFFER: glGenFramebuffers(1, &name); break;

@@ -10,8 +10,8 @@
 // at the start of every draw). Nothing is ever deleted under a context other
 // than the one the name came from, nor with no context current.
 //
-// Frame buffers, programs and shaders go through GLEW's entry points, so
-// creating them needs GLEW initialised in that context.
+// Frame buffers, programs and shaders go through GLEW's entry points:
+// creating one before GLEW is initialised gives an owner of nothing (0).
 #pragma once
 
 #include <toolkit/render/vy_GL.h>

@@ -38,17 +38,21 @@ TextureCache &cache() {
   return instance;
 }
 
+std::vector<CacheEntry>::iterator findEntry(const vy_Image *image) {
+  std::vector<CacheEntry> &entries = cache().entries;
+  return std::find_if(entries.begin(), entries.end(),
+                      [image](const CacheEntry &entry) { return entry.image == image; });
+}
+
 CacheEntry *entryOf(const vy_Image *image) {
-  for (CacheEntry &entry : cache().entries)
-    if (entry.image == image) return &entry;
-  return nullptr;
+  const auto found = findEntry(image);
+  return found != cache().entries.end() ? &*found : nullptr;
 }
 
 // Removes an image's entry, deleting its texture; the image forgets the name.
 void dropEntry(vy_Image *image) {
   TextureCache &textures = cache();
-  auto found = std::find_if(textures.entries.begin(), textures.entries.end(),
-                            [image](const CacheEntry &entry) { return entry.image == image; });
+  const auto found = findEntry(image);
   if (found == textures.entries.end()) return;
   textures.bytes -= found->bytes;
   textures.entries.erase(found);

@@ -75,7 +75,7 @@ vy_Window::~vy_Window() {
 }
 
 void vy_Window::hide() {
-  releaseContextObjects();
+  if (context() != nullptr) releaseContextObjects();
   Fl_Gl_Window::hide();
 }
 
