@@ -27,6 +27,13 @@ const Pixel kRed{255, 0, 0};
 const Pixel kGreen{0, 255, 0};
 const Pixel kBlue{0, 0, 255};
 
+// An element's palette index and material mode, and the colour it shows.
+struct PaletteCase {
+  int index;
+  vy_MaterialUse mode;
+  Pixel expected;
+};
+
 class SolidDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -122,11 +129,7 @@ TEST_F(SolidDrawTest, LoopsTakeTheirPaletteMaterials) {
   model.setMaterialMode(VY_MATERIAL_PALETTE);
   scene.addModel(&model);
 
-  const struct {
-    int index;
-    vy_MaterialUse mode;
-    Pixel expected;
-  } cases[] = {
+  const PaletteCase cases[] = {
       {1, VY_MATERIAL_OWN, kBlue},
       {0, VY_MATERIAL_OWN, kGreen},
       {7, VY_MATERIAL_OWN, kRed},          // outside the palette: the model's
@@ -203,11 +206,7 @@ TEST_F(LineShapeDrawTest, EdgesTakeTheirPaletteColours) {
   line.setMaterialMode(VY_MATERIAL_PALETTE);
   model.setMaterialMode(VY_MATERIAL_PALETTE);
   const vy_Vector onHorizontal(0, 2, 0), onVertical(-2, -2, 0);
-  const struct {
-    int index;
-    vy_MaterialUse mode;
-    Pixel expected;
-  } cases[] = {
+  const PaletteCase cases[] = {
       {1, VY_MATERIAL_OWN, kBlue},
       {0, VY_MATERIAL_OWN, kGreen},
       {9, VY_MATERIAL_OWN, kRed},

@@ -110,24 +110,37 @@ class Batch {
   double size_ = 0.0;
 };
 
-// Sends a colour only when the element's material ID differs from the last.
-class ColorSwitch {
+// The colours of a model's lines or points: one colour sent up front, or
+// per element from the palette, sent only when the material ID changes.
+class ElementColors {
  public:
-  ColorSwitch(const vy_Solid &solid, const vy_Color &modelColor)
-      : solid_(solid), modelColor_(modelColor), paletteSize_(solid.getPaletteSize()) {}
+  ElementColors(vy_Model *model, const vy_Solid &solid, const vy_Color &modelColor)
+      : solid_(solid), modelColor_(modelColor), paletteSize_(solid.getPaletteSize()) {
+    const vy_Color *single = nullptr;
+    coloring_ = vy_FaceDraw::elementColoring(model, modelColor, &single);
+    if (coloring_ == vy_FaceDraw::SINGLE_COLOR) vy_FaceDraw::applyColor(*single);
+  }
 
-  void use(const vy_TopologyMaterial &element) {
+  bool drawn() const { return coloring_ != vy_FaceDraw::NOT_DRAWN; }
+
+  // False for an element left out (no material in the per-element form).
+  bool use(const vy_TopologyMaterial &element) {
+    if (coloring_ != vy_FaceDraw::PER_ELEMENT) return true;
+    if (element.getMaterialMode() == VY_MATERIAL_NONE) return false;
     const int id = elementMaterialID(element, paletteSize_);
-    if (!first_ && id == previous_) return;
-    vy_FaceDraw::applyColor(id < 0 ? modelColor_ : solid_.getMaterial(id).getAmbient());
-    previous_ = id;
-    first_ = false;
+    if (first_ || id != previous_) {
+      vy_FaceDraw::applyColor(id < 0 ? modelColor_ : solid_.getMaterial(id).getAmbient());
+      previous_ = id;
+      first_ = false;
+    }
+    return true;
   }
 
  private:
   const vy_Solid &solid_;
   const vy_Color &modelColor_;
   int paletteSize_;
+  vy_FaceDraw::ElementColoring coloring_;
   bool first_ = true;
   int previous_ = -1;
 };
@@ -233,19 +246,11 @@ void vy_SolidDraw::drawLines(vy_Model *model, vy_Solid &solid, bool pick) {
     }
     return;
   }
-  const vy_Color *single = nullptr;
-  const vy_Color &modelColor = vy_FaceDraw::modelLineColor(model);
-  const auto coloring = vy_FaceDraw::elementColoring(model, modelColor, &single);
-  if (coloring == vy_FaceDraw::NOT_DRAWN) return;
-  const bool perElement = coloring == vy_FaceDraw::PER_ELEMENT;
-  if (!perElement) vy_FaceDraw::applyColor(*single);
-  ColorSwitch colors(solid, modelColor);
+  ElementColors colors(model, solid, vy_FaceDraw::modelLineColor(model));
+  if (!colors.drawn()) return;
   Batch batch(GL_LINES);
   for (vy_Edge *edge : edges) {
-    if (perElement) {
-      if (edge->getMaterialMode() == VY_MATERIAL_NONE) continue;
-      colors.use(*edge);
-    }
+    if (!colors.use(*edge)) continue;
     batch.useSize(sizeOr(edge->getLineWidth(), modelWidth));
     vy_Vector start, end;
     if (edge->getCurve() != nullptr) {
@@ -275,19 +280,11 @@ void vy_SolidDraw::drawPoints(vy_Model *model, vy_Solid &solid, bool pick) {
     }
     return;
   }
-  const vy_Color *single = nullptr;
-  const vy_Color &modelColor = vy_FaceDraw::modelPointColor(model);
-  const auto coloring = vy_FaceDraw::elementColoring(model, modelColor, &single);
-  if (coloring == vy_FaceDraw::NOT_DRAWN) return;
-  const bool perElement = coloring == vy_FaceDraw::PER_ELEMENT;
-  if (!perElement) vy_FaceDraw::applyColor(*single);
-  ColorSwitch colors(solid, modelColor);
+  ElementColors colors(model, solid, vy_FaceDraw::modelPointColor(model));
+  if (!colors.drawn()) return;
   Batch batch(GL_POINTS);
   for (vy_Vertex *v : vertices) {
-    if (perElement) {
-      if (v->getMaterialMode() == VY_MATERIAL_NONE) continue;
-      colors.use(*v);
-    }
+    if (!colors.use(*v)) continue;
     batch.useSize(sizeOr(v->getPointSize(), modelSize));
     batch.open();
     sendVertex(v->getPosition());
