@@ -169,7 +169,8 @@ bool vy_STLParser::readOpenFile(FILE *file, bool merge) {
   if (size < 0) return fail(Failure::ReadError);
   if (!recognise(file, static_cast<std::uint64_t>(size))) return false;
   const bool ok =
-      form_ == Form::Binary ? readBinary(file, static_cast<std::uint64_t>(size)) : readText(file);
+      form_ == Form::Binary ? readBinary(file, static_cast<std::uint64_t>(size))
+                            : readText(file, static_cast<std::uint64_t>(size));
   return ok && build(merge);
 }
 
@@ -229,8 +230,10 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
 // data against, so a file is only complete with an "endsolid" line after
 // its last facet; a last line without a line break is read too, as it may
 // be that line.
-bool vy_STLParser::readText(FILE *file) {
-  LineReader lines(file);
+bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
+  // A small file gets a block of its size, not the reader's default.
+  constexpr std::uint64_t kLargestBlock = 1 << 20;
+  LineReader lines(file, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
   std::size_t lineNumber = 0;
   auto handleLine = [&](std::string_view line) {
     ++lineNumber;
