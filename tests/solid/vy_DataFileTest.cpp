@@ -1,6 +1,7 @@
 // The solid data file: what is written, text or binary, reads back into the
 // same store, and a malformed file is refused with the store left empty.
 #include <gtest/gtest.h>
+#include <toolkit/solid/vy_DataBase.h>
 #include <toolkit/solid/vy_FileInput.h>
 #include <toolkit/solid/vy_FileOutput.h>
 #include <toolkit/solid/vy_Solid.h>
@@ -215,11 +216,12 @@ TEST(vy_DataFile, EveryTruncationIsRefused) {
     ASSERT_TRUE(solid.writeData(path, mode));
     const std::string whole = readFile(path);
     vy_test::ReportCapture quiet;
+    vy_DataBase store;
+    vy_FileInput in(&store);
     for (std::size_t length = 0; length < whole.size(); ++length) {
-      vy_Solid copy;
-      ASSERT_FALSE(copy.readData(writeFile("cut.vyd", whole.substr(0, length)), true))
+      ASSERT_FALSE(in.read(writeFile("cut.vyd", whole.substr(0, length)), true))
           << mode << " " << length;
-      ASSERT_EQ(copy.getDataBase()->getVertexSlotCount(), 0);
+      ASSERT_EQ(store.getVertexSlotCount(), 0);
     }
   }
 }

@@ -233,6 +233,14 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
 bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
   // A small file gets a block of its size, not the reader's default.
   constexpr std::uint64_t kLargestBlock = 1 << 20;
+  // A facet takes well over 64 bytes a corner; sized from what the file
+  // holds, the lists need not grow (and copy) along the way.
+  constexpr std::uint64_t kFewestBytesPerCorner = 64;
+  if (merge_)
+    positions_->reserve(size / (2 * kFewestBytesPerCorner));
+  else
+    vertices_.reserve(size / kFewestBytesPerCorner);
+  faces_.reserve(size / (3 * kFewestBytesPerCorner));
   LineReader lines(file, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
   std::size_t lineNumber = 0;
   auto handleLine = [&](std::string_view line) {
@@ -301,11 +309,11 @@ vy_STLParser::LineKind vy_STLParser::classify(std::string_view line,
   std::string_view rest;
   const std::string_view word = firstWord(line, &rest);
   if (equalsNoCase(word, "outer")) return LineKind::Outer;
+  if (equalsNoCase(word, "vertex") && isNumberText(rest)) {
+    *coordinates = rest;
+    return facetOpen_ ? LineKind::Vertex : LineKind::Other;
+  }
   if (isNumberText(rest)) {
-    if (equalsNoCase(word, "vertex")) {
-      *coordinates = rest;
-      return facetOpen_ ? LineKind::Vertex : LineKind::Other;
-    }
     if (equalsNoCase(word, "endloop")) return LineKind::EndLoop;
     if (equalsNoCase(word, "endfacet")) return LineKind::Other;
   }
