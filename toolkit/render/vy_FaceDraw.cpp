@@ -1,6 +1,7 @@
 #include <toolkit/render/vy_FaceDraw.h>
 
 #include <toolkit/render/internal/vy_DrawSupport.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Material.h>
@@ -58,6 +59,11 @@ void vy_FaceDraw::setCulling(int drawMode) {
 
 void vy_FaceDraw::drawFaces(vy_Model *model, bool lit, int drawMode, bool pick) {
   if (model == nullptr) return;
+  if (vy_Solid *solid = vy_SolidDraw::solidForFaces(model)) {
+    setCulling(drawMode);
+    vy_SolidDraw::drawFaces(model, *solid, lit, pick);
+    return;
+  }
   vy_IndexFaceSet *faces = vy_draw::faceSetOf(*model);
   if (faces == nullptr) return;
 

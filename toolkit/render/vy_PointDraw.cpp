@@ -1,6 +1,7 @@
 #include <toolkit/render/vy_PointDraw.h>
 
 #include <toolkit/render/internal/vy_DrawSupport.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_IDAdmin.h>
@@ -19,6 +20,10 @@ void drawPointArray(const vy_FVector *positions, int count) {
 
 void vy_PointDraw::drawPoints(vy_Model *model, bool pick) {
   if (model == nullptr || model->getShape() == nullptr) return;
+  if (vy_Solid *solid = vy_SolidDraw::solidForFaces(model)) {
+    vy_SolidDraw::drawPoints(model, *solid, pick);
+    return;
+  }
   const vy_IndexFaceSet *faces = vy_draw::faceSetOf(*model);
   const vy_Point *points = nullptr;
   if (faces == nullptr && vy_IsPointKind(model->getShape()->getObjectKind())) {
