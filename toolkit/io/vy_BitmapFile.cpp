@@ -21,7 +21,14 @@ bool hasSignature(const unsigned char *data, std::size_t size) {
 }
 
 constexpr std::uint32_t compressionNone = 0;
+constexpr std::uint32_t compressionRle8 = 1;
+constexpr std::uint32_t compressionRle4 = 2;
 constexpr std::uint32_t compressionBitFields = 3;
+
+// Run-length data can describe a large picture in a few bytes (a run of 255
+// pixels in two, an early end of the bitmap in two); a picture whose buffer
+// lies beyond this many buffer bytes per byte of data is refused unread.
+constexpr std::uint64_t rleBufferBytesPerByte = 4 * 1024;
 
 struct BitmapHeader {
   std::uint32_t pixelOffset = 0;
@@ -76,6 +83,8 @@ bool readHeader(const unsigned char *data, std::size_t size, BitmapHeader &heade
   if (!vy_ImageSidesAcceptable(header.width, header.height)) return false;
   if (!depthAccepted(header.bitsPerPixel)) return false;
   if (header.compression == compressionBitFields) return readBitFields(data, size, header);
+  if (header.compression == compressionRle8) return header.bitsPerPixel == 8;
+  if (header.compression == compressionRle4) return header.bitsPerPixel == 4;
   return header.compression == compressionNone;
 }
 
@@ -169,13 +178,99 @@ bool writeContents(const vy_Image &image, std::FILE *file, bool transparency, st
   return ok;
 }
 
-}  // namespace
+bool isRunLength(const BitmapHeader &header) {
+  return header.compression == compressionRle8 || header.compression == compressionRle4;
+}
 
-namespace vy_BitmapFile {
+// Palette indices of a run-length bitmap, one byte per pixel, the first
+// row the bottom one. Pixels the data skips (by a delta, an early end of a
+// line or of the bitmap) keep index 0; pixels past a row's end are dropped.
+class RunLengthDecoder {
+ public:
+  RunLengthDecoder(int width, int height, bool fourBit)
+      : width_(width), height_(height), fourBit_(fourBit),
+        indices_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
 
-vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
-  image.clear();
-  if (data == nullptr) return VY_IMAGE_OK;
+  // False when the data ends before its end-of-bitmap code.
+  bool decode(const unsigned char *data, std::size_t size) {
+    std::size_t at = 0;
+    while (at + 2 <= size) {
+      const unsigned count = data[at];
+      const unsigned value = data[at + 1];
+      at += 2;
+      if (count > 0) {
+        for (unsigned i = 0; i < count; ++i) put(fourBit_ ? nibble(value, i) : value);
+        continue;
+      }
+      switch (value) {
+        case 0:  // end of line
+          x_ = 0;
+          ++row_;
+          break;
+        case 1:  // end of bitmap
+          return true;
+        case 2:  // delta: move right and up
+          if (at + 2 > size) return false;
+          x_ += data[at];
+          row_ += data[at + 1];
+          at += 2;
+          break;
+        default: {  // literal pixels, padded to a 2-byte boundary
+          const std::size_t bytes = fourBit_ ? (value + 1) / 2 : value;
+          if (bytes > size - at) return false;
+          for (unsigned i = 0; i < value; ++i)
+            put(fourBit_ ? nibble(data[at + i / 2], i) : data[at + i]);
+          at += bytes + (bytes & 1);
+          break;
+        }
+      }
+      if (row_ >= height_) return true;  // nothing more can be placed
+    }
+    return false;
+  }
+
+  // Row y of the image (0 = top).
+  const unsigned char *row(int y) const {
+    return indices_.data() + static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_);
+  }
+
+ private:
+  static unsigned nibble(unsigned byte, unsigned i) { return i % 2 == 0 ? byte >> 4 : byte & 0x0F; }
+
+  void put(unsigned index) {
+    if (x_ < width_ && row_ < height_)
+      indices_[static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) + x_] =
+          static_cast<unsigned char>(index);
+    ++x_;
+  }
+
+  int width_;
+  int height_;
+  bool fourBit_;
+  std::vector<unsigned char> indices_;
+  long long x_ = 0;
+  long long row_ = 0;
+};
+
+vy_ImageStatus decodeRunLength(vy_Image &image, const unsigned char *data, std::size_t size,
+                               const BitmapHeader &header, const Palette &palette) {
+  const std::size_t dataSize = size - header.pixelOffset;
+  if (!vy_ImageBufferWithinReach(header.width, header.height, dataSize, rleBufferBytesPerByte))
+    return VY_IMAGE_BAD_DATA;
+  RunLengthDecoder decoder(header.width, header.height, header.compression == compressionRle4);
+  if (!decoder.decode(data + header.pixelOffset, dataSize)) return VY_IMAGE_BAD_DATA;
+  if (!image.newImageForDecoding(header.width, header.height)) return VY_IMAGE_NO_MEMORY;
+  for (int y = 0; y < header.height; ++y)
+    if (!decodeIndexedRow(decoder.row(y), image.getRowPointer(y), header.width, 8, palette))
+      return VY_IMAGE_BAD_DATA;
+  return VY_IMAGE_OK;
+}
+
+vy_ImageStatus decode(vy_Image &image, const unsigned char *data, std::size_t size) {
+  if (data == nullptr) {
+    image.clear();
+    return VY_IMAGE_OK;
+  }
   if (!hasSignature(data, size)) return VY_IMAGE_BAD_DATA;
   BitmapHeader header;
   if (!readHeader(data, size, header)) return VY_IMAGE_BAD_DATA;
@@ -183,23 +278,21 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   const bool indexed = header.bitsPerPixel <= 8;
   if (header.pixelOffset > size) return VY_IMAGE_BAD_DATA;
   if (indexed && !readPalette(data, header, palette)) return VY_IMAGE_BAD_DATA;
+  if (isRunLength(header)) return decodeRunLength(image, data, size, header, palette);
   // Every row must be there before the image is sized: a short file must
   // not make us allocate for the size its header claims.
   const std::uint64_t stride = rowBytes(header.bitsPerPixel, header.width);
   if (stride * static_cast<std::uint64_t>(header.height) > size - header.pixelOffset)
     return VY_IMAGE_BAD_DATA;
 
-  image.newImage(header.width, header.height, false);
-  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
+  if (!image.newImageForDecoding(header.width, header.height)) return VY_IMAGE_NO_MEMORY;
   const unsigned char *row = data + header.pixelOffset;
   // The first row in the file is the bottom row of the image.
   for (int y = header.height - 1; y >= 0; --y, row += stride) {
     unsigned char *out = image.getRowPointer(y);
     if (indexed) {
-      if (!decodeIndexedRow(row, out, header.width, header.bitsPerPixel, palette)) {
-        image.clear();
+      if (!decodeIndexedRow(row, out, header.width, header.bitsPerPixel, palette))
         return VY_IMAGE_BAD_DATA;
-      }
     } else if (header.bitsPerPixel == 24) {
       decodeRow24(row, out, header.width);
     } else {
@@ -209,9 +302,7 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   return VY_IMAGE_OK;
 }
 
-vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
-  image.clear();
-  if (name.empty()) return VY_IMAGE_OK;
+vy_ImageStatus readFileContents(vy_Image &image, const std::string &name) {
   vy_ImageInputFile file;
   if (!file.open(name)) return VY_IMAGE_CANNOT_OPEN;
   // The signature first: anything else is refused before it is read.
@@ -219,7 +310,29 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
   if (!file.read(bytes.data(), signatureSize) || !hasSignature(bytes.data(), signatureSize))
     return VY_IMAGE_BAD_DATA;
   if (!file.readRest(bytes, signatureSize)) return VY_IMAGE_BAD_DATA;
-  return read(image, bytes.data(), bytes.size());
+  return decode(image, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+namespace vy_BitmapFile {
+
+// Every failed read leaves the image empty. The image is not cleared
+// before a read that succeeds, so that its pixel block can be reused.
+vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
+  const vy_ImageStatus status = decode(image, data, size);
+  if (status != VY_IMAGE_OK) image.clear();
+  return status;
+}
+
+vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
+  if (name.empty()) {
+    image.clear();
+    return VY_IMAGE_OK;
+  }
+  const vy_ImageStatus status = readFileContents(image, name);
+  if (status != VY_IMAGE_OK) image.clear();
+  return status;
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {

@@ -21,10 +21,11 @@ char clientText[] = "vy_Image JPEG Proc";
 // Every JPEG stream starts with the start-of-image marker.
 constexpr unsigned char startOfImage[] = {0xFF, 0xD8};
 
-// A pixel count beyond this many pixels per byte of stream cannot come from
-// an undamaged Huffman-coded file (every 8 x 8 block of every scan costs at
-// least one bit); it is refused before any pixel memory is taken.
-constexpr std::uint64_t maxPixelsPerStreamByte = 8192;
+// A picture beyond this many pixels per byte of stream cannot come from an
+// undamaged Huffman-coded file (every 8 x 8 block of the first scan costs
+// at least one bit, 512 pixels a byte; the rest is headroom); it is refused
+// before any pixel memory is taken. Each pixel is 4 bytes of the buffer.
+constexpr std::uint64_t maxPixelsPerStreamByte = 1024;
 
 // Progressive files can repeat scans without end, each one walking the whole
 // image; real encoders use a dozen or so.
@@ -84,6 +85,7 @@ struct Decompressor {
   ErrorManager errors{};
   jpeg_progress_mgr progress{};
   bool created = false;
+  bool sized = false;  // the image took this picture's size
   ~Decompressor() {
     if (created) jpeg_destroy_decompress(&info);
   }
@@ -102,10 +104,6 @@ bool colourSpaceAccepted(J_COLOR_SPACE space) {
   return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
 }
 
-bool plausibleSize(JDIMENSION width, JDIMENSION height, std::uint64_t streamSize) {
-  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
-  return pixels / maxPixelsPerStreamByte <= streamSize;
-}
 
 // Where the compressed data comes from: a memory block or an open file
 // (read from its start), with the size of either.
@@ -138,7 +136,9 @@ vy_ImageStatus decode(Decompressor &d, vy_Image &image, const JpegSource &source
   jpeg_read_header(&d.info, TRUE);
   if (!colourSpaceAccepted(d.info.jpeg_color_space)) return VY_IMAGE_BAD_DATA;
   if (!vy_ImageSidesAcceptable(d.info.image_width, d.info.image_height)) return VY_IMAGE_BAD_DATA;
-  if (!plausibleSize(d.info.image_width, d.info.image_height, source.size)) return VY_IMAGE_BAD_DATA;
+  if (!vy_ImageBufferWithinReach(d.info.image_width, d.info.image_height, source.size,
+                                 4 * maxPixelsPerStreamByte))
+    return VY_IMAGE_BAD_DATA;
   // libjpeg-turbo writes RGBA with alpha 255 itself: rows decode straight
   // into the image.
   d.info.out_color_space = JCS_EXT_RGBA;
@@ -146,14 +146,23 @@ vy_ImageStatus decode(Decompressor &d, vy_Image &image, const JpegSource &source
   if (d.info.output_components != 4 ||
       !vy_ImageSidesAcceptable(d.info.output_width, d.info.output_height))
     return VY_IMAGE_BAD_DATA;
-  image.newImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height), false);
-  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
+  if (!image.newImageForDecoding(static_cast<int>(d.info.output_width),
+                                 static_cast<int>(d.info.output_height)))
+    return VY_IMAGE_NO_MEMORY;
+  d.sized = true;
   while (d.info.output_scanline < d.info.output_height) {
     JSAMPROW row = image.getRowPointer(static_cast<int>(d.info.output_scanline));
     jpeg_read_scanlines(&d.info, &row, 1);
   }
   jpeg_finish_decompress(&d.info);
   return VY_IMAGE_OK;
+}
+
+// A read that fails after sizing the image leaves it zeroed.
+vy_ImageStatus decodeOrZero(Decompressor &d, vy_Image &image, const JpegSource &source) {
+  const vy_ImageStatus status = decode(d, image, source);
+  if (status != VY_IMAGE_OK && d.sized) image.zeroPixels();
+  return status;
 }
 
 vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality,
@@ -190,7 +199,7 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   Decompressor decompressor;
   installErrorManager(decompressor.errors);
   decompressor.info.err = &decompressor.errors.base;
-  return decode(decompressor, image, JpegSource{data, size, nullptr, size});
+  return decodeOrZero(decompressor, image, JpegSource{data, size, nullptr, size});
 }
 
 vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
@@ -205,7 +214,7 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
   Decompressor decompressor;
   installErrorManager(decompressor.errors);
   decompressor.info.err = &decompressor.errors.base;
-  return decode(decompressor, image, JpegSource{nullptr, 0, file.stream(), file.size()});
+  return decodeOrZero(decompressor, image, JpegSource{nullptr, 0, file.stream(), file.size()});
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality) {
