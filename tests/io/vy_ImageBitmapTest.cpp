@@ -374,8 +374,24 @@ TEST(vy_ImageBitmapTest, UnsupportedDepthsAreRefused) {
   }
 }
 
+TEST(vy_ImageBitmapTest, FileReaderRefusesEveryTruncationToo) {
+  // The file reader reads the rows from the file one by one.
+  ScratchFile file(".bmp");
+  for (const char *name : {"bmp4.bmp", "bmp4_rle.bmp", "bmp24.bmp", "bmp32_v5.bmp"}) {
+    const std::vector<unsigned char> bytes = fileBytes(fixture(name));
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+      writeBytes(file.path(), std::vector<unsigned char>(bytes.begin(), bytes.begin() + size));
+      vy_Image image;
+      EXPECT_FALSE(image.readBMP(file.path())) << name << " cut to " << size;
+    }
+    writeBytes(file.path(), bytes);
+    vy_Image image;
+    EXPECT_TRUE(image.readBMP(file.path())) << name;
+  }
+}
+
 TEST(vy_ImageBitmapTest, EveryTruncationIsRefused) {
-  for (const char *name : {"bmp1.bmp", "bmp4.bmp", "bmp24.bmp", "bmp32_v5.bmp"}) {
+  for (const char *name : {"bmp1.bmp", "bmp4.bmp", "bmp4_rle.bmp", "bmp24.bmp", "bmp32_v5.bmp"}) {
     const std::vector<unsigned char> bytes = fileBytes(fixture(name));
     for (std::size_t size = 0; size < bytes.size(); ++size) {
       vy_Image image;

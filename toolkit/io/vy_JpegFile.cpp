@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 // jpeglib.h first: jerror.h depends on its configuration.
 #include <jpeglib.h>
@@ -165,8 +164,7 @@ vy_ImageStatus decodeOrZero(Decompressor &d, vy_Image &image, const JpegSource &
   return status;
 }
 
-vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality,
-                      unsigned char *row) {
+vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality) {
   if (setjmp(c.errors.jump)) return VY_IMAGE_BAD_DATA;
   jpeg_create_compress(&c.info);
   c.created = true;
@@ -174,17 +172,16 @@ vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int
   jpeg_stdio_dest(&c.info, file);
   c.info.image_width = static_cast<JDIMENSION>(image.getWidth());
   c.info.image_height = static_cast<JDIMENSION>(image.getHeight());
-  c.info.input_components = 3;
-  c.info.in_color_space = JCS_RGB;
+  // libjpeg-turbo takes the image's RGBA rows as they are and skips the
+  // fourth byte: no row is copied.
+  c.info.input_components = 4;
+  c.info.in_color_space = JCS_EXT_RGBX;
   jpeg_set_defaults(&c.info);
   jpeg_set_quality(&c.info, quality, TRUE);
   jpeg_start_compress(&c.info, TRUE);
-  const int width = image.getWidth();
   while (c.info.next_scanline < c.info.image_height) {
-    const unsigned char *in = image.getRowPointer(static_cast<int>(c.info.next_scanline));
-    for (int x = 0; x < width; ++x) std::memcpy(row + 3 * static_cast<std::size_t>(x), in + 4 * x, 3);
-    JSAMPROW rows[1] = {row};
-    jpeg_write_scanlines(&c.info, rows, 1);
+    JSAMPROW row = const_cast<JSAMPROW>(image.getRowPointer(static_cast<int>(c.info.next_scanline)));
+    jpeg_write_scanlines(&c.info, &row, 1);
   }
   jpeg_finish_compress(&c.info);
   return VY_IMAGE_OK;
@@ -220,11 +217,10 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
 vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality) {
   if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
   return vy_WriteFile(name, [&](std::FILE *file) {
-    std::vector<unsigned char> row(static_cast<std::size_t>(image.getWidth()) * 3);
     Compressor compressor;
     installErrorManager(compressor.errors);
     compressor.info.err = &compressor.errors.base;
-    return encode(compressor, image, file, std::clamp(quality, 0, 100), row.data());
+    return encode(compressor, image, file, std::clamp(quality, 0, 100));
   });
 }
 
