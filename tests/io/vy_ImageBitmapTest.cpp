@@ -273,15 +273,7 @@ TEST_P(vy_ImageBitmapFormatTest, MatchesImageMagicksDecode) {
   if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
   vy_Image image;
   ASSERT_TRUE(image.readBMP(fixture(GetParam())));
-  const std::vector<unsigned char> expected = imageMagickRgba(fixture(GetParam()));
-  const int w = image.getWidth();
-  const int h = image.getHeight();
-  ASSERT_EQ(expected.size(), static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char *e = &expected[(static_cast<std::size_t>(y) * w + x) * 4];
-      EXPECT_EQ(pixelOf(image, x, y), (Rgba{e[0], e[1], e[2], e[3]})) << x << ", " << y;
-    }
+  expectMatchesImageMagick(image, fixture(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, vy_ImageBitmapFormatTest,

@@ -105,17 +105,8 @@ TEST_P(vy_ImagePngFormatTest, MatchesImageMagicksDecode) {
   if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
   vy_Image image;
   ASSERT_TRUE(image.readPNG(fixture(GetParam())));
-  const std::vector<unsigned char> expected = imageMagickRgba(fixture(GetParam()));
   const int tolerance = std::string(GetParam()).find("16") != std::string::npos ? 1 : 0;
-  const int w = image.getWidth();
-  const int h = image.getHeight();
-  ASSERT_EQ(expected.size(), static_cast<std::size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const unsigned char *e = &expected[(static_cast<std::size_t>(y) * w + x) * 4];
-      const Rgba got = pixelOf(image, x, y);
-      for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], e[c], tolerance) << x << ", " << y << " channel " << c;
-    }
+  expectMatchesImageMagick(image, fixture(GetParam()), tolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, vy_ImagePngFormatTest,
