@@ -131,7 +131,7 @@ class vy_DataBase {
   template <typename T>
   static T *slotOf(const Table<T> &table, int id) {
     return id >= 1 && static_cast<std::size_t>(id) <= table.slots.size()
-               ? table.slots[static_cast<std::size_t>(id) - 1]
+               ? table.slots.at(static_cast<std::size_t>(id) - 1)
                : nullptr;
   }
   template <typename T>
