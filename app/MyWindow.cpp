@@ -62,12 +62,14 @@ GLuint makeHalfTexture(int width, int height, GLint filter) {
   return makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, filter);
 }
 
-GLuint makeFrameBuffer(GLuint colour, GLuint second) {
+// A frame buffer drawing into the colour texture and, when given, a second
+// texture at the second attachment point.
+GLuint makeFrameBuffer(GLuint colour, GLenum secondAttachment = GL_NONE, GLuint second = 0) {
   GLuint id = 0;
   glGenFramebuffers(1, &id);
   glBindFramebuffer(GL_FRAMEBUFFER, id);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
-  if (second) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, second, 0);
+  if (second) glFramebufferTexture2D(GL_FRAMEBUFFER, secondAttachment, GL_TEXTURE_2D, second, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return id;
 }
@@ -146,11 +148,7 @@ void MyWindow::releaseGlObjects() {
 void MyWindow::setupFrameBuffer() {
   colorTex = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, fboWidth, fboHeight, GL_LINEAR);
   depthTex = makeTexture(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, fboWidth, fboHeight, GL_LINEAR);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  fbo = makeFrameBuffer(colorTex, GL_DEPTH_ATTACHMENT, depthTex);
   setupBlurTargets();
 }
 
@@ -158,13 +156,13 @@ void MyWindow::setupBlurTargets() {
   const int halfWidth = (fboWidth + 1) / 2;
   const int halfHeight = (fboHeight + 1) / 2;
   prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
-  prepared.frameBuffer = makeFrameBuffer(prepared.texture, 0);
+  prepared.frameBuffer = makeFrameBuffer(prepared.texture);
   rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   rows.second = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
-  rows.frameBuffer = makeFrameBuffer(rows.texture, rows.second);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second);
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
-  blurred.frameBuffer = makeFrameBuffer(blurred.texture, 0);
+  blurred.frameBuffer = makeFrameBuffer(blurred.texture);
 }
 
 void MyWindow::setupShader() {
@@ -278,16 +276,12 @@ void MyWindow::runBlurPasses(float radius) {
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
-void MyWindow::setTuningUniforms(GLuint p) {
+void MyWindow::setUniforms() {
+  const GLuint p = shader.program;
   glUniform1i(glGetUniformLocation(p, "size"), size);
   glUniform1f(glGetUniformLocation(p, "weight0"), weight);
   glUniform1f(glGetUniformLocation(p, "pintCenter"), pintCenter);
   glUniform1f(glGetUniformLocation(p, "pintDist"), pintDist);
-}
-
-void MyWindow::setUniforms() {
-  const GLuint p = shader.program;
-  setTuningUniforms(p);
   setSampler(p, "tex0", 0);
   setSampler(p, "depthTex", 1);
   setSampler(p, "blurTex", 2);

@@ -61,7 +61,6 @@ class MyWindow : public vy_Window {
   void releaseGlObjects();
   void runBlurPasses(float radius);
   void drawCompositeQuad();
-  void setTuningUniforms(GLuint program);
   void setUniforms();
 
   GLuint fbo = 0;

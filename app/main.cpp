@@ -98,7 +98,7 @@ struct BlurTuning {
 };
 
 constexpr const char *kNoOpenGl =
-    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 2.0 with frame buffer objects.\n";
+    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 3.0.\n";
 constexpr const char *kNoFirstFrame =
     "VY TEST: the window drew no frame within 30 seconds; is OpenGL working on this display?\n";
 
