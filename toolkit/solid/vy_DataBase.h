@@ -96,6 +96,12 @@ class vy_DataBase {
   int getHalfSlotCount() const { return static_cast<int>(halves_.slots.size()); }
   int getEdgeSlotCount() const { return static_cast<int>(edges_.slots.size()); }
   int getLoopSlotCount() const { return static_cast<int>(loops_.slots.size()); }
+  // The element in slot id - 1, in use or released (the data file keeps
+  // released slots too); null outside the slots.
+  vy_Vertex *getVertexSlot(int id) const { return slotOf(vertices_, id); }
+  vy_Half *getHalfSlot(int id) const { return slotOf(halves_, id); }
+  vy_Edge *getEdgeSlot(int id) const { return slotOf(edges_, id); }
+  vy_Loop *getLoopSlot(int id) const { return slotOf(loops_, id); }
   // Bytes the store holds for elements, slots and IDs (for measurements).
   std::size_t memoryBytes() const;
 
@@ -122,6 +128,12 @@ class vy_DataBase {
   };
 
  private:
+  template <typename T>
+  static T *slotOf(const Table<T> &table, int id) {
+    return id >= 1 && static_cast<std::size_t>(id) <= table.slots.size()
+               ? table.slots[static_cast<std::size_t>(id) - 1]
+               : nullptr;
+  }
   template <typename T>
   static T *issue(Table<T> &table, int id);
   template <typename T>
