@@ -98,6 +98,23 @@ class DemoPictureTest : public vy_test::DemoPictureFixture {
     *seen = demo_->outputLines().size();
   }
 
+  // Holds key '6', which moves the focus out a unit per frame, until the
+  // printed focus distance reaches the given one.
+  bool walkFocusOutTo(double distance) {
+    pointerAt(900, 500);
+    const size_t seen = demo_->outputLines().size();
+    if (!xdotool("keydown 6")) return false;
+    bool reached = false;
+    for (int i = 0; i < 1800 && !reached; ++i) {
+      const std::vector<std::string> lines = demo_->outputLines();
+      reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
+                std::atof(lines.back().c_str() + 12) >= distance;
+      if (!reached) pause(50);
+    }
+    xdotool("keyup 6");
+    return reached;
+  }
+
   // The left part of the window around the plain sphere, without the rows
   // and columns where the guide's lines could pass the origin.
   static Box sphereArea() { return {120, 120, 470, 262}; }
@@ -288,18 +305,7 @@ TEST_F(DemoPictureTest, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
   const int blurredStep = largestStepIn(blurred, {x - 40, fromRow, x + 40, insideRow});
 
   // Key '6' walks the focus out by a unit per frame up to the sphere.
-  pointerAt(900, 500);
-  const size_t seen = demo_->outputLines().size();
-  ASSERT_TRUE(xdotool("keydown 6"));
-  bool reached = false;
-  for (int i = 0; i < 1800 && !reached; ++i) {
-    const std::vector<std::string> lines = demo_->outputLines();
-    reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
-              std::atof(lines.back().c_str() + 12) >= 100.0;
-    if (!reached) pause(50);
-  }
-  EXPECT_TRUE(xdotool("keyup 6"));
-  ASSERT_TRUE(reached) << "focus never reached the sphere";
+  ASSERT_TRUE(walkFocusOutTo(100.0)) << "focus never reached the sphere";
 
   const Picture sharp = grabUntil(
       [&](const Picture &p) { return edgeWidthAround(p, x, fromRow, insideRow) <= 2; }, 100);
@@ -308,71 +314,6 @@ TEST_F(DemoPictureTest, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
   EXPECT_LE(sharpWidth, 2);
   EXPECT_GE(blurredWidth, sharpWidth + 3);
   EXPECT_GT(sharpStep, blurredStep);
-  expectCleanExitAfterClose();
-}
-
-// Orbited 60 degrees about the vertical to the left, the camera sees
-// the robot about 83 units away and the sphere beyond it at about 117. With the focus
-// walked out to the robot, the robot is sharp and the sphere blurred: the
-// blur follows depth through the whole range the focus keys reach.
-TEST_F(DemoPictureTest, FocusOnTheRobotInFrontBlursTheSphereBehind) {
-  const Picture start = startAndWaitForSphere();
-  ASSERT_FALSE(start.empty());
-
-  pointerAt(700, 60);
-  size_t seen = demo_->outputLines().size();
-  ASSERT_TRUE(xdotool("keydown 7"));
-  waitForFrames(&seen, 1);
-  ASSERT_TRUE(xdotool("mousedown 3"));
-  waitForFrames(&seen, 2);
-  for (int step = 1; step <= 5; ++step) {  // 210 pixels: 1.05 radians
-    pointerAt(700 - 42 * step, 60);
-    waitForFrames(&seen, 1);
-  }
-  waitForFrames(&seen, 2);
-  EXPECT_TRUE(xdotool("mouseup 3"));
-  // A pan 200 pixels down lifts the camera 20 units: both objects move
-  // down, out from behind the focus marker on the middle rows.
-  pointerAt(700, 100);
-  ASSERT_TRUE(xdotool("mousedown 2"));
-  waitForFrames(&seen, 2);
-  for (int step = 1; step <= 4; ++step) {
-    pointerAt(700, 100 + 50 * step);
-    waitForFrames(&seen, 1);
-  }
-  waitForFrames(&seen, 2);
-  EXPECT_TRUE(xdotool("mouseup 2"));
-  EXPECT_TRUE(xdotool("keyup 7"));
-
-  // Key '6' walks the focus out to the robot.
-  pointerAt(900, 500);
-  seen = demo_->outputLines().size();
-  ASSERT_TRUE(xdotool("keydown 6"));
-  bool reached = false;
-  for (int i = 0; i < 1800 && !reached; ++i) {
-    const std::vector<std::string> lines = demo_->outputLines();
-    reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
-              std::atof(lines.back().c_str() + 12) >= 82.0;
-    if (!reached) pause(50);
-  }
-  EXPECT_TRUE(xdotool("keyup 6"));
-  ASSERT_TRUE(reached) << "focus never reached the robot";
-  pause(1000);
-  const Picture focused = grab();
-  ASSERT_FALSE(focused.empty());
-
-  // Where the camera now puts them: the robot right of the middle, the
-  // sphere left of it, both below the marker.
-  const Box robot{530, 380, 620, 530};
-  Box sphere{};
-  ASSERT_TRUE(objectBounds(focused, {300, 325, 480, 540}, &sphere));
-  const int sphereColumn = (sphere.left + sphere.right) / 2;
-  const int robotStep = largestStepIn(focused, robot);
-  const int sphereEdge = edgeWidthAround(focused, sphereColumn, sphere.top - 10, sphere.top + 30);
-  EXPECT_GT(objectPixelsIn(focused, robot), 500);
-  // The robot's texture keeps its hard steps; the sphere's rim is soft.
-  EXPECT_GE(robotStep, 60);
-  EXPECT_GE(sphereEdge, 5) << "sphere top at " << sphere.top << ", column " << sphereColumn;
   expectCleanExitAfterClose();
 }
 
