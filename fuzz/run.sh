@@ -58,7 +58,10 @@ fi
 
 declare -A seeds=([bitmap]="images/*.bmp" [png]="images/*.png" [jpeg]="images/*.jpg"
                   [mqo]="../fuzz/seeds/mqo/*" [stl]="../fuzz/seeds/stl/*" [data]="../fuzz/seeds/data/*")
-declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048 [mqo]=4096 [stl]=4096 [data]=4096)
+declare -A maxlen=([bitmap]=65536 [png]=65536 [jpeg]=65536 [mqo]=4096 [stl]=4096 [data]=4096)
+# The image readers must stay within 512 MB for inputs up to 64 KB: no
+# forged header may make them take memory the data cannot fill.
+declare -A rss=([bitmap]=512 [png]=512 [jpeg]=512 [mqo]=2560 [stl]=2560 [data]=2560)
 declare -A entry=([bitmap]=fuzz_bitmap.cpp [png]=fuzz_png.cpp [jpeg]=fuzz_jpeg.cpp
                   [mqo]=mqo_fuzz.cpp [stl]=stl_fuzz.cpp [data]=data_fuzz.cpp)
 status=0
@@ -76,7 +79,7 @@ for target in "${targets[@]}"; do
   echo "== fuzzing $target for ${seconds}s"
   if ! (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
         ./"fuzz_$target" -max_total_time="$seconds" -max_len="${maxlen[$target]}" \
-        "${options[@]}" -rss_limit_mb=2560 -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
+        "${options[@]}" -rss_limit_mb="${rss[$target]}" -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
     echo "!! $target: failure, see $dir/log.txt"
     grep -E 'ERROR|SUMMARY|runtime error' "$dir/log.txt" | head -5 || true
     status=1
