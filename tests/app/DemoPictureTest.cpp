@@ -76,7 +76,7 @@ double projectedRadius(double radius, double distance) {
   return focal * radius / std::sqrt(distance * distance - radius * radius) * kHeight / 2.0;
 }
 
-class DemoPictureTest : public vy_test::DemoPictureFixture {
+class DemoPictureE2E : public vy_test::DemoPictureFixture {
  protected:
   // The demo reacts to keys once its first frame is drawn; by the time the
   // plain sphere shows, the shaded models are in the scene. Until the GL
@@ -102,7 +102,7 @@ class DemoPictureTest : public vy_test::DemoPictureFixture {
   static Box sphereArea() { return {120, 120, 470, 262}; }
 };
 
-TEST_F(DemoPictureTest, PlainSphereSitsWhereTheCameraProjectsIt) {
+TEST_F(DemoPictureE2E, PlainSphereSitsWhereTheCameraProjectsIt) {
   const Picture picture = startAndWaitForSphere();
   ASSERT_FALSE(picture.empty());
 
@@ -140,7 +140,7 @@ TEST_F(DemoPictureTest, PlainSphereSitsWhereTheCameraProjectsIt) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoPictureTest, RightButtonDragOrbitsTheCamera) {
+TEST_F(DemoPictureE2E, RightButtonDragOrbitsTheCamera) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
   Box start{};
@@ -172,7 +172,7 @@ TEST_F(DemoPictureTest, RightButtonDragOrbitsTheCamera) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoPictureTest, HoldingTheSpaceBarInflatesTheShockWave) {
+TEST_F(DemoPictureE2E, HoldingTheSpaceBarInflatesTheShockWave) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
 
@@ -209,7 +209,7 @@ TEST_F(DemoPictureTest, HoldingTheSpaceBarInflatesTheShockWave) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoPictureTest, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
+TEST_F(DemoPictureE2E, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
   // The focus starts one unit in front of the camera, far from the sphere
   // a hundred units away: its edge is blurred.
   const Picture blurred = startAndWaitForSphere();

@@ -117,7 +117,7 @@ class DemoProcess {
 class DemoFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     display_ = XOpenDisplay(nullptr);
     ASSERT_NE(display_, nullptr);
   }

@@ -1,5 +1,7 @@
 // The texture drawer in a real OpenGL window (run under Xvfb): what each
 // texture shape shows, partial updates, and the process-wide texture cache.
+#include "vy_WindowTestSupport.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
@@ -40,7 +42,7 @@ class TextureWindow : public Fl_Gl_Window {
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
     end();
     show();
-    wait_for_expose();
+    if (!vy_test::waitForExpose(*this)) ADD_FAILURE() << "the window was never exposed";
     Fl::check();
   }
 
