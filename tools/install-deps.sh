@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libglew-dev
-  libpng-dev zlib1g-dev libjpeg-dev libx11-dev
+  libpng-dev zlib1g-dev libjpeg-dev libx11-dev libfast-float-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils imagemagick
   "$@"

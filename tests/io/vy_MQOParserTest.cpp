@@ -242,11 +242,17 @@ TEST(vy_MQOParser, MaterialUseFollowsPaletteMode) {
 TEST(vy_MQOParser, NeedsATarget) {
   vy_MQOParser parser;
   EXPECT_FALSE(parser.readMQOData(squareQuad().c_str(), "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), vy_MQOParser::Failure::NoTarget);
   EXPECT_FALSE(
       parser.readMQOFile(vy_WriteTempFile("mqo_no_target.mqo", squareQuad()), "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), vy_MQOParser::Failure::NoTarget);
   vy_IndexFaceSet set;
   parser.setParserData(&set);
   EXPECT_FALSE(parser.readMQOData(nullptr, "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), vy_MQOParser::Failure::NoText);
+  // A successful read clears the reason.
+  EXPECT_TRUE(parser.readMQOData(squareQuad().c_str(), "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), vy_MQOParser::Failure::None);
 }
 
 TEST(vy_MQOParser, ASecondReadStartsAfresh) {
@@ -334,6 +340,8 @@ TEST_P(vy_MQOParserHeader, IsTestedWordForWord) {
   parser.setParserData(&set);
   EXPECT_EQ(parser.readMQOFile(path, "obj", -1, true), GetParam().accepted);
   EXPECT_EQ(set.getFaceSize(), GetParam().accepted ? 2 : 0);
+  EXPECT_EQ(parser.getFailure(),
+            GetParam().accepted ? vy_MQOParser::Failure::None : vy_MQOParser::Failure::BadHeader);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,21 +373,33 @@ TEST(vy_MQOParser, MissingOrShortFilesFail) {
   vy_IndexFaceSet set;
   vy_MQOParser parser;
   parser.setParserData(&set);
+  using F = vy_MQOParser::Failure;
   EXPECT_FALSE(parser.readMQOFile(testing::TempDir() + "no_such_file.mqo", "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), F::CannotOpen);
   EXPECT_FALSE(parser.readMQOFile(vy_WriteTempFile("mqo_empty.mqo", ""), "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), F::BadHeader);
   EXPECT_FALSE(parser.readMQOFile(vy_WriteTempFile("mqo_one_line.mqo", "Metasequoia Document\n"),
                                   "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), F::BadHeader);
   EXPECT_FALSE(parser.readMQOFile(
       vy_WriteTempFile("mqo_nul.mqo",
                        std::string("Metasequoia Document\nFormat Text Ver 1.0\n\0\n", 43)),
       "obj", -1, true));
+  EXPECT_EQ(parser.getFailure(), F::NotText);
+  EXPECT_FALSE(parser.readMQOFile(
+      vy_WriteTempFile("mqo_nul_header.mqo", std::string("Metasequoia\0Document\n", 21)), "obj",
+      -1, true));
+  EXPECT_EQ(parser.getFailure(), F::NotText);
 }
 
 // ------------------------------------------------------------ malformed data
 
+using Failure = vy_MQOParser::Failure;
+
 struct BadCase {
   const char *name;
   std::string text;
+  Failure reason;
 };
 
 std::string withFace(const std::string &face) {
@@ -401,65 +421,80 @@ std::string replaced(std::string text, const std::string &from, const std::strin
 
 class vy_MQOParserBadData : public testing::TestWithParam<BadCase> {};
 
-TEST_P(vy_MQOParserBadData, FailsTheRead) {
+TEST_P(vy_MQOParserBadData, FailsTheReadForItsReason) {
+  const char *name = vy_MQOParser::failureName(GetParam().reason);
+  vy_test::ReportCapture reports;
   vy_IFSTexture shape;
-  EXPECT_FALSE(shape.readMQOData(GetParam().text.c_str(), "obj", -1, true));
-  vy_MeshTexture mesh;
   vy_MQOParser parser;
-  parser.setMeshTexture(&mesh);
+  parser.setIFSTexture(&shape);
   EXPECT_FALSE(parser.readMQOData(GetParam().text.c_str(), "obj", -1, true));
+  EXPECT_STREQ(vy_MQOParser::failureName(parser.getFailure()), name);
+
+  vy_MeshTexture mesh;
+  vy_MQOParser meshParser;
+  meshParser.setMeshTexture(&mesh);
+  EXPECT_FALSE(meshParser.readMQOData(GetParam().text.c_str(), "obj", -1, true));
+  EXPECT_STREQ(vy_MQOParser::failureName(meshParser.getFailure()), name);
+
+  // The same text as a file fails alike.
+  vy_IndexFaceSet set;
+  vy_MQOParser fileParser;
+  fileParser.setParserData(&set);
+  const std::string path =
+      vy_WriteTempFile(std::string("mqo_bad_") + GetParam().name + ".mqo", GetParam().text);
+  EXPECT_FALSE(fileParser.readMQOFile(path, "obj", -1, true));
+  EXPECT_STREQ(vy_MQOParser::failureName(fileParser.getFailure()), name);
+  // A file reader reports nothing.
+  EXPECT_EQ(reports.take(), "");
 }
 
 const std::string kSquare = vy_MQOSquareVertices();
-const std::string kLongLine(vy_MQOParser::kMaxLineLength + 1, ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, vy_MQOParserBadData,
     testing::Values(
-        BadCase{"five_corners", withFace("5 V(0 1 2 3 0) UV(0 0 1 0 1 1 0 1 0 0)")},
-        BadCase{"two_corners", withFace("2 V(0 1)")},
-        BadCase{"corner_count_text", withFace("three V(0 1 2)")},
-        BadCase{"short_vertex_group", withFace("4 V(0 1 2)")},
-        BadCase{"long_vertex_group", withFace("3 V(0 1 2 3)")},
-        BadCase{"vertex_group_without_bracket", withFace("3 V 0 1 2")},
-        BadCase{"vertex_number_text", withFace("3 V(0 a 2)")},
-        BadCase{"vertex_number_dashes", withFace("3 V(0 1-2 2)")},
-        BadCase{"vertex_number_too_big", withFace("3 V(0 1 4)")},
-        BadCase{"vertex_number_huge", withFace("3 V(0 1 99999999999999999999)")},
-        BadCase{"vertex_number_negative", withFace("3 V(0 -1 2)")},
-        BadCase{"no_vertex_group", withFace("3 M(0) UV(0 0 1 0 1 1)")},
-        BadCase{"material_group_empty", withFace("3 V(0 1 2) M()")},
-        BadCase{"material_group_text", withFace("3 V(0 1 2) M(x)")},
-        BadCase{"material_group_open", withFace("3 V(0 1 2) M(0")},
-        BadCase{"short_uv_group", withFace("3 V(0 1 2) UV(0 0 1 0 1)")},
-        BadCase{"uv_plus_sign", withFace("3 V(0 1 2) UV(0 0 +1 0 1 1)")},
-        BadCase{"uv_not_finite", withFace("3 V(0 1 2) UV(0 0 1e999 0 1 1)")},
-        BadCase{"vertex_coordinate_text", withVertices("\t\t0 0 0\n\t\t1 x 0\n\t\t0 1 0\n", 3)},
-        BadCase{"vertex_coordinate_nan", withVertices("\t\t0 0 0\n\t\tnan 0 0\n\t\t0 1 0\n", 3)},
+        BadCase{"five_corners", withFace("5 V(0 1 2 3 0) UV(0 0 1 0 1 1 0 1 0 0)"), Failure::BadCornerCount},
+        BadCase{"two_corners", withFace("2 V(0 1)"), Failure::BadCornerCount},
+        BadCase{"corner_count_text", withFace("three V(0 1 2)"), Failure::BadCornerCount},
+        BadCase{"short_vertex_group", withFace("4 V(0 1 2)"), Failure::BadVertexGroup},
+        BadCase{"long_vertex_group", withFace("3 V(0 1 2 3)"), Failure::BadVertexGroup},
+        BadCase{"vertex_group_without_bracket", withFace("3 V 0 1 2"), Failure::BadVertexGroup},
+        BadCase{"vertex_number_text", withFace("3 V(0 a 2)"), Failure::BadVertexGroup},
+        BadCase{"vertex_number_dashes", withFace("3 V(0 1-2 2)"), Failure::BadVertexGroup},
+        BadCase{"vertex_number_too_big", withFace("3 V(0 1 4)"), Failure::VertexOutOfRange},
+        BadCase{"vertex_number_huge", withFace("3 V(0 1 99999999999999999999)"), Failure::BadVertexGroup},
+        BadCase{"vertex_number_negative", withFace("3 V(0 -1 2)"), Failure::BadVertexGroup},
+        BadCase{"no_vertex_group", withFace("3 M(0) UV(0 0 1 0 1 1)"), Failure::FaceWithoutVertices},
+        BadCase{"material_group_empty", withFace("3 V(0 1 2) M()"), Failure::BadMaterialGroup},
+        BadCase{"material_group_text", withFace("3 V(0 1 2) M(x)"), Failure::BadMaterialGroup},
+        BadCase{"material_group_open", withFace("3 V(0 1 2) M(0"), Failure::BadMaterialGroup},
+        BadCase{"short_uv_group", withFace("3 V(0 1 2) UV(0 0 1 0 1)"), Failure::BadCoordinateGroup},
+        BadCase{"uv_plus_sign", withFace("3 V(0 1 2) UV(0 0 +1 0 1 1)"), Failure::BadCoordinateGroup},
+        BadCase{"uv_not_finite", withFace("3 V(0 1 2) UV(0 0 1e999 0 1 1)"), Failure::BadCoordinateGroup},
+        BadCase{"vertex_coordinate_text", withVertices("\t\t0 0 0\n\t\t1 x 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
+        BadCase{"vertex_coordinate_nan", withVertices("\t\t0 0 0\n\t\tnan 0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
         BadCase{"vertex_coordinate_double_minus",
-                withVertices("\t\t0 0 0\n\t\t-- 0 0\n\t\t0 1 0\n", 3)},
-        BadCase{"fewer_vertices_than_declared", withVertices(kSquare, 5)},
-        BadCase{"more_vertices_than_declared", withVertices(kSquare, 3)},
-        BadCase{"negative_vertex_count", withVertices(kSquare, -4)},
-        BadCase{"absurd_vertex_count", withVertices(kSquare, 2147483647)},
+                withVertices("\t\t0 0 0\n\t\t-- 0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
+        BadCase{"fewer_vertices_than_declared", withVertices(kSquare, 5), Failure::TooFewVertices},
+        BadCase{"more_vertices_than_declared", withVertices(kSquare, 3), Failure::TooManyVertices},
+        BadCase{"negative_vertex_count", withVertices(kSquare, -4), Failure::BadCount},
+        BadCase{"absurd_vertex_count", withVertices(kSquare, 2147483647), Failure::TooFewVertices},
         BadCase{"vertex_count_beyond_int",
-                replaced(withVertices(kSquare, 4), "vertex 4", "vertex 4294967300")},
-        BadCase{"vertex_count_text", replaced(withVertices(kSquare, 4), "vertex 4", "vertex four")},
-        BadCase{"negative_face_count", replaced(withFace("3 V(0 1 2)"), "face 1", "face -1")},
+                replaced(withVertices(kSquare, 4), "vertex 4", "vertex 4294967300"), Failure::BadCount},
+        BadCase{"vertex_count_text", replaced(withVertices(kSquare, 4), "vertex 4", "vertex four"), Failure::BadCount},
+        BadCase{"negative_face_count", replaced(withFace("3 V(0 1 2)"), "face 1", "face -1"), Failure::BadCount},
         BadCase{"faces_without_vertex_chunk",
-                replaced(withFace("3 V(0 1 2)"), "vertex 4 {", "points 4 {")},
+                replaced(withFace("3 V(0 1 2)"), "vertex 4 {", "points 4 {"), Failure::VertexOutOfRange},
         BadCase{"chunk_inside_vertex_chunk",
-                replaced(withFace("3 V(0 1 2)"), "\t\t0 0 0\n", "\t\t0 0 0\n\t\tx {\n\t\t}\n")},
+                replaced(withFace("3 V(0 1 2)"), "\t\t0 0 0\n", "\t\t0 0 0\n\t\tx {\n\t\t}\n"), Failure::ChunkInsideData},
         BadCase{"data_cut_inside_face_chunk",
-                withFace("3 V(0 1 2)").substr(0, withFace("3 V(0 1 2)").find("\t}\n}"))},
+                withFace("3 V(0 1 2)").substr(0, withFace("3 V(0 1 2)").find("\t}\n}")), Failure::DataCutOff},
         BadCase{"data_cut_inside_vertex_chunk",
-                withFace("3 V(0 1 2)").substr(0, withFace("3 V(0 1 2)").find("\t\t1 0 0"))},
-        BadCase{"material_colour_three_numbers", withMaterial("m col(1 1 1) dif(1)")},
-        BadCase{"material_colour_text", withMaterial("m col(1 1 red 1)")},
-        BadCase{"material_diffuse_bare", withMaterial("m dif 0.5")},
-        BadCase{"material_power_two_numbers", withMaterial("m power(1 2)")},
-        BadCase{"line_too_long",
-                replaced(withFace("3 V(0 1 2)"), "visible 15", "visible 15" + kLongLine)},
+                withFace("3 V(0 1 2)").substr(0, withFace("3 V(0 1 2)").find("\t\t1 0 0")), Failure::DataCutOff},
+        BadCase{"material_colour_three_numbers", withMaterial("m col(1 1 1) dif(1)"), Failure::BadMaterialLine},
+        BadCase{"material_colour_text", withMaterial("m col(1 1 red 1)"), Failure::BadMaterialLine},
+        BadCase{"material_diffuse_bare", withMaterial("m dif 0.5"), Failure::BadMaterialLine},
+        BadCase{"material_power_two_numbers", withMaterial("m power(1 2)"), Failure::BadMaterialLine},
         BadCase{"chunks_nested_too_deep", replaced(withFace("3 V(0 1 2)"), "Eof\n",
                                                    [] {
                                                      std::string deep;
@@ -467,13 +502,32 @@ INSTANTIATE_TEST_SUITE_P(
                                                           i <= vy_MQOParser::kMaxChunkDepth; ++i)
                                                        deep += "a {\n";
                                                      return deep;
-                                                   }())}),
+                                                   }()), Failure::ChunksTooDeep}),
     [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
 
-TEST(vy_MQOParser, LinesUpToTheLimitAreRead) {
-  const std::string padding(vy_MQOParser::kMaxLineLength - std::string("\tvisible 15").size(), ' ');
-  FaceSetRead r;
-  EXPECT_TRUE(r.read(replaced(withFace("3 V(0 1 2)"), "\tvisible 15", "\tvisible 15" + padding)));
+TEST(vy_MQOParser, LinesOfAnyLengthAreRead) {
+  const std::string wide(20000, 'x');
+  const std::string blanks(20000, ' ');
+  std::string doc = withFace("4 V(0 1 2 3)" + blanks + "M(1)" + blanks + "UV(0 0 1 0 1 1 0 1)");
+  // A long line in a chunk the reader skips, and one among the object's
+  // own attribute lines.
+  doc = replaced(doc, "Material 2 {", "Scene {\n\tname " + wide + "\n}\nMaterial 2 {");
+  doc = replaced(doc, "\tvisible 15", "\tvisible 15\n\tnote \"" + wide + "\"");
+  // A coordinate far beyond any fixed line buffer: cutting would split it.
+  doc = replaced(doc, "\t\t1 1 0\n", "\t\t1" + blanks + "1.25" + blanks + "0\n");
+
+  FaceSetRead fromMemory;
+  ASSERT_TRUE(fromMemory.read(doc)) << vy_MQOParser::failureName(fromMemory.parser.getFailure());
+  FaceSetRead fromFile;
+  ASSERT_TRUE(fromFile.parser.readMQOFile(vy_WriteTempFile("mqo_long_lines.mqo", doc), "obj", -1,
+                                          true))
+      << vy_MQOParser::failureName(fromFile.parser.getFailure());
+  for (FaceSetRead *r : {&fromMemory, &fromFile}) {
+    EXPECT_EQ(r->set.getFaceSize(), 2);
+    EXPECT_EQ(r->parser.getFaceMaterials(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(r->set.getPosVec(2), vy_Vector(1, 1.25, 0));
+    EXPECT_EQ(r->parser.getFailure(), Failure::None);
+  }
 }
 
 TEST(vy_MQOParser, ALastLineWithoutBreakIsNotRead) {

@@ -63,6 +63,115 @@ TEST(vy_ParserBaseTest, PopWordWithBracketsSplitsEveryBracket) {
   EXPECT_EQ(line, "");
 }
 
+TEST(vy_ParserBaseTest, TokenCursorCutsLikePopWordWithoutErasing) {
+  // Every popWord case, token after token, gives the same tokens.
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"  ,, abc,def", ""}, {"V(1 2,3)M(0)", "()[]{}"}, {"a{b}c", "{}"}, {"\r\n\tv 1", ""},
+      {"   ", ""}, {"(((", "()"}};
+  vy_ParserBase parser;
+  for (const auto &[text, extra] : lines) {
+    SCOPED_TRACE(text);
+    const vy_ParserBase::CharSet set(extra);
+    vy_ParserBase::TokenCursor cursor(text, set);
+    std::string line = text;
+    for (;;) {
+      const std::string expected = parser.popWord(&line, extra);
+      EXPECT_EQ(std::string(cursor.next()), expected);
+      if (expected.empty()) break;
+      EXPECT_EQ(std::string(cursor.rest()), line);
+    }
+  }
+  vy_ParserBase::TokenCursor brackets("M(0)", vy_ParserBase::brackets());
+  EXPECT_TRUE(brackets.take("M"));
+  EXPECT_FALSE(brackets.take(")"));  // the "(" is consumed all the same
+  EXPECT_TRUE(brackets.take("0"));
+}
+
+TEST(vy_ParserBaseTest, WholeTokenNumbers) {
+  struct Case {
+    const char *token;
+    bool isInteger;
+    bool isNumber;
+    double value;
+  };
+  const Case cases[] = {
+      {"42", true, true, 42},        {"-7", true, true, -7},          {"1.5e-3", false, true, 0.0015},
+      {"-2E5", false, true, -2e5},   {".5", false, true, 0.5},        {"", false, false, 0},
+      {"-", false, false, 0},        {"--", false, false, 0},         {"1-2", false, false, 0},
+      {"+1", false, false, 0},       {"1e+5", false, false, 0},       {" 1", false, false, 0},
+      {"1 ", false, false, 0},       {"0x1", false, false, 0},        {"inf", false, false, 0},
+      {"nan", false, false, 0},      {"1e999", false, false, 0},      {"12a", false, false, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.token);
+    long long wide = 0;
+    EXPECT_EQ(vy_ParserBase::parseInteger(c.token, &wide), c.isInteger);
+    if (c.isInteger) {
+      EXPECT_EQ(wide, static_cast<long long>(c.value));
+    }
+    double d = 0;
+    EXPECT_EQ(vy_ParserBase::parseNumber(c.token, &d), c.isNumber);
+    if (c.isNumber) {
+      EXPECT_DOUBLE_EQ(d, c.value);
+    }
+    float f = 0;
+    EXPECT_EQ(vy_ParserBase::parseNumber(c.token, &f), c.isNumber);
+  }
+  int narrow = 0;
+  EXPECT_TRUE(vy_ParserBase::parseInteger("-2147483648", &narrow));
+  EXPECT_EQ(narrow, -2147483647 - 1);
+  EXPECT_FALSE(vy_ParserBase::parseInteger("2147483648", &narrow));
+  EXPECT_FALSE(vy_ParserBase::parseInteger("99999999999999999999", &narrow));
+  float tooBigForFloat = 0;
+  EXPECT_FALSE(vy_ParserBase::parseNumber("1e39", &tooBigForFloat));
+}
+
+// Every line a reader hands out, as strings.
+std::vector<std::string> allLines(vy_ParserBase::LineReader *reader, bool untilLineFeed = false) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (untilLineFeed ? reader->nextUntilLineFeed(&line) : reader->next(&line))
+    lines.emplace_back(line);
+  return lines;
+}
+
+TEST(vy_ParserBaseTest, LineReaderGivesLinesOfAnyLengthFromFilesAndMemory) {
+  const std::string wide(5000, 'w');
+  const std::string text = "a b\r\n\r\n" + wide + "\nc\rd\n\nlast";
+  const std::vector<std::string> expected = {"a b", wide, "c", "d"};
+
+  vy_ParserBase::LineReader memory{std::string_view(text)};
+  EXPECT_EQ(memory.remainingBytes(), text.size());
+  EXPECT_EQ(allLines(&memory), expected);
+  EXPECT_EQ(memory.status(), vy_ParserBase::LineReader::Status::End);
+
+  // Blocks far smaller than a line: lines straddle blocks and the block grows.
+  for (std::size_t block : {16u, 17u, 4096u}) {
+    SCOPED_TRACE(block);
+    TextFile file(text);
+    vy_ParserBase::LineReader reader(file.get(), block);
+    EXPECT_EQ(reader.remainingBytes(), text.size());
+    EXPECT_EQ(allLines(&reader), expected);
+    EXPECT_EQ(reader.status(), vy_ParserBase::LineReader::Status::End);
+  }
+
+  TextFile raw(text);
+  vy_ParserBase::LineReader untilLineFeed(raw.get(), 16);
+  EXPECT_EQ(allLines(&untilLineFeed, true),
+            (std::vector<std::string>{"a b\r", "\r", wide, "c\rd", ""}));
+}
+
+TEST(vy_ParserBaseTest, LineReaderStopsAtAZeroByteInAFile) {
+  TextFile file(std::string("one\ntw\0o\nthree\n", 15));
+  vy_ParserBase::LineReader reader(file.get());
+  std::string_view line;
+  EXPECT_FALSE(reader.next(&line));
+  EXPECT_EQ(reader.status(), vy_ParserBase::LineReader::Status::ZeroByte);
+  vy_ParserBase::LineReader none(static_cast<FILE *>(nullptr));
+  EXPECT_FALSE(none.next(&line));
+  EXPECT_EQ(none.status(), vy_ParserBase::LineReader::Status::ReadError);
+}
+
 TEST(vy_ParserBaseTest, TrimString) {
   vy_ParserBase parser;
   std::string s = " \t a b\r\n";

@@ -16,89 +16,12 @@ namespace {
 constexpr const char *kRootName = "_MQOParser_root";
 constexpr int kTriangleCorners = 3;
 
-// Cuts tokens off the front of a line like vy_ParserBase::popWord, but moves
-// a cursor instead of erasing the front of a string, so that a long face
-// line costs one pass.
-class TokenCursor {
- public:
-  // With brackets, each of "()[]{}" is a token of its own, like popWord's
-  // extra separators "()[]{}".
-  TokenCursor(std::string_view line, bool brackets) : rest_(line), brackets_(brackets) {}
-
-  std::string_view next() {
-    std::size_t start = 0;
-    while (start < rest_.size() && isBasicSeparator(rest_[start])) ++start;
-    if (start == rest_.size()) {
-      rest_ = std::string_view();
-      return std::string_view();
-    }
-    std::size_t stop = start + 1;
-    if (!isExtra(rest_[start])) {
-      while (stop < rest_.size() && !isBasicSeparator(rest_[stop]) && !isExtra(rest_[stop])) ++stop;
-    }
-    const std::string_view token = rest_.substr(start, stop - start);
-    rest_.remove_prefix(stop);
-    return token;
-  }
-
- private:
-  static bool isBasicSeparator(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
-  }
-  bool isExtra(char c) const {
-    return brackets_ && (c == '(' || c == ')' || c == '[' || c == ']' || c == '{' || c == '}');
-  }
-
-  std::string_view rest_;
-  bool brackets_;
-};
-
-// Whole-token integer: an optional minus sign and digits, nothing else.
-bool parseInteger(std::string_view token, long long *value) {
-  if (token.empty()) return false;
-  const char *end = token.data() + token.size();
-  const auto result = std::from_chars(token.data(), end, *value);
-  return result.ec == std::errc() && result.ptr == end;
-}
-
-bool parseInt(std::string_view token, int *value) {
-  long long wide = 0;
-  if (!parseInteger(token, &wide) || wide < INT_MIN || wide > INT_MAX) return false;
-  *value = static_cast<int>(wide);
-  return true;
-}
-
-// Whole-token finite decimal number made of "-0123456789.Ee" only (no plus
-// signs, no "inf" or "nan").
-template <typename Real>
-bool parseNumber(std::string_view token, Real *value) {
-  if (token.empty()) return false;
-  for (char c : token) {
-    if (!((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E')) return false;
-  }
-  const char *end = token.data() + token.size();
-  const auto result = std::from_chars(token.data(), end, *value);
-  return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
-}
-
-// One header line, line feed included; false at the end of the file, on a
-// zero byte or past the line limit.
-bool readHeaderLine(FILE *file, std::string *line) {
-  for (;;) {
-    const int c = std::getc(file);
-    if (c == EOF || c == '\0' || line->size() > vy_MQOParser::kMaxLineLength + 1) return false;
-    line->push_back(static_cast<char>(c));
-    if (c == '\n') return true;
-  }
-}
-
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
-
-bool expect(TokenCursor *cursor, const char *text) { return cursor->next() == text; }
+using TokenCursor = vy_ParserBase::TokenCursor;
 
 // "(" number ")" as in dif(0.8).
 bool parseOneNumberGroup(TokenCursor *cursor, float *value) {
-  return expect(cursor, "(") && parseNumber(cursor->next(), value) && expect(cursor, ")");
+  return cursor->take("(") && vy_ParserBase::parseNumber(cursor->next(), value) &&
+         cursor->take(")");
 }
 
 }  // namespace
@@ -123,6 +46,48 @@ bool vy_MQOParser::hasTarget() const {
   return getParserData() != nullptr || meshTarget_ != nullptr;
 }
 
+bool vy_MQOParser::fail(Failure failure) {
+  failure_ = failure;
+  return false;
+}
+
+bool vy_MQOParser::failReading(const LineReader &lines, Failure atEnd) {
+  switch (lines.status()) {
+    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
+    case LineReader::Status::ReadError: return fail(Failure::ReadError);
+    default: return fail(atEnd);
+  }
+}
+
+const char *vy_MQOParser::failureName(Failure failure) {
+  switch (failure) {
+    case Failure::None: return "None";
+    case Failure::NoTarget: return "NoTarget";
+    case Failure::NoText: return "NoText";
+    case Failure::CannotOpen: return "CannotOpen";
+    case Failure::ReadError: return "ReadError";
+    case Failure::NotText: return "NotText";
+    case Failure::BadHeader: return "BadHeader";
+    case Failure::BadCount: return "BadCount";
+    case Failure::ChunkInsideData: return "ChunkInsideData";
+    case Failure::ChunksTooDeep: return "ChunksTooDeep";
+    case Failure::BadVertexLine: return "BadVertexLine";
+    case Failure::TooManyVertices: return "TooManyVertices";
+    case Failure::TooFewVertices: return "TooFewVertices";
+    case Failure::BadCornerCount: return "BadCornerCount";
+    case Failure::BadVertexGroup: return "BadVertexGroup";
+    case Failure::BadMaterialGroup: return "BadMaterialGroup";
+    case Failure::BadCoordinateGroup: return "BadCoordinateGroup";
+    case Failure::FaceWithoutVertices: return "FaceWithoutVertices";
+    case Failure::BadMaterialLine: return "BadMaterialLine";
+    case Failure::DataCutOff: return "DataCutOff";
+    case Failure::VertexOutOfRange: return "VertexOutOfRange";
+    case Failure::FaceWithoutCoords: return "FaceWithoutCoords";
+    case Failure::TargetRefused: return "TargetRefused";
+  }
+  return "?";
+}
+
 std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
   if (face >= faceHasCoords_.size() || !faceHasCoords_[face]) return {};
   const auto first = faceCoords_.begin() + static_cast<std::ptrdiff_t>(face * kTriangleCorners);
@@ -133,34 +98,48 @@ std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
 
 bool vy_MQOParser::readMQOFile(const std::string &file, const std::string &object, int material,
                                bool flag) {
-  if (!hasTarget()) return false;
+  failure_ = Failure::None;
+  if (!hasTarget()) return fail(Failure::NoTarget);
   std::unique_ptr<FILE, int (*)(FILE *)> handle(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!handle) return false;
-
-  // Header test: the first two lines, joined, must be exactly these words.
-  std::string header;
-  if (!readHeaderLine(handle.get(), &header) || !readHeaderLine(handle.get(), &header))
-    return false;
-  static const char *const kHeaderWords[] = {"Metasequoia", "Document", "Format",
-                                             "Text",        "Ver",      "1.0"};
-  for (const char *word : kHeaderWords) {
-    if (popWord(&header, "") != word) return false;
-  }
-  if (!popWord(&header, "").empty()) return false;
-
+  if (!handle) return fail(Failure::CannotOpen);
+  LineReader lines(handle.get());
+  if (!readHeader(&lines)) return false;
   resetRead(object, material);
-  if (!parseFile(handle.get())) return false;
+  if (!parseText(&lines)) return false;
   handle.reset();
   return finishRead(flag);
 }
 
 bool vy_MQOParser::readMQOData(const char *text, const std::string &object, int material,
                                bool flag) {
-  if (!hasTarget() || !text) return false;
+  failure_ = Failure::None;
+  if (!hasTarget()) return fail(Failure::NoTarget);
+  if (!text) return fail(Failure::NoText);
   resetRead(object, material);
-  const char *end = text + std::strlen(text);
-  if (parseLines(text, end) == nullptr || !finishText()) return false;
+  LineReader lines{std::string_view(text)};
+  if (!parseText(&lines)) return false;
   return finishRead(flag);
+}
+
+// The first two lines, joined, must be exactly these words.
+bool vy_MQOParser::readHeader(LineReader *lines) {
+  static const char *const kHeaderWords[] = {"Metasequoia", "Document", "Format",
+                                             "Text",        "Ver",      "1.0"};
+  std::string_view first;
+  std::string_view second;
+  if (!lines->nextUntilLineFeed(&first)) return failReading(*lines, Failure::BadHeader);
+  // Reading the second line ends the view of the first: keep a copy.
+  const std::string firstCopy(first);
+  if (!lines->nextUntilLineFeed(&second)) return failReading(*lines, Failure::BadHeader);
+  TokenCursor firstWords(firstCopy);
+  TokenCursor secondWords(second);
+  for (const char *word : kHeaderWords) {
+    std::string_view token = firstWords.next();
+    if (token.empty()) token = secondWords.next();
+    if (token != word) return fail(Failure::BadHeader);
+  }
+  if (!firstWords.next().empty() || !secondWords.next().empty()) return fail(Failure::BadHeader);
+  return true;
 }
 
 void vy_MQOParser::resetRead(const std::string &object, int material) {
@@ -180,54 +159,16 @@ void vy_MQOParser::resetRead(const std::string &object, int material) {
   objectDepth_ = 0;
 }
 
-// Lines end at a carriage return or a line feed; empty lines are skipped.
-// Returns where the unfinished last line starts (end when there is none),
-// or null when a line fails.
-const char *vy_MQOParser::parseLines(const char *begin, const char *end) {
-  const char *cursor = begin;
-  while (cursor < end) {
-    const char *lineEnd = cursor;
-    while (lineEnd < end && !isLineBreak(*lineEnd)) ++lineEnd;
-    if (lineEnd == end) break;
-    const std::size_t length = static_cast<std::size_t>(lineEnd - cursor);
-    if (length > kMaxLineLength) return nullptr;
-    if (length > 0 && !parseLine(std::string_view(cursor, length))) return nullptr;
-    cursor = lineEnd + 1;
+// Every line of the text; a last line without a break is not read.
+bool vy_MQOParser::parseText(LineReader *lines) {
+  std::string_view line;
+  while (lines->next(&line)) {
+    if (!parseLine(line)) return false;
   }
-  return end - cursor > static_cast<std::ptrdiff_t>(kMaxLineLength) ? nullptr : cursor;
-}
-
-// The file's lines block by block; a line that straddles two blocks is
-// carried over. A last line without a line break is not read.
-bool vy_MQOParser::parseFile(FILE *file) {
-  std::vector<char> block(1 << 16);
-  std::string carried;
-  std::size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
-    const char *begin = block.data();
-    const char *end = begin + got;
-    // Text only: a zero byte means this is not a Metasequoia text file.
-    if (std::memchr(begin, '\0', got) != nullptr) return false;
-    if (!carried.empty()) {
-      const char *lineEnd = std::find_if(begin, end, isLineBreak);
-      carried.append(begin, lineEnd);
-      if (carried.size() > kMaxLineLength) return false;
-      if (lineEnd == end) continue;
-      if (!parseLine(carried)) return false;
-      carried.clear();
-      begin = lineEnd + 1;
-    }
-    const char *rest = parseLines(begin, end);
-    if (rest == nullptr) return false;
-    carried.assign(rest, end);
-  }
-  return std::ferror(file) == 0 && finishText();
-}
-
-// Vertex or face data cut off inside its chunk is incomplete.
-bool vy_MQOParser::finishText() const {
+  if (lines->status() != LineReader::Status::End) return failReading(*lines, Failure::ReadError);
+  // Vertex or face data cut off inside its chunk is incomplete.
   for (const OpenChunk &chunk : openChunks_) {
-    if (chunk.kind == Chunk::Vertex || chunk.kind == Chunk::Face) return false;
+    if (chunk.kind == Chunk::Vertex || chunk.kind == Chunk::Face) return fail(Failure::DataCutOff);
   }
   return true;
 }
@@ -252,8 +193,8 @@ bool vy_MQOParser::insideObject() const { return objectDepth_ > 0; }
 bool vy_MQOParser::openChunk(std::string_view line) {
   const Chunk parent = openChunks_.back().kind;
   // Vertex and face chunks hold data lines only.
-  if (parent == Chunk::Vertex || parent == Chunk::Face) return false;
-  if (static_cast<int>(openChunks_.size()) > kMaxChunkDepth) return false;
+  if (parent == Chunk::Vertex || parent == Chunk::Face) return fail(Failure::ChunkInsideData);
+  if (static_cast<int>(openChunks_.size()) > kMaxChunkDepth) return fail(Failure::ChunksTooDeep);
 
   std::string head(line.substr(0, line.find('{')));
   trimString(&head);
@@ -268,8 +209,8 @@ bool vy_MQOParser::openChunk(std::string_view line) {
     kind = Chunk::Material;
   } else if ((name == "vertex" || name == "face") && insideObject()) {
     long long count = 0;
-    if (!value.empty() && !parseInteger(value, &count)) return false;
-    if (count < 0 || count > INT_MAX) return false;
+    if (!value.empty() && !parseInteger(value, &count)) return fail(Failure::BadCount);
+    if (count < 0 || count > INT_MAX) return fail(Failure::BadCount);
     if (name == "vertex") {
       kind = Chunk::Vertex;
       declaredVertices_ = count;
@@ -291,29 +232,31 @@ bool vy_MQOParser::closeChunk() {
   const Chunk kind = openChunks_.back().kind;
   openChunks_.pop_back();
   if (kind == Chunk::Object) --objectDepth_;
-  if (kind == Chunk::Vertex) return static_cast<long long>(vertices_.size()) == declaredVertices_;
+  if (kind == Chunk::Vertex && static_cast<long long>(vertices_.size()) != declaredVertices_)
+    return fail(Failure::TooFewVertices);
   return true;
 }
 
 // "x y z"; missing coordinates read as 0.
 bool vy_MQOParser::parseVertexLine(std::string_view line) {
-  TokenCursor cursor(line, false);
+  TokenCursor cursor(line);
   double xyz[3] = {0.0, 0.0, 0.0};
   for (double &value : xyz) {
     const std::string_view token = cursor.next();
-    if (!token.empty() && !parseNumber(token, &value)) return false;
+    if (!token.empty() && !parseNumber(token, &value)) return fail(Failure::BadVertexLine);
   }
   if (static_cast<long long>(vertices_.size()) >= declaredVertices_)
-    return false;  // more vertex lines than the chunk announced
+    return fail(Failure::TooManyVertices);
   vertices_.emplace_back(xyz[0], xyz[1], xyz[2]);
   return true;
 }
 
 // "n V(...) M(m) UV(...)" with n = 3 or 4; other groups are skipped.
 bool vy_MQOParser::parseFaceLine(std::string_view line) {
-  TokenCursor cursor(line, true);
+  TokenCursor cursor(line, brackets());
   int corners = 0;
-  if (!parseInt(cursor.next(), &corners) || (corners != 3 && corners != 4)) return false;
+  if (!parseInteger(cursor.next(), &corners) || (corners != 3 && corners != 4))
+    return fail(Failure::BadCornerCount);
 
   int vertex[4] = {0, 0, 0, 0};
   vy_TexCoord coord[4];
@@ -322,33 +265,35 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
   int material = -1;
   for (std::string_view token = cursor.next(); !token.empty(); token = cursor.next()) {
     if (token == "V") {
-      if (!expect(&cursor, "(")) return false;
+      if (!cursor.take("(")) return fail(Failure::BadVertexGroup);
       for (int i = 0; i < corners; ++i) {
-        long long number = 0;
-        if (!parseInteger(cursor.next(), &number) || number < 0 || number >= INT_MAX) return false;
-        vertex[i] = static_cast<int>(number) + 1;
+        int number = 0;
+        if (!parseInteger(cursor.next(), &number) || number < 0 || number == INT_MAX)
+          return fail(Failure::BadVertexGroup);
+        vertex[i] = number + 1;
       }
-      if (!expect(&cursor, ")")) return false;
+      if (!cursor.take(")")) return fail(Failure::BadVertexGroup);
       std::swap(vertex[0], vertex[2]);
       hasVertices = true;
     } else if (token == "M") {
-      if (!expect(&cursor, "(") || !parseInt(cursor.next(), &material) || !expect(&cursor, ")"))
-        return false;
+      if (!cursor.take("(") || !parseInteger(cursor.next(), &material) || !cursor.take(")"))
+        return fail(Failure::BadMaterialGroup);
     } else if (token == "UV") {
-      if (!expect(&cursor, "(")) return false;
+      if (!cursor.take("(")) return fail(Failure::BadCoordinateGroup);
       for (int i = 0; i < corners; ++i) {
         double u = 0.0;
         double v = 0.0;
-        if (!parseNumber(cursor.next(), &u) || !parseNumber(cursor.next(), &v)) return false;
+        if (!parseNumber(cursor.next(), &u) || !parseNumber(cursor.next(), &v))
+          return fail(Failure::BadCoordinateGroup);
         coord[i].set(u, 1.0 - v);
       }
-      if (!expect(&cursor, ")")) return false;
+      if (!cursor.take(")")) return fail(Failure::BadCoordinateGroup);
       std::swap(coord[0], coord[2]);
       hasCoords = true;
     }
   }
   // A face must say which vertices it joins.
-  if (!hasVertices) return false;
+  if (!hasVertices) return fail(Failure::FaceWithoutVertices);
   if (materialFilter_ >= 0 && material != materialFilter_) return true;
 
   auto addTriangle = [&](int a, int b, int c) {
@@ -366,7 +311,7 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
 
 // "name col(r g b a) dif(d) amb(a) emi(e) spc(s) power(p) ..."
 bool vy_MQOParser::parseMaterialLine(std::string_view line) {
-  TokenCursor cursor(line, true);
+  TokenCursor cursor(line, brackets());
   cursor.next();  // the material's name is not used
   float color[4] = {0.2f, 0.2f, 0.2f, 1.0f};
   float diffuse = 0.0f;
@@ -377,9 +322,9 @@ bool vy_MQOParser::parseMaterialLine(std::string_view line) {
   for (std::string_view token = cursor.next(); !token.empty(); token = cursor.next()) {
     bool ok = true;
     if (token == "col") {
-      ok = expect(&cursor, "(");
+      ok = cursor.take("(");
       for (float &channel : color) ok = ok && parseNumber(cursor.next(), &channel);
-      ok = ok && expect(&cursor, ")");
+      ok = ok && cursor.take(")");
     } else if (token == "dif") {
       ok = parseOneNumberGroup(&cursor, &diffuse);
     } else if (token == "amb") {
@@ -391,7 +336,7 @@ bool vy_MQOParser::parseMaterialLine(std::string_view line) {
     } else if (token == "power") {
       ok = parseOneNumberGroup(&cursor, &power);
     }
-    if (!ok) return false;
+    if (!ok) return fail(Failure::BadMaterialLine);
   }
 
   vy_Material material;
@@ -408,7 +353,7 @@ bool vy_MQOParser::parseMaterialLine(std::string_view line) {
 // ------------------------------------------------------------ after reading
 
 bool vy_MQOParser::finishRead(bool flag) {
-  if (!checkVertexNumbers()) return false;
+  if (!checkVertexNumbers()) return fail(Failure::VertexOutOfRange);
   dropUnusedVertices();
   std::vector<std::vector<int>> duplicates;
   if (seamSplit_)
@@ -419,11 +364,12 @@ bool vy_MQOParser::finishRead(bool flag) {
   if (meshTarget_) {
     // A mesh triangle needs its three coordinates.
     for (unsigned char has : faceHasCoords_) {
-      if (!has) return false;
+      if (!has) return fail(Failure::FaceWithoutCoords);
     }
-    if (!meshTarget_->setTriNum(static_cast<int>(faces_.size()))) return false;
+    if (!meshTarget_->setTriNum(static_cast<int>(faces_.size())))
+      return fail(Failure::TargetRefused);
   }
-  if (getParserData() && !buildShape(flag)) return false;
+  if (getParserData() && !buildShape(flag)) return fail(Failure::TargetRefused);
   if (meshTarget_) fillMesh();
   if (ifsTarget_) {
     ifsTarget_->setSeamDuplicates(std::move(duplicates));

@@ -32,13 +32,38 @@ class _vy_MQOPropertyList : public vy_TreeBaseObject {
 //
 // The file is untrusted: every count and index in it is checked against the
 // data actually read, nothing is allocated from a declared count, and any
-// malformed line makes the whole read answer false.
+// malformed line makes the whole read answer false. Like every file reader
+// it reports nothing; getFailure tells why the last read answered false.
 class vy_MQOParser : public vy_ParserBase {
  public:
-  // Longest line accepted, line break not counted.
-  static constexpr std::size_t kMaxLineLength = 510;
   // Deepest chunk nesting accepted; real files nest three or four levels.
   static constexpr int kMaxChunkDepth = 64;
+
+  enum class Failure {
+    None,
+    NoTarget,            // neither a shape nor a mesh to fill
+    NoText,              // a null text
+    CannotOpen,          // the file cannot be opened
+    ReadError,           // the file cannot be read to its end
+    NotText,             // a zero byte in the file
+    BadHeader,           // not "Metasequoia Document Format Text Ver 1.0"
+    BadCount,            // a vertex or face count that is negative, text or too large
+    ChunkInsideData,     // a chunk opened inside a vertex or face chunk
+    ChunksTooDeep,       // chunks nested deeper than kMaxChunkDepth
+    BadVertexLine,       // a coordinate that is not a number
+    TooManyVertices,     // more vertex lines than the chunk announced
+    TooFewVertices,      // the vertex chunk closed before its count was reached
+    BadCornerCount,      // a face whose corner count is not 3 or 4
+    BadVertexGroup,      // a malformed V(...) group
+    BadMaterialGroup,    // a malformed M(...) group
+    BadCoordinateGroup,  // a malformed UV(...) group
+    FaceWithoutVertices, // a face line without a V(...) group
+    BadMaterialLine,     // a malformed group of a material line
+    DataCutOff,          // the text ends inside a vertex or face chunk
+    VertexOutOfRange,    // a face names a vertex the object does not have
+    FaceWithoutCoords,   // a mesh target needs three coordinates per face
+    TargetRefused,       // the shape or the mesh refused the data
+  };
 
   vy_MQOParser();
   ~vy_MQOParser() override;
@@ -67,6 +92,9 @@ class vy_MQOParser : public vy_ParserBase {
   const std::vector<int> &getFaceMaterials() const { return faceMaterials_; }
   const std::vector<vy_Material> &getMaterials() const { return materials_; }
   const vy_Tree *getChunkTree() const { return chunkTree_.get(); }
+  // Why the last read answered false; None after a successful one.
+  Failure getFailure() const { return failure_; }
+  static const char *failureName(Failure failure);
 
  private:
   enum class Chunk { Root, Other, Object, Material, Vertex, Face };
@@ -76,10 +104,13 @@ class vy_MQOParser : public vy_ParserBase {
   };
 
   bool hasTarget() const;
+  // Records why the read fails; returns false for the caller to pass on.
+  bool fail(Failure failure);
+  // Why the lines ran out: a zero byte, a read error, or else atEnd.
+  bool failReading(const LineReader &lines, Failure atEnd);
+  bool readHeader(LineReader *lines);
   void resetRead(const std::string &object, int material);
-  const char *parseLines(const char *begin, const char *end);
-  bool parseFile(FILE *file);
-  bool finishText() const;
+  bool parseText(LineReader *lines);
   bool parseLine(std::string_view line);
   bool openChunk(std::string_view line);
   bool closeChunk();
@@ -116,4 +147,5 @@ class vy_MQOParser : public vy_ParserBase {
   long long declaredVertices_ = -1;
   std::vector<OpenChunk> openChunks_;
   int objectDepth_ = 0;
+  Failure failure_ = Failure::None;
 };

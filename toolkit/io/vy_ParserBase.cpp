@@ -1,13 +1,19 @@
 #include <toolkit/io/vy_ParserBase.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#if __has_include(<fast_float/fast_float.h>)
+#include <fast_float/fast_float.h>
+#define VY_HAVE_FAST_FLOAT 1
+#endif
+
 namespace {
 
-const char kBasicSeparators[] = " \t\n\r,";
 const char kWordBounds[] = " \t\n\r,[]{}";
 
 template <typename T>
@@ -45,6 +51,24 @@ bool isWordBound(const std::string &text, size_t pos) {
   return std::strchr(kWordBounds, text[pos]) != nullptr && text[pos] != '\0';
 }
 
+bool isNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+template <typename Real>
+bool parseReal(std::string_view token, Real *value) {
+  if (token.empty() || value == nullptr) return false;
+  for (char c : token)
+    if (!isNumberChar(c)) return false;
+  const char *end = token.data() + token.size();
+#ifdef VY_HAVE_FAST_FLOAT
+  const auto result = fast_float::from_chars(token.data(), end, *value);
+#else
+  const auto result = std::from_chars(token.data(), end, *value);
+#endif
+  return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
+}
+
 }  // namespace
 
 void vy_ParserBase::addCommentMarker(const std::string &marker) {
@@ -54,19 +78,25 @@ void vy_ParserBase::addCommentMarker(const std::string &marker) {
   commentMarkers_.push_back(marker);
 }
 
+const vy_ParserBase::CharSet &vy_ParserBase::brackets() {
+  static const CharSet set("()[]{}");
+  return set;
+}
+
+const vy_ParserBase::CharSet &vy_ParserBase::noExtra() {
+  static const CharSet set;
+  return set;
+}
+
 std::string vy_ParserBase::popWord(std::string *line, const std::string &extra) const {
   if (line == nullptr) return std::string();
-  const size_t first = line->find_first_not_of(kBasicSeparators);
-  if (first == std::string::npos) return std::string();
-  if (!extra.empty() && extra.find((*line)[first]) != std::string::npos) {
-    std::string token(1, (*line)[first]);
-    line->erase(0, first + 1);
-    return token;
-  }
-  const size_t end = line->find_first_of(std::string(kBasicSeparators) + extra, first);
-  std::string token = line->substr(first, end == std::string::npos ? std::string::npos : end - first);
-  line->erase(0, end);  // end == npos erases everything
-  return token;
+  const CharSet extraSet(extra);
+  TokenCursor cursor(*line, extra.empty() ? noExtra() : extraSet);
+  const std::string_view token = cursor.next();
+  if (token.empty()) return std::string();  // only separators: line stays as it is
+  std::string result(token);
+  line->erase(0, line->size() - cursor.rest().size());
+  return result;
 }
 
 void vy_ParserBase::trimString(std::string *s) const {
@@ -100,6 +130,29 @@ float vy_ParserBase::toFloat(const std::string &s) const {
 
 double vy_ParserBase::toDouble(const std::string &s) const {
   return std::strtod(s.c_str(), nullptr);
+}
+
+bool vy_ParserBase::parseInteger(std::string_view token, long long *value) {
+  if (token.empty() || value == nullptr) return false;
+  const char *end = token.data() + token.size();
+  const auto result = std::from_chars(token.data(), end, *value);
+  return result.ec == std::errc() && result.ptr == end;
+}
+
+bool vy_ParserBase::parseInteger(std::string_view token, int *value) {
+  long long wide = 0;
+  if (value == nullptr || !parseInteger(token, &wide) || wide < INT_MIN || wide > INT_MAX)
+    return false;
+  *value = static_cast<int>(wide);
+  return true;
+}
+
+bool vy_ParserBase::parseNumber(std::string_view token, double *value) {
+  return parseReal(token, value);
+}
+
+bool vy_ParserBase::parseNumber(std::string_view token, float *value) {
+  return parseReal(token, value);
 }
 
 void vy_ParserBase::toLower(std::string *s) const {
@@ -201,4 +254,84 @@ bool vy_ParserBase::writeFloatData(const float *data, int count, FILE *file) {
 }
 bool vy_ParserBase::writeDoubleData(const double *data, int count, FILE *file) {
   return writeValues(data, count, file);
+}
+
+// ------------------------------------------------------------ line reader
+
+vy_ParserBase::LineReader::LineReader(FILE *file, std::size_t blockSize)
+    : file_(file), block_(std::max<std::size_t>(blockSize, 16)) {
+  begin_ = end_ = block_.data();
+  if (file_ == nullptr) {
+    status_ = Status::ReadError;
+    return;
+  }
+  // The size left after the current position, when the file can tell it.
+  const long here = std::ftell(file_);
+  if (here >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file_);
+    if (size >= here) fileLeft_ = size - here;
+    if (std::fseek(file_, here, SEEK_SET) != 0) status_ = Status::ReadError;
+  }
+}
+
+vy_ParserBase::LineReader::LineReader(std::string_view text)
+    : begin_(text.data()), end_(text.data() + text.size()) {}
+
+std::size_t vy_ParserBase::LineReader::remainingBytes() const {
+  return static_cast<std::size_t>(end_ - begin_) + static_cast<std::size_t>(fileLeft_);
+}
+
+// Keeps the unread part, moved to the front of the block (which grows when
+// that part fills it), and reads more behind it.
+bool vy_ParserBase::LineReader::refill() {
+  if (file_ == nullptr || status_ != Status::Reading) return false;
+  const std::size_t kept = static_cast<std::size_t>(end_ - begin_);
+  if (kept > 0 && begin_ != block_.data()) std::memmove(block_.data(), begin_, kept);
+  if (kept == block_.size()) block_.resize(block_.size() * 2);
+  const std::size_t got = std::fread(block_.data() + kept, 1, block_.size() - kept, file_);
+  begin_ = block_.data();
+  end_ = begin_ + kept + got;
+  fileLeft_ = std::max<long long>(0, fileLeft_ - static_cast<long long>(got));
+  if (got == 0) {
+    status_ = std::ferror(file_) ? Status::ReadError : Status::End;
+    return false;
+  }
+  if (std::memchr(begin_ + kept, '\0', got) != nullptr) {
+    status_ = Status::ZeroByte;
+    return false;
+  }
+  return true;
+}
+
+template <typename IsBreak>
+bool vy_ParserBase::LineReader::nextLine(std::string_view *line, IsBreak isBreak, bool skipEmpty) {
+  if (line == nullptr || status_ != Status::Reading) return false;
+  std::size_t scanned = 0;  // bytes after begin_ known to hold no break
+  for (;;) {
+    const char *p = begin_ + scanned;
+    while (p < end_ && !isBreak(*p)) ++p;
+    if (p < end_) {
+      if (p == begin_ && skipEmpty) {
+        begin_ = p + 1;
+        scanned = 0;
+        continue;
+      }
+      *line = std::string_view(begin_, static_cast<std::size_t>(p - begin_));
+      begin_ = p + 1;
+      return true;
+    }
+    scanned = static_cast<std::size_t>(end_ - begin_);
+    if (!refill()) {
+      if (status_ == Status::Reading) status_ = Status::End;
+      return false;
+    }
+  }
+}
+
+bool vy_ParserBase::LineReader::next(std::string_view *line) {
+  return nextLine(line, [](char c) { return c == '\n' || c == '\r'; }, true);
+}
+
+bool vy_ParserBase::LineReader::nextUntilLineFeed(std::string_view *line) {
+  return nextLine(line, [](char c) { return c == '\n'; }, false);
 }

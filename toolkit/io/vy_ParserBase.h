@@ -2,15 +2,22 @@
 // text and binary helpers the readers share.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class vy_ParserData;
 
 class vy_ParserBase {
  public:
+  class CharSet;
+  class TokenCursor;
+  class LineReader;
+
   vy_ParserBase() = default;
   virtual ~vy_ParserBase() = default;
   vy_ParserBase(const vy_ParserBase &) = delete;
@@ -41,6 +48,16 @@ class vy_ParserBase {
   // Position of word as a whole word in text from start, or -1.
   int findWord(const std::string &text, const std::string &word, int start) const;
 
+  // --- whole-token numbers, for readers that refuse what is not a number
+  // (isIntString and toInt accept "", "--" or "1-2" and read them as 0).
+  // An optional minus sign and decimal digits, nothing else, in range.
+  static bool parseInteger(std::string_view token, long long *value);
+  static bool parseInteger(std::string_view token, int *value);
+  // A finite decimal number made of "-0123456789.Ee" only: no plus sign,
+  // no "inf" or "nan", no blanks.
+  static bool parseNumber(std::string_view token, double *value);
+  static bool parseNumber(std::string_view token, float *value);
+
   // --- line and word reading
   // One line of at most kMaxLineLength characters, its line break included.
   // A last line without a line break counts as missing.
@@ -65,10 +82,105 @@ class vy_ParserBase {
 
   static constexpr int kMaxLineLength = 65534;
 
+  // --- the characters popWord cuts at
+  static bool isBasicSeparator(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+  }
+  // "()[]{}", the brackets that many formats group values with.
+  static const CharSet &brackets();
+  static const CharSet &noExtra();
+
  protected:
   std::vector<std::string> commentMarkers_;
   vy_ParserData *target_ = nullptr;
 
  private:
   std::vector<char> lineBuffer_;
+};
+
+// A set of characters kept as a table, so that a cursor tests each
+// character of a line once.
+class vy_ParserBase::CharSet {
+ public:
+  CharSet() = default;
+  explicit CharSet(std::string_view chars) {
+    for (char c : chars) member_[static_cast<unsigned char>(c)] = true;
+  }
+  bool contains(char c) const { return member_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> member_{};
+};
+
+// Cuts tokens off the front of a text the way popWord does, but moves over
+// a view instead of erasing the front of a string: a line of any length
+// costs one pass. Each character of extra is a token of its own and also
+// ends the token before it.
+class vy_ParserBase::TokenCursor {
+ public:
+  explicit TokenCursor(std::string_view text, const CharSet &extra = noExtra())
+      : rest_(text), extra_(&extra) {}
+
+  // The next token, or an empty view when only separators are left.
+  std::string_view next() {
+    std::size_t start = 0;
+    while (start < rest_.size() && isBasicSeparator(rest_[start])) ++start;
+    if (start == rest_.size()) {
+      rest_ = std::string_view();
+      return rest_;
+    }
+    std::size_t stop = start + 1;
+    if (!extra_->contains(rest_[start])) {
+      while (stop < rest_.size() && !isBasicSeparator(rest_[stop]) &&
+             !extra_->contains(rest_[stop]))
+        ++stop;
+    }
+    const std::string_view token = rest_.substr(start, stop - start);
+    rest_.remove_prefix(stop);
+    return token;
+  }
+  // True when the next token is exactly text (and then it is consumed).
+  bool take(std::string_view text) { return next() == text; }
+  // What is not cut yet, starting with the character that ended the last token.
+  std::string_view rest() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+  const CharSet *extra_;
+};
+
+// Lines of a file or of a text in memory, of any length, as views that stay
+// valid until the next call. The file is read in large blocks; a line that
+// does not fit the block makes the block grow, it is never cut.
+class vy_ParserBase::LineReader {
+ public:
+  enum class Status { Reading, End, ReadError, ZeroByte };
+
+  explicit LineReader(FILE *file, std::size_t blockSize = std::size_t(1) << 20);
+  explicit LineReader(std::string_view text);
+
+  // Next non-empty line; lines end at a line feed or a carriage return, so
+  // the empty line between CR and LF is skipped. A last line without a
+  // break is not handed out. False at the end of the text, on a read error
+  // or on a zero byte in a file (a text file has none); status() tells.
+  bool next(std::string_view *line);
+  // Next line up to a line feed, empty lines included; the line feed is
+  // left off and a carriage return before it stays in the line.
+  bool nextUntilLineFeed(std::string_view *line);
+  Status status() const { return status_; }
+  // Bytes not yet handed out or skipped: what is left of the text, or of a
+  // file whose size is known (0 otherwise); an upper bound for reserving.
+  std::size_t remainingBytes() const;
+
+ private:
+  template <typename IsBreak>
+  bool nextLine(std::string_view *line, IsBreak isBreak, bool skipEmpty);
+  bool refill();
+
+  FILE *file_ = nullptr;
+  std::vector<char> block_;
+  const char *begin_ = nullptr;  // unread part of the current block or text
+  const char *end_ = nullptr;
+  long long fileLeft_ = 0;  // bytes of the file after the block
+  Status status_ = Status::Reading;
 };

@@ -1,7 +1,6 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <toolkit/io/vy_D3DXAnimation.h>
-#include <toolkit/io/vy_MQOParser.h>
 #include <toolkit/render/vy_Report.h>
 
 #include <algorithm>
@@ -16,9 +15,6 @@ constexpr double kTolerance = 1e-12;
 // index range anyway; checking first keeps the count arithmetic exact.
 constexpr int kMaxGeneratorDivide = 1 << 24;
 
-// Material filter that keeps the faces of every material.
-constexpr int kEveryMaterial = -1;
-
 bool divideInRange(int divide) { return divide >= 1 && divide <= kMaxGeneratorDivide; }
 
 }  // namespace
@@ -31,47 +27,6 @@ vy_IndexFaceSet::vy_IndexFaceSet() {
 }
 
 vy_IndexFaceSet::~vy_IndexFaceSet() { unlinkAnimation(); }
-
-// ------------------------------------------------------------- file slots
-// Readers and writers plug in here as their formats are added.
-
-bool vy_IndexFaceSet::readSMFFile(const std::string &) { return false; }
-bool vy_IndexFaceSet::readVRMLFile(const std::string &, bool, bool) { return false; }
-bool vy_IndexFaceSet::readSTLFile(const std::string &, bool, double) { return false; }
-bool vy_IndexFaceSet::readHRCFile(const std::string &) { return false; }
-bool vy_IndexFaceSet::readRDSFile(const std::string &, bool) { return false; }
-bool vy_IndexFaceSet::readDXFFile(const std::string &, bool) { return false; }
-bool vy_IndexFaceSet::readMQOFile(const std::string &file, const std::string &object, bool flag,
-                                  bool seamSplit, bool paletteMode) {
-  vy_MQOParser parser;
-  prepareMQOParser(parser, seamSplit, paletteMode);
-  return parser.readMQOFile(file, object, kEveryMaterial, flag);
-}
-bool vy_IndexFaceSet::writeVRMLFile(const std::string &, const std::vector<double> *,
-                                    const std::vector<vy_Vector> *, const vy_Material *, bool) {
-  return false;
-}
-bool vy_IndexFaceSet::writeVRMLFile(const std::string &, const vy_Material *, bool) {
-  return false;
-}
-bool vy_IndexFaceSet::writeSTLFile(const std::string &) { return false; }
-bool vy_IndexFaceSet::writeDXFFile(const std::string &, bool) { return false; }
-bool vy_IndexFaceSet::readMQOData(const char *text, const std::string &object, bool flag,
-                                  bool seamSplit, bool paletteMode) {
-  vy_MQOParser parser;
-  prepareMQOParser(parser, seamSplit, paletteMode);
-  return parser.readMQOData(text, object, kEveryMaterial, flag);
-}
-
-void vy_IndexFaceSet::prepareMQOParser(vy_MQOParser &parser, bool seamSplit, bool paletteMode) {
-  parser.setParserData(this);
-  parser.setSeamSplit(seamSplit);
-  parser.setPaletteMode(paletteMode);
-}
-bool vy_IndexFaceSet::readD3DXFile(const std::string &, const std::string &, bool) {
-  return false;
-}
-bool vy_IndexFaceSet::writeMQOFile(const std::string &) { return false; }
 
 // ----------------------------------------------------------------- building
 

@@ -1,0 +1,73 @@
+// Shared pieces of the solid tests: a recorder that keeps what the
+// operations record, and small structures built with the operations.
+#pragma once
+
+#include <toolkit/solid/vy_Solid.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace vy_test {
+
+class ListRecorder : public vy_OperationRecorder {
+ public:
+  explicit ListRecorder(std::vector<vy_OperationRecord> *out) : out_(out) {}
+  void record(const vy_OperationRecord &command) override { out_->push_back(command); }
+  void clear() override { out_->clear(); }
+
+ private:
+  std::vector<vy_OperationRecord> *out_;
+};
+
+inline std::vector<int> codesOf(const std::vector<vy_OperationRecord> &records) {
+  std::vector<int> codes;
+  for (const auto &r : records) codes.push_back(r.code);
+  return codes;
+}
+
+// A closed wire polygon through the points in order, made as a polygon
+// builder would: a segment, a chain of hanging edges, a closing edge.
+// Returns the half-edge from the first point to the second; the cycle it
+// starts runs through the points in the given order.
+inline vy_Half *makeWirePolygon(vy_Operation &op, const std::vector<vy_Vector> &points) {
+  std::vector<vy_Vertex *> v;
+  for (const auto &p : points) v.push_back(op.MakeVertex(p));
+  vy_Edge *first = op.makeEdge(v[1], v[0]);
+  if (!first) return nullptr;
+  vy_Edge *last = first;
+  for (size_t i = 2; i < v.size(); ++i) {
+    vy_Half *h2 = last->getLeft()->getVertex() == v[i - 1] ? last->getLeft() : last->getRight();
+    vy_Half *h1 = vy_DataAccess::getMate(h2);
+    last = op.makeEdge(v[i - 1], v[i], h1, h2);
+    if (!last) return nullptr;
+  }
+  vy_Half *a = v.back()->getOneHalf();
+  vy_Half *b = v.front()->getOneHalf();
+  if (!op.makeEdge(v.back(), v.front(), vy_DataAccess::getMate(a), a, vy_DataAccess::getMate(b), b)) {
+    return nullptr;
+  }
+  return b;
+}
+
+inline std::vector<vy_Vector> unitSquare() {
+  return {vy_Vector(0, 0, 0), vy_Vector(1, 0, 0), vy_Vector(1, 1, 0), vy_Vector(0, 1, 0)};
+}
+
+// A closed sheet: a polygon with a loop on each side. Returns the inner
+// half-edge from the first point.
+inline vy_Half *makeSheet(vy_Operation &op, const std::vector<vy_Vector> &points) {
+  vy_Half *inner = makeWirePolygon(op, points);
+  if (!inner || !op.makeLoop(inner) || !op.makeLoop(vy_DataAccess::getMate(inner))) return nullptr;
+  return inner;
+}
+
+// A copy of a solid's store, to compare against after an operation.
+inline std::unique_ptr<vy_DataBase> snapshot(const vy_Operation &op) {
+  auto copy = std::make_unique<vy_DataBase>();
+  copy->copyData(*op.getDataBase());
+  return copy;
+}
+
+}  // namespace vy_test

@@ -1,0 +1,812 @@
+#include <toolkit/solid/vy_Operation.h>
+
+#include <toolkit/render/vy_Report.h>
+
+#include <algorithm>
+#include <array>
+#include <unordered_set>
+#include <utility>
+
+namespace {
+
+const char *const kClass = "vy_Operation";
+
+// An ID of a kind with slotCount slots that newX(id) would accept.
+bool releasedOrNext(const vy_IDAdmin &ids, int slotCount, int id) {
+  return id == -1 || (id >= 1 && id <= slotCount && !ids.existID(id));
+}
+
+// Collects the cycle from start along next, without start; false when it
+// does not come back to start within limit steps or a link is missing.
+bool collectCycleAfter(vy_Half *start, int limit, std::vector<vy_Half *> &cycle) {
+  cycle.clear();
+  for (vy_Half *h = start->getNext(); h != start; h = h->getNext()) {
+    if (!h || static_cast<int>(cycle.size()) >= limit) return false;
+    cycle.push_back(h);
+  }
+  return true;
+}
+
+// The half-edges met so far in a walk: a linear search while few (the
+// usual faces), a hash set beyond.
+class HalfSet {
+ public:
+  void insert(const vy_Half *h) {
+    if (count_ < kFew) {
+      few_[count_++] = h;
+      return;
+    }
+    if (large_.empty()) large_.insert(few_.begin(), few_.end());
+    large_.insert(h);
+  }
+  bool contains(const vy_Half *h) const {
+    if (!large_.empty()) return large_.count(h) != 0;
+    return std::find(few_.begin(), few_.begin() + static_cast<long>(count_), h) !=
+           few_.begin() + static_cast<long>(count_);
+  }
+
+ private:
+  static constexpr std::size_t kFew = 32;
+  std::array<const vy_Half *, kFew> few_{};
+  std::size_t count_ = 0;
+  std::unordered_set<const vy_Half *> large_;
+};
+
+}  // namespace
+
+vy_Operation::vy_Operation(vy_DataBase *store) { attachDataBase(store); }
+
+vy_Operation::~vy_Operation() = default;
+
+void vy_Operation::attachDataBase(vy_DataBase *store) {
+  setDataBase(store);
+  if (recorder_) recorder_->clear();
+  historyMode_ = false;
+  setTessellateMode(false);
+  setDrawCacheStale();
+}
+
+// ------------------------------------------------------------- reporting
+
+bool vy_Operation::refuse(const char *operation, int code, const char *message) const {
+  vy_ReportError(kClass, operation, code, message);
+  return false;
+}
+
+bool vy_Operation::refuseForeign(const char *operation) const {
+  return refuse(operation, 0, "Foreign Element Error.");
+}
+
+bool vy_Operation::refuseIDs(const char *operation) const {
+  return refuse(operation, 0, "Element ID Error.");
+}
+
+void vy_Operation::record(vy_OperationCode code, std::initializer_list<int> ints,
+                          std::initializer_list<bool> bools,
+                          std::initializer_list<vy_Vector> vectors) {
+  vy_OperationRecord command;
+  command.code = code;
+  command.ints.assign(ints);
+  command.bools.assign(bools);
+  command.vectors.assign(vectors);
+  recorder_->record(command);
+}
+
+// ------------------------------------------------------- element functions
+
+bool vy_Operation::vertexIDFree(int id) const {
+  const vy_DataBase *s = getDataBase();
+  return releasedOrNext(s->getVertexIDAdmin(), s->getVertexSlotCount(), id);
+}
+
+bool vy_Operation::edgeIDFree(int id) const {
+  const vy_DataBase *s = getDataBase();
+  return releasedOrNext(s->getEdgeIDAdmin(), s->getEdgeSlotCount(), id);
+}
+
+bool vy_Operation::halfIDsFree(int idA, int idB) const {
+  const vy_DataBase *s = getDataBase();
+  return releasedOrNext(s->getHalfIDAdmin(), s->getHalfSlotCount(), idA) &&
+         releasedOrNext(s->getHalfIDAdmin(), s->getHalfSlotCount(), idB) &&
+         (idA == -1 || idA != idB);
+}
+
+bool vy_Operation::loopIDFree(int id) const {
+  const vy_DataBase *s = getDataBase();
+  return releasedOrNext(s->getLoopIDAdmin(), s->getLoopSlotCount(), id);
+}
+
+vy_Vertex *vy_Operation::createVertex(int id, const vy_Vector &pos) {
+  vy_DataBase *s = getDataBase();
+  vy_Vertex *v = id == -1 ? s->newVertex() : s->newVertex(id);
+  v->setPosition(pos);
+  cacheVertex(v);
+  return v;
+}
+
+vy_Edge *vy_Operation::createEdge(int id) {
+  vy_DataBase *s = getDataBase();
+  vy_Edge *e = id == -1 ? s->newEdge() : s->newEdge(id);
+  cacheEdge(e);
+  return e;
+}
+
+void vy_Operation::createHalves(int idA, int idB, vy_Half *&a, vy_Half *&b) {
+  vy_DataBase *s = getDataBase();
+  auto issue = [s](int id) { return id == -1 ? s->newHalf() : s->newHalf(id); };
+  if (idA == -1 && idB != -1) {
+    b = issue(idB);
+    a = issue(idA);
+  } else {
+    a = issue(idA);
+    b = issue(idB);
+  }
+}
+
+vy_Loop *vy_Operation::createLoop(int id) {
+  vy_DataBase *s = getDataBase();
+  vy_Loop *l = id == -1 ? s->newLoop() : s->newLoop(id);
+  cacheLoop(l);
+  return l;
+}
+
+void vy_Operation::eraseVertexElement(vy_Vertex *v) {
+  getDataBase()->eraseVertex(v->getID());
+  setDrawVertexListStale();
+}
+
+void vy_Operation::eraseEdgeElements(vy_Edge *e) {
+  vy_DataBase *s = getDataBase();
+  s->eraseHalf(e->getLeft()->getID());
+  s->eraseHalf(e->getRight()->getID());
+  s->eraseEdge(e->getID());
+  setDrawEdgeListStale();
+}
+
+void vy_Operation::eraseLoopElement(vy_Loop *l) {
+  getDataBase()->eraseLoop(l->getID());
+  setDrawLoopListStale();
+}
+
+// ----------------------------------------------------------------- marks
+
+void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
+  markVertex(v);
+  forEachHalfAroundVertex(v, [this](vy_Half *h) {
+    if (vy_Loop *l = h->getLoop()) {
+      forEachHalfOfCycle(l->getOneHalf(), [](vy_Half *x) { markVertex(x->getVertex()); });
+    }
+  });
+}
+
+void vy_Operation::markLoopsAroundVertex(vy_Vertex *v) const {
+  forEachHalfAroundVertex(v, [](vy_Half *h) { markLoop(h->getLoop()); });
+}
+
+// -------------------------------------------------------------- vertices
+
+vy_Vertex *vy_Operation::MakeVertex(const vy_Vector &pos, int id) {
+  if (!getDataBase()) return nullptr;
+  if (!vertexIDFree(id)) return refuseIDs("MakeVertex"), nullptr;
+  vy_Vertex *v = createVertex(id, pos);
+  if (recording()) record(VY_OP_MAKE_VERTEX, {v->getID()}, {}, {pos});
+  return v;
+}
+
+bool vy_Operation::DeleteVertex(vy_Vertex *v) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !v) return false;
+  if (!s->owns(v)) return refuseForeign("DeleteVertex");
+  if (v->getOneHalf()) return refuse("DeleteVertex", 1, "Vertex Connection Error.");
+  const int id = v->getID();
+  const vy_Vector pos = v->getPosition();
+  eraseVertexElement(v);
+  if (recording()) record(VY_OP_DELETE_VERTEX, {id}, {}, {pos});
+  return true;
+}
+
+bool vy_Operation::MoveVertex(vy_Vertex *v, const vy_Vector &pos) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !v) return false;
+  if (!s->owns(v)) return refuseForeign("MoveVertex");
+  const vy_Vector old = v->getPosition();
+  v->setPosition(pos);
+  cachePosition(v);
+  markLoopsAroundVertex(v);
+  refreshAroundVertex(v);
+  if (recording()) record(VY_OP_MOVE_VERTEX, {v->getID()}, {}, {old, pos});
+  return true;
+}
+
+// ----------------------------------------------------------------- edges
+
+vy_Edge *vy_Operation::MakeEdge1(vy_Vertex *vs, vy_Vertex *ve, int edgeID, int leftID,
+                                 int rightID) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !vs || !ve) return nullptr;
+  if (!s->owns(vs) || !s->owns(ve)) return refuseForeign("MakeEdge1"), nullptr;
+  // A segment from a vertex to itself would give the vertex two cycles.
+  if (vs->getOneHalf() || ve->getOneHalf() || vs == ve) {
+    return refuse("MakeEdge1", 1, "Vertex Topology Error."), nullptr;
+  }
+  if (!edgeIDFree(edgeID) || !halfIDsFree(leftID, rightID)) return refuseIDs("MakeEdge1"), nullptr;
+
+  vy_Edge *e = createEdge(edgeID);
+  vy_Half *p = nullptr;
+  vy_Half *q = nullptr;
+  createHalves(leftID, rightID, p, q);
+  p->setVertex(vs), p->setEdge(e), p->setNext(q), p->setPrev(q);
+  q->setVertex(ve), q->setEdge(e), q->setNext(p), q->setPrev(p);
+  e->setLeft(p), e->setRight(q);
+  vs->setOneHalf(p);
+  ve->setOneHalf(q);
+  markVertex(vs);
+  markVertex(ve);
+  if (recording()) {
+    record(VY_OP_MAKE_EDGE1, {vs->getID(), ve->getID(), e->getID(), p->getID(), q->getID()});
+  }
+  return e;
+}
+
+vy_Edge *vy_Operation::MakeEdge2(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2,
+                                 bool keepSides, bool moveOneHalf, int edgeID, int startHalfID,
+                                 int endHalfID) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !vs || !ve) return nullptr;
+  if (!s->owns(vs) || !s->owns(ve)) return refuseForeign("MakeEdge2"), nullptr;
+  if (!vs->getOneHalf() || ve->getOneHalf()) {
+    return refuse("MakeEdge2", 1, "Vertex Topology Error."), nullptr;
+  }
+  if (!h1 || !h2) return refuse("MakeEdge2", 2, "Half Edge Null Pointer Error."), nullptr;
+  if (!s->owns(h1) || !s->owns(h2)) return refuseForeign("MakeEdge2"), nullptr;
+  if (h1->getNext() != h2 || h2->getPrev() != h1 || h2->getVertex() != vs) {
+    return refuse("MakeEdge2", 3, "Half Edge Topology Error."), nullptr;
+  }
+  if (h1->getLoop() || h2->getLoop()) return refuse("MakeEdge2", 4, "Half Edge Has Loop Error."), nullptr;
+  if (!edgeIDFree(edgeID) || !halfIDsFree(startHalfID, endHalfID)) {
+    return refuseIDs("MakeEdge2"), nullptr;
+  }
+
+  vy_Edge *e = createEdge(edgeID);
+  vy_Half *p = nullptr;
+  vy_Half *q = nullptr;
+  createHalves(startHalfID, endHalfID, p, q);
+  p->setVertex(vs), p->setEdge(e), p->setPrev(h1), p->setNext(q);
+  h1->setNext(p);
+  q->setVertex(ve), q->setEdge(e), q->setPrev(p), q->setNext(h2);
+  h2->setPrev(q);
+  ve->setOneHalf(q);
+  e->setLeft(keepSides ? p : q);
+  e->setRight(keepSides ? q : p);
+  if (moveOneHalf) vs->setOneHalf(p);
+  markVertex(vs);
+  markVertex(ve);
+  if (recording()) {
+    record(VY_OP_MAKE_EDGE2, {ve->getID(), h1->getID(), e->getID(), p->getID(), q->getID()},
+           {keepSides, moveOneHalf});
+  }
+  return e;
+}
+
+vy_Edge *vy_Operation::MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2,
+                                 vy_Half *h3, vy_Half *h4, bool moveOneHalf1, bool moveOneHalf2,
+                                 int edgeID, int startHalfID, int endHalfID) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !vs || !ve) return nullptr;
+  if (!s->owns(vs) || !s->owns(ve)) return refuseForeign("MakeEdge3"), nullptr;
+  if (!vs->getOneHalf() || !ve->getOneHalf()) {
+    return refuse("MakeEdge3", 1, "Vertex Topology Error."), nullptr;
+  }
+  if (!h1 || !h2 || !h3 || !h4) return refuse("MakeEdge3", 2, "Half Edge Null Pointer Error."), nullptr;
+  if (!s->owns(h1) || !s->owns(h2) || !s->owns(h3) || !s->owns(h4)) {
+    return refuseForeign("MakeEdge3"), nullptr;
+  }
+  // Both ends in one wedge would link h1 to both new half-edges.
+  if (h1->getNext() != h2 || h2->getPrev() != h1 || h2->getVertex() != vs ||
+      h3->getNext() != h4 || h4->getPrev() != h3 || h4->getVertex() != ve || h1 == h3) {
+    return refuse("MakeEdge3", 3, "Half Edge Topology Error."), nullptr;
+  }
+  if (h1->getLoop() || h2->getLoop() || h3->getLoop() || h4->getLoop()) {
+    return refuse("MakeEdge3", 4, "Half Edge Has Loop Error."), nullptr;
+  }
+  if (!edgeIDFree(edgeID) || !halfIDsFree(startHalfID, endHalfID)) {
+    return refuseIDs("MakeEdge3"), nullptr;
+  }
+
+  vy_Edge *e = createEdge(edgeID);
+  vy_Half *p = nullptr;
+  vy_Half *q = nullptr;
+  createHalves(startHalfID, endHalfID, p, q);
+  p->setVertex(vs), p->setEdge(e), p->setPrev(h1), p->setNext(h4);
+  h1->setNext(p);
+  h4->setPrev(p);
+  q->setVertex(ve), q->setEdge(e), q->setPrev(h3), q->setNext(h2);
+  h3->setNext(q);
+  h2->setPrev(q);
+  e->setLeft(p), e->setRight(q);
+  if (moveOneHalf1) vs->setOneHalf(p);
+  if (moveOneHalf2) ve->setOneHalf(q);
+  markVertex(vs);
+  markVertex(ve);
+  if (recording()) {
+    record(VY_OP_MAKE_EDGE3, {h1->getID(), h3->getID(), e->getID(), p->getID(), q->getID()},
+           {moveOneHalf1, moveOneHalf2});
+  }
+  return e;
+}
+
+vy_Edge *vy_Operation::makeEdge(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2,
+                                vy_Half *h3, vy_Half *h4) {
+  if (!vs || !ve) return nullptr;
+  if ((h1 || h2) && !h3 && !h4) return MakeEdge2(vs, ve, h1, h2, true, false);
+  if (!h1 && !h2 && !h3 && !h4) return MakeEdge1(vs, ve);
+  return MakeEdge3(vs, ve, h1, h2, h3, h4, false, false);
+}
+
+bool vy_Operation::DeleteEdge1(vy_Edge *e) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !e) return false;
+  if (!s->owns(e)) return refuseForeign("DeleteEdge1");
+  if (getEdgeStatus(e) != VY_EDGE_UNDEFINED) return refuse("DeleteEdge1", 2, "No UndefEdge Error.");
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
+  if (p->getNext() != q || p->getPrev() != q) {
+    return refuse("DeleteEdge1", 3, "Half Edge Topology Error.");
+  }
+  vy_Vertex *vp = p->getVertex();
+  vy_Vertex *vq = q->getVertex();
+  const int ids[] = {vp->getID(), vq->getID(), e->getID(), p->getID(), q->getID()};
+  vp->setOneHalf(nullptr);
+  vq->setOneHalf(nullptr);
+  eraseEdgeElements(e);
+  markVertex(vp);
+  markVertex(vq);
+  if (recording()) record(VY_OP_DELETE_EDGE1, {ids[0], ids[1], ids[2], ids[3], ids[4]});
+  return true;
+}
+
+bool vy_Operation::DeleteEdge2(vy_Half *h) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !h) return false;
+  if (!s->owns(h)) return refuseForeign("DeleteEdge2");
+  vy_Edge *e = h->getEdge();
+  if (getEdgeStatus(e) != VY_EDGE_UNDEFINED) return refuse("DeleteEdge2", 2, "No UndefEdge Error.");
+  vy_Half *m = getMate(h);
+  // m's vertex must be a free end (h turns back into m) while h's vertex
+  // keeps another edge.
+  if (h->getNext() != m || m->getNext() == h) {
+    return refuse("DeleteEdge2", 3, "Half Edge Topology Error.");
+  }
+  vy_Vertex *w = m->getVertex();
+  vy_Vertex *vh = h->getVertex();
+  vy_Half *hp = h->getPrev();
+  vy_Half *mn = m->getNext();
+  const bool wasLeft = e->getLeft() == h;
+  const bool wasOneHalf = vh->getOneHalf() == h;
+  const int ids[] = {w->getID(), hp->getID(), e->getID(), h->getID(), m->getID()};
+  w->setOneHalf(nullptr);
+  hp->setNext(mn);
+  mn->setPrev(hp);
+  if (wasOneHalf) vh->setOneHalf(mn);
+  eraseEdgeElements(e);
+  markVertex(w);
+  markVertex(vh);
+  if (recording()) {
+    record(VY_OP_DELETE_EDGE2, {ids[0], ids[1], ids[2], ids[3], ids[4]}, {wasLeft, wasOneHalf});
+  }
+  return true;
+}
+
+bool vy_Operation::DeleteEdge3(vy_Edge *e) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !e) return false;
+  if (!s->owns(e)) return refuseForeign("DeleteEdge3");
+  if (getEdgeStatus(e) != VY_EDGE_UNDEFINED) return refuse("DeleteEdge3", 2, "No UndefEdge Error.");
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
+  // Each end must keep another edge to hand its one half-edge to.
+  if (p->getNext() == q || q->getNext() == p) {
+    return refuse("DeleteEdge3", 3, "Half Edge Topology Error.");
+  }
+  vy_Vertex *vp = p->getVertex();
+  vy_Vertex *vq = q->getVertex();
+  const bool pWasOneHalf = vp->getOneHalf() == p;
+  const bool qWasOneHalf = vq->getOneHalf() == q;
+  const int ids[] = {p->getPrev()->getID(), q->getPrev()->getID(), e->getID(), p->getID(),
+                     q->getID()};
+  p->getPrev()->setNext(q->getNext());
+  q->getNext()->setPrev(p->getPrev());
+  if (pWasOneHalf) vp->setOneHalf(q->getNext());
+  q->getPrev()->setNext(p->getNext());
+  p->getNext()->setPrev(q->getPrev());
+  if (qWasOneHalf) vq->setOneHalf(p->getNext());
+  eraseEdgeElements(e);
+  markVertex(vp);
+  markVertex(vq);
+  if (recording()) {
+    record(VY_OP_DELETE_EDGE3, {ids[0], ids[1], ids[2], ids[3], ids[4]}, {pWasOneHalf, qWasOneHalf});
+  }
+  return true;
+}
+
+bool vy_Operation::deleteEdge(vy_Edge *e) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !e) return false;
+  if (!s->owns(e)) return refuseForeign("deleteEdge");
+  if (getEdgeStatus(e) != VY_EDGE_UNDEFINED) return refuse("deleteEdge", 1, "No UndefEdge Error.");
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
+  if (p == q->getNext() && p == q->getPrev()) return DeleteEdge1(e);
+  if (q == p->getNext()) return DeleteEdge2(p);
+  if (p == q->getNext()) return DeleteEdge2(q);
+  return DeleteEdge3(e);
+}
+
+// ----------------------------------------------------------------- loops
+
+bool vy_Operation::mateAlreadyInLoop(const std::vector<vy_Half *> &order, const vy_Loop *target) {
+  HalfSet seen;
+  for (vy_Half *x : order) {
+    const vy_Half *m = getMate(x);
+    if (m && ((target && m->getLoop() == target) || seen.contains(m))) return true;
+    seen.insert(x);
+  }
+  return false;
+}
+
+int vy_Operation::setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target) const {
+  if (newLoop && h->getLoop()) return 1;
+  // The tests run in the order SetLoop sets the loops: from h's next
+  // round to h, which is set last and not tested.
+  HalfSet seen;
+  const int limit = getHalfCount();
+  int steps = 0;
+  for (vy_Half *r = h->getNext(); r != h; r = r->getNext()) {
+    if (!r || ++steps > limit) return 3;
+    if (newLoop && r->getLoop()) return 2;
+    const vy_Half *m = getMate(r);
+    if (m && ((target && m->getLoop() == target) || seen.contains(m))) return -1;
+    if (!r->getNext() || r->getNext()->getPrev() != r) return 3;
+    seen.insert(r);
+  }
+  return 0;
+}
+
+void vy_Operation::assignLoop(vy_Half *h, vy_Loop *loop) {
+  forEachHalfOfCycle(h, [loop](vy_Half *r) { r->setLoop(loop); });
+  loop->setOneHalf(h);
+  markLoop(loop);
+}
+
+vy_Loop *vy_Operation::SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !h) return nullptr;
+  if (!s->owns(h) || (loop && !s->owns(loop))) return refuseForeign("SetLoop"), nullptr;
+  const bool makesLoop = newLoop || !loop;
+  if (makesLoop && !loopIDFree(id)) return refuseIDs("SetLoop"), nullptr;
+  switch (setLoopRefusal(h, newLoop, makesLoop ? nullptr : loop)) {
+    case 0: break;
+    case 1: return refuse("SetLoop", 1, "Loop Definition Error."), nullptr;
+    case 2: return refuse("SetLoop", 2, "Loop Definition Error."), nullptr;
+    case 3: return refuse("SetLoop", 3, "Half Edge Connection Error."), nullptr;
+    default: return nullptr;
+  }
+  vy_Loop *target = makesLoop ? createLoop(id) : loop;
+  assignLoop(h, target);
+  return target;
+}
+
+vy_Loop *vy_Operation::makeLoop(vy_Half *h, int id) {
+  vy_Loop *l = SetLoop(h, true, nullptr, id);
+  if (!l) return nullptr;
+  forEachHalfOfCycle(h, [](vy_Half *r) { markVertex(r->getVertex()); });
+  if (recording()) record(VY_OP_MAKE_LOOP, {l->getID(), h->getID()});
+  return l;
+}
+
+bool vy_Operation::deleteLoop(vy_Loop *l) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !l) return false;
+  if (!s->owns(l)) return refuseForeign("deleteLoop");
+  vy_Half *start = l->getOneHalf();
+  if (!start) return refuse("deleteLoop", 2, "Parent Loop Error.");
+  std::vector<vy_Half *> cycle;
+  if (!collectCycleAfter(start, getHalfCount(), cycle)) return refuse("deleteLoop", 1, "Parent Loop Error.");
+  for (const vy_Half *r : cycle) {
+    if (r->getLoop() != l) return refuse("deleteLoop", 1, "Parent Loop Error.");
+  }
+  if (start->getLoop() != l) return refuse("deleteLoop", 2, "Parent Loop Error.");
+
+  const int ids[] = {l->getID(), start->getID()};
+  for (vy_Half *r : cycle) {
+    r->setLoop(nullptr);
+    markVertex(r->getVertex());
+  }
+  start->setLoop(nullptr);
+  markVertex(start->getVertex());
+  eraseLoopElement(l);
+  if (recording()) record(VY_OP_DELETE_LOOP, {ids[0], ids[1]});
+  return true;
+}
+
+vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf,
+                                    vy_Half *oldLoopHalf, bool moveOneHalf1, bool moveOneHalf2,
+                                    int edgeID, int rID, int sID, int loopID) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !h1 || !h2) return nullptr;
+  if (!s->owns(h1) || !s->owns(h2) || (newLoopHalf && !s->owns(newLoopHalf)) ||
+      (oldLoopHalf && !s->owns(oldLoopHalf))) {
+    return refuseForeign("separateLoop"), nullptr;
+  }
+  vy_Loop *loop = h1->getLoop();
+  if (!loop || h2->getLoop() != loop) return refuse("separateLoop", 1, "Illegal Loop Error."), nullptr;
+  if (h2 == h1->getNext()) return refuse("separateLoop", 2, "Illegal Connection Error."), nullptr;
+
+  // The part h2 ... h1 goes to the new loop, the rest n ... b stays.
+  std::vector<vy_Half *> part;
+  const int limit = getHalfCount();
+  for (vy_Half *x = h2;; x = x->getNext()) {
+    if (!x || static_cast<int>(part.size()) >= limit) {
+      return refuse("separateLoop", 1, "Illegal Loop Error."), nullptr;
+    }
+    part.push_back(x);
+    if (x == h1) break;
+  }
+  // A given one half-edge must lie on the side of the loop it is for.
+  const bool newHalfInPart =
+      !newLoopHalf || std::find(part.begin(), part.end(), newLoopHalf) != part.end();
+  const bool oldHalfInRest = !oldLoopHalf || (oldLoopHalf->getLoop() == loop &&
+                                              std::find(part.begin(), part.end(), oldLoopHalf) == part.end());
+  if (!newHalfInPart || !oldHalfInRest) {
+    return refuse("separateLoop", 4, "One Half Edge Error."), nullptr;
+  }
+  if (mateAlreadyInLoop(part, nullptr)) return refuse("separateLoop", 3, "Set Loop Error."), nullptr;
+  if (!edgeIDFree(edgeID) || !halfIDsFree(rID, sID) || !loopIDFree(loopID)) {
+    return refuseIDs("separateLoop"), nullptr;
+  }
+
+  vy_Half *n = h1->getNext();
+  vy_Half *b = h2->getPrev();
+  vy_Vertex *va = n->getVertex();
+  vy_Vertex *vb = h2->getVertex();
+  const int oldOneHalfID = vy_LinkID(loop->getOneHalf());
+  vy_Edge *e = createEdge(edgeID);
+  vy_Half *r = nullptr;
+  vy_Half *sh = nullptr;
+  createHalves(rID, sID, r, sh);
+  r->setVertex(va), r->setNext(h2), r->setPrev(h1), r->setEdge(e);
+  sh->setVertex(vb), sh->setNext(n), sh->setPrev(b), sh->setEdge(e), sh->setLoop(loop);
+  h1->setNext(r);
+  h2->setPrev(r);
+  b->setNext(sh);
+  n->setPrev(sh);
+  e->setLeft(r), e->setRight(sh);
+  if (moveOneHalf1) va->setOneHalf(r);
+  if (moveOneHalf2) vb->setOneHalf(sh);
+  loop->setOneHalf(oldLoopHalf ? oldLoopHalf : sh);
+  markLoop(loop);
+  vy_Loop *created = createLoop(loopID);
+  assignLoop(r, created);
+  if (newLoopHalf) created->setOneHalf(newLoopHalf);
+  refreshAroundVertex(va);
+  refreshAroundVertex(vb);
+  if (recording()) {
+    record(VY_OP_SEPARATE_LOOP,
+           {h1->getID(), h2->getID(), e->getID(), r->getID(), sh->getID(), created->getID(),
+            newLoopHalf ? newLoopHalf->getID() : -1, oldLoopHalf ? oldLoopHalf->getID() : -1,
+            oldOneHalfID},
+           {moveOneHalf1, moveOneHalf2});
+  }
+  return e;
+}
+
+vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2) {
+  return separateLoop(h1, h2, nullptr, nullptr, false, false);
+}
+
+bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !e) return false;
+  if (!s->owns(e) || (oneHalf && !s->owns(oneHalf))) return refuseForeign("uniteLoop");
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
+  vy_Loop *removed = p->getLoop();
+  vy_Loop *kept = q->getLoop();
+  if (!removed || !kept) return refuse("uniteLoop", 1, "No BothDefEdge Error.");
+  if (removed == kept) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
+
+  // The merged cycle: q's next ... q's previous, then p's next ... p's
+  // previous. It must not be empty, and no edge may have both sides in it.
+  std::vector<vy_Half *> keptPart;
+  std::vector<vy_Half *> removedPart;
+  if (!collectCycleAfter(q, getHalfCount(), keptPart) ||
+      !collectCycleAfter(p, getHalfCount(), removedPart)) {
+    return refuse("uniteLoop", 2, "Half Edge Connection Error.");
+  }
+  std::vector<vy_Half *> merged = keptPart;
+  merged.insert(merged.end(), removedPart.begin(), removedPart.end());
+  if (merged.empty()) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
+  // SetLoop runs from its start's next round to the start, which it sets
+  // last without the mate test.
+  vy_Half *start = kept->getOneHalf() == q ? merged.front() : kept->getOneHalf();
+  const auto at = std::find(merged.begin(), merged.end(), start);
+  if (at == merged.end()) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
+  std::vector<vy_Half *> order(at + 1, merged.end());
+  order.insert(order.end(), merged.begin(), at);
+  if (mateAlreadyInLoop(order, kept)) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
+  if (oneHalf && std::find(merged.begin(), merged.end(), oneHalf) == merged.end()) {
+    return refuse("uniteLoop", 5, "One Half Edge Error.");
+  }
+
+  vy_Vertex *vp = p->getVertex();
+  vy_Vertex *vq = q->getVertex();
+  const bool pWasOneHalf = vp->getOneHalf() == p;
+  const bool qWasOneHalf = vq->getOneHalf() == q;
+  const int ids[] = {p->getPrev()->getID(),
+                     p->getNext()->getID(),
+                     e->getID(),
+                     p->getID(),
+                     q->getID(),
+                     removed->getID(),
+                     removed->getOneHalf() == p ? -1 : vy_LinkID(removed->getOneHalf()),
+                     kept->getOneHalf() == q ? -1 : vy_LinkID(kept->getOneHalf())};
+  // Whichever side is not empty continues at the ends of e.
+  vy_Half *afterQ = keptPart.empty() ? removedPart.front() : keptPart.front();
+  vy_Half *afterP = removedPart.empty() ? keptPart.front() : removedPart.front();
+  p->getPrev()->setNext(q->getNext());
+  q->getNext()->setPrev(p->getPrev());
+  q->getPrev()->setNext(p->getNext());
+  p->getNext()->setPrev(q->getPrev());
+  if (pWasOneHalf) vp->setOneHalf(afterQ);
+  if (qWasOneHalf) vq->setOneHalf(afterP);
+  assignLoop(start, kept);
+  if (oneHalf) kept->setOneHalf(oneHalf);
+  eraseEdgeElements(e);
+  eraseLoopElement(removed);
+  refreshAroundVertex(vp);
+  refreshAroundVertex(vq);
+  if (recording()) {
+    record(VY_OP_UNITE_LOOP,
+           {ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6], ids[7],
+            kept->getOneHalf()->getID()},
+           {pWasOneHalf, qWasOneHalf});
+  }
+  return true;
+}
+
+// ------------------------------------------------ splitting and joining edges
+
+vy_Vertex *vy_Operation::separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirst, bool setLoop1,
+                                      bool setLoop2, const vy_Vector *pos, int vertexID,
+                                      int edgeID, int p2ID, int p3ID) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !e) return nullptr;
+  if (!s->owns(e)) return refuseForeign("separateEdge"), nullptr;
+  if (!vertexIDFree(vertexID) || !edgeIDFree(edgeID) || !halfIDsFree(p2ID, p3ID)) {
+    return refuseIDs("separateEdge"), nullptr;
+  }
+  vy_Half *p = useLeft ? e->getLeft() : e->getRight();
+  vy_Half *q = useLeft ? e->getRight() : e->getLeft();
+  vy_Vertex *vs = p->getVertex();
+  vy_Vertex *ve = q->getVertex();
+  vy_Loop *l1 = p->getLoop();
+  vy_Loop *l2 = q->getLoop();
+  vy_Half *a = p->getPrev();
+  vy_Half *b = q->getNext();
+
+  vy_Vertex *vn = createVertex(vertexID, pos ? *pos : (vs->getPosition() + ve->getPosition()) * 0.5);
+  vy_Edge *f = createEdge(edgeID);
+  vy_Half *p2 = nullptr;
+  vy_Half *p3 = nullptr;
+  createHalves(p2ID, p3ID, p2, p3);
+  p2->setVertex(vs), p2->setEdge(f), p2->setLoop(l1), p2->setNext(p);
+  p3->setVertex(vn), p3->setEdge(f), p3->setLoop(l2), p3->setPrev(q);
+  if (a == q) {
+    // vs is a free end (or e a lone segment): the chain turns there from
+    // p3 straight into p2.
+    p2->setPrev(p3);
+    p3->setNext(p2);
+  } else {
+    p2->setPrev(a);
+    p3->setNext(b);
+    a->setNext(p2);
+    b->setPrev(p3);
+  }
+  p->setPrev(p2);
+  q->setNext(p3);
+  p->setVertex(vn);
+  f->setLeft(newLeftFirst ? p2 : p3);
+  f->setRight(newLeftFirst ? p3 : p2);
+  vn->setOneHalf(p);
+  if (vs->getOneHalf() == p) vs->setOneHalf(p2);
+  markVertex(vs);
+  markVertex(ve);
+  if (setLoop1 && l1) l1->setOneHalf(p2);
+  if (setLoop2 && l2) l2->setOneHalf(p3);
+  markLoop(l1);
+  markLoop(l2);
+  if (recording()) {
+    record(VY_OP_SEPARATE_EDGE, {e->getID(), vn->getID(), f->getID(), p2->getID(), p3->getID()},
+           {useLeft, newLeftFirst, setLoop1, setLoop2}, {vn->getPosition()});
+  }
+  return vn;
+}
+
+vy_Vertex *vy_Operation::separateEdge(vy_Edge *e) {
+  return separateEdge(e, false, false, false, false, nullptr);
+}
+
+bool vy_Operation::uniteEdge(vy_Vertex *v) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !v) return false;
+  if (!s->owns(v)) return refuseForeign("uniteEdge");
+  if (countVertexEdges(v) != 2) return refuse("uniteEdge", 1, "Connect Edge Number Error.");
+  vy_Half *p = v->getOneHalf();
+  vy_Half *q = getMate(p);
+  vy_Half *r = p->getPrev();
+  vy_Half *sh = q->getNext();
+  vy_Edge *e = p->getEdge();
+  vy_Edge *f = r->getEdge();
+  // Both edges of v being one (a loop edge at v) leaves nothing to join.
+  if (f == e) return refuse("uniteEdge", 1, "Connect Edge Number Error.");
+  vy_Loop *pl = p->getLoop();
+  vy_Loop *ql = q->getLoop();
+  // With one loop on both sides the two joins would cross each other.
+  if (!pl || !ql || pl == ql || getLoopSize(pl) < 4 || getLoopSize(ql) < 4) {
+    return refuse("uniteEdge", 2, "Polygon Size Error.");
+  }
+
+  vy_Vertex *va = r->getVertex();
+  const vy_Vector pos = v->getPosition();
+  const bool pIsLeft = e->getLeft() == p;
+  const bool rIsLeft = f->getLeft() == r;
+  const bool rWasOneHalf = pl->getOneHalf() == r;
+  const bool sWasOneHalf = ql->getOneHalf() == sh;
+  const int ids[] = {e->getID(), v->getID(), f->getID(), r->getID(), sh->getID()};
+  if (rWasOneHalf) pl->setOneHalf(p);
+  if (sWasOneHalf) ql->setOneHalf(q);
+  p->setPrev(r->getPrev());
+  r->getPrev()->setNext(p);
+  q->setNext(sh->getNext());
+  sh->getNext()->setPrev(q);
+  p->setVertex(va);
+  if (va->getOneHalf() == r) va->setOneHalf(p);
+  eraseEdgeElements(f);
+  eraseVertexElement(v);
+  markLoop(pl);
+  markLoop(ql);
+  refreshAroundVertex(p->getVertex());
+  refreshAroundVertex(q->getVertex());
+  if (recording()) {
+    record(VY_OP_UNITE_EDGE, {ids[0], ids[1], ids[2], ids[3], ids[4]},
+           {pIsLeft, rIsLeft, rWasOneHalf, sWasOneHalf}, {pos});
+  }
+  return true;
+}
+
+// ------------------------------------------------------------------ modes
+
+void vy_Operation::setHistoryMode(bool on) {
+  if (!on && recorder_) recorder_->clear();
+  historyMode_ = on;
+}
+
+void vy_Operation::setTessellateMode(bool on) {
+  tessellateMode_ = on;
+  const vy_DataBase *s = getDataBase();
+  if (!s) return;
+  for (vy_Loop *l = s->getNextLoop(nullptr); l; l = s->getNextLoop(l)) {
+    l->setTessellateMode(on);
+    if (on && !l->isTessellationValid()) l->MakeTesselateData();
+  }
+}
+
+void vy_Operation::setRecorder(std::unique_ptr<vy_OperationRecorder> recorder) {
+  recorder_ = std::move(recorder);
+}
+
+void vy_Operation::clearTopology() {
+  if (vy_DataBase *s = getDataBase()) s->clear();
+  clearDrawCache();
+  if (recorder_) recorder_->clear();
+}

@@ -1,0 +1,157 @@
+// The Euler operations: the only layer that changes the topology of a
+// half-edge solid. Each operation checks its preconditions, reports a
+// violation (class "vy_Operation") and then changes nothing; otherwise it
+// rewires the links so that the store stays consistent, marks the normals
+// and triangulations around the change out of date and, in history mode,
+// records one command.
+//
+// Most operations come in two forms: the inner form takes the IDs of the
+// elements to create (-1 for the next free ID; otherwise a released ID,
+// which replays a recorded change with the same IDs) and the flags that fix
+// the orientation; the public form passes -1 and fixed flags.
+#pragma once
+
+#include <toolkit/solid/vy_DrawCache.h>
+#include <toolkit/solid/vy_OperationRecorder.h>
+
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+class vy_Operation : public vy_DrawCache {
+ public:
+  explicit vy_Operation(vy_DataBase *store = nullptr);
+  ~vy_Operation() override;
+
+  // --- vertices
+  // A new vertex without half-edge at pos.
+  vy_Vertex *MakeVertex(const vy_Vector &pos, int id = -1);
+  // Only a vertex without half-edge can go.
+  bool DeleteVertex(vy_Vertex *v);
+  bool MoveVertex(vy_Vertex *v, const vy_Vector &pos);
+
+  // --- edges. p and q are the new edge's half-edges (left and right).
+  // A segment between two isolated vertices: the cycle p, q.
+  vy_Edge *MakeEdge1(vy_Vertex *vs, vy_Vertex *ve, int edgeID = -1, int leftID = -1,
+                     int rightID = -1);
+  // An edge from vs (in the wedge between h1 and h2 = h1's next) to the
+  // isolated vertex ve. The half-edge IDs are those of the half-edges that
+  // start at vs and at ve.
+  vy_Edge *MakeEdge2(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2, bool keepSides,
+                     bool moveOneHalf, int edgeID = -1, int startHalfID = -1, int endHalfID = -1);
+  // An edge from the wedge (h1, h2) at vs to the wedge (h3, h4) at ve.
+  vy_Edge *MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2, vy_Half *h3,
+                     vy_Half *h4, bool moveOneHalf1, bool moveOneHalf2, int edgeID = -1,
+                     int startHalfID = -1, int endHalfID = -1);
+  // MakeEdge1, MakeEdge2 or MakeEdge3 by the half-edges given.
+  vy_Edge *makeEdge(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1 = nullptr, vy_Half *h2 = nullptr,
+                    vy_Half *h3 = nullptr, vy_Half *h4 = nullptr);
+  // Removes a lone segment.
+  bool DeleteEdge1(vy_Edge *e);
+  // Removes the edge of h whose end vertex (where h ends) is a free end.
+  bool DeleteEdge2(vy_Half *h);
+  // Removes an edge whose both ends keep other edges.
+  bool DeleteEdge3(vy_Edge *e);
+  // Removes a wire edge (no loop on either side) by the fitting form.
+  bool deleteEdge(vy_Edge *e);
+
+  // --- loops
+  // Gives the cycle of h a loop: a new one (newLoop, or no loop given,
+  // with the chosen ID) or the given one.
+  vy_Loop *SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id = -1);
+  vy_Loop *makeLoop(vy_Half *h, int id = -1);
+  // The cycle stays as a free chain.
+  bool deleteLoop(vy_Loop *l);
+  // Splits the loop of h1 by a new edge from the end of h1 to the start of
+  // h2; the part h2 ... h1 gets a new loop. The half-edge IDs are those of
+  // r (on the new loop's side) and s.
+  vy_Edge *separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf, vy_Half *oldLoopHalf,
+                        bool moveOneHalf1, bool moveOneHalf2, int edgeID = -1, int rID = -1,
+                        int sID = -1, int loopID = -1);
+  vy_Edge *separateLoop(vy_Half *h1, vy_Half *h2);
+  // Removes e and the loop on its left, merging it into the loop on its
+  // right.
+  bool uniteLoop(vy_Edge *e, vy_Half *oneHalf = nullptr);
+
+  // --- splitting and joining edges
+  // Inserts a new vertex into e (at pos, or the midpoint for null). The
+  // half-edge IDs are those of p2 and p3.
+  vy_Vertex *separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirst, bool setLoop1,
+                          bool setLoop2, const vy_Vector *pos, int vertexID = -1, int edgeID = -1,
+                          int p2ID = -1, int p3ID = -1);
+  vy_Vertex *separateEdge(vy_Edge *e);
+  // Removes a vertex with exactly two edges, joining them.
+  bool uniteEdge(vy_Vertex *v);
+
+  // --- modes
+  // Switching history mode off empties the history.
+  void setHistoryMode(bool on);
+  bool getHistoryMode() const { return historyMode_; }
+  // Whether the loops keep triangulations for drawing.
+  void setTessellateMode(bool on);
+  bool getTessellateMode() const { return tessellateMode_; }
+
+  // The receiver of recorded commands (owned); null records nothing.
+  void setRecorder(std::unique_ptr<vy_OperationRecorder> recorder);
+  vy_OperationRecorder *getRecorder() const { return recorder_.get(); }
+
+  // Empties the store and the drawing cache, and forgets the history.
+  void clearTopology();
+
+  // --- out-of-date marks (the normal and triangulation code reads them)
+  static void markVertex(vy_Vertex *v) {
+    if (v) v->markOutOfDate();
+  }
+  static void markLoop(vy_Loop *l) {
+    if (l) l->markOutOfDate();
+  }
+  // Marks every vertex of every loop around v, and v itself.
+  void refreshAroundVertex(vy_Vertex *v) const;
+  // Marks every loop around v.
+  void markLoopsAroundVertex(vy_Vertex *v) const;
+
+ protected:
+  // Attaches the store (the solid owns it) and switches tessellation off
+  // for its loops.
+  void attachDataBase(vy_DataBase *store);
+
+ private:
+  // Element functions: creation and removal through the store, kept in
+  // step with the drawing cache. Creation trusts that the IDs were checked.
+  vy_Vertex *createVertex(int id, const vy_Vector &pos);
+  vy_Edge *createEdge(int id);
+  // Chosen IDs are issued before -1 ones, so that the next free ID cannot
+  // take a chosen one.
+  void createHalves(int idA, int idB, vy_Half *&a, vy_Half *&b);
+  vy_Loop *createLoop(int id);
+  void eraseVertexElement(vy_Vertex *v);
+  void eraseEdgeElements(vy_Edge *e);
+  void eraseLoopElement(vy_Loop *l);
+
+  // The chosen IDs (-1 = next free) are released IDs of their kind.
+  bool vertexIDFree(int id) const;
+  bool edgeIDFree(int id) const;
+  bool halfIDsFree(int idA, int idB) const;
+  bool loopIDFree(int id) const;
+  bool refuse(const char *operation, int code, const char *message) const;
+  bool refuseForeign(const char *operation) const;
+  bool refuseIDs(const char *operation) const;
+
+  // Why SetLoop would refuse the cycle of h (0: it would not; -1: without
+  // a report, because a mate already belongs to the loop; else the code).
+  int setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target) const;
+  // SetLoop's changes without the checks.
+  void assignLoop(vy_Half *h, vy_Loop *loop);
+  // True when giving the half-edges of order the target loop one by one
+  // would meet a half-edge whose mate already has it (set earlier in the
+  // order, or the target from before).
+  static bool mateAlreadyInLoop(const std::vector<vy_Half *> &order, const vy_Loop *target);
+
+  bool recording() const { return historyMode_ && recorder_; }
+  void record(vy_OperationCode code, std::initializer_list<int> ints,
+              std::initializer_list<bool> bools = {}, std::initializer_list<vy_Vector> vectors = {});
+
+  std::unique_ptr<vy_OperationRecorder> recorder_;
+  bool historyMode_ = false;
+  bool tessellateMode_ = false;
+};

@@ -1,0 +1,36 @@
+// The half-edge solid as a shape that file readers can build: the
+// construction operations together with the reader and writer slots.
+#pragma once
+
+#include <toolkit/io/vy_ParserData.h>
+#include <toolkit/solid/vy_Modify.h>
+
+class vy_SolidBase : public vy_Modify, public vy_ParserData {
+ public:
+  vy_SolidBase() = default;
+  ~vy_SolidBase() override = default;
+
+  // Empties the topology store, the attributes and the drawing cache, and
+  // the palette too with withMaterials.
+  void clearAll(bool withMaterials);
+
+  // --- the reader and writer slots
+  bool makeFromData(const std::vector<vy_Vector> *vertices,
+                    const std::vector<std::vector<int>> *faces, const std::vector<int> *materials,
+                    bool flag) override;
+  void clearData() override { clearTopology(); }
+  bool readSMFFile(const std::string &file) override;
+  bool readVRMLFile(const std::string &file, bool materialMode, bool merge) override;
+  bool readSTLFile(const std::string &file, bool merge, double unused) override;
+  bool readHRCFile(const std::string &file) override;
+  bool readRDSFile(const std::string &file, bool flag) override;
+  bool readDXFFile(const std::string &file, bool merge) override;
+  bool readMQOFile(const std::string &file, const std::string &object, bool flag, bool seamSplit,
+                   bool paletteMode) override;
+  bool writeVRMLFile(const std::string &file, const std::vector<double> *keyTimes,
+                     const std::vector<vy_Vector> *keyPositions, const vy_Material *material,
+                     bool flag) override;
+  bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
+  bool writeSTLFile(const std::string &file) override;
+  bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
+};
