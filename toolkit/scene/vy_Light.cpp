@@ -1,5 +1,7 @@
 #include <toolkit/scene/vy_Light.h>
 
+#include <toolkit/math/vy_MathConstants.h>
+
 namespace {
 
 constexpr double kTiny = 1e-8;
@@ -30,7 +32,7 @@ double vy_Light::getAttenuation(int index) const {
 void vy_Light::setSpotExponent(double exponent) { spotExponent_ = zeroIfTiny(exponent); }
 
 void vy_Light::setSpotCutOff(double angle) {
-  if (angle > 1.5707963267948966) {
+  if (angle > vy_Pi / 2) {
     spotCutOff_ = kTiny;
   } else {
     spotCutOff_ = zeroIfTiny(angle);
