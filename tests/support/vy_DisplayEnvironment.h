@@ -33,6 +33,10 @@ class DisplayEnvironment : public ::testing::Environment {
     const std::string display = startServer();
     ASSERT_FALSE(display.empty()) << "Xvfb did not start; is it installed?";
     setenv("DISPLAY", display.c_str(), 1);
+    // Mesa's shader cache writes from a thread of its own; one still running
+    // when a sanitized program (the test or the demo it starts) exits trips
+    // LeakSanitizer's stop-the-world, so window tests go without the cache.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
     name() = display;
   }
 
