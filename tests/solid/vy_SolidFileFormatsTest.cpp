@@ -7,6 +7,7 @@
 #include <toolkit/solid/vy_Solid.h>
 #include <toolkit/solid/vy_SolidMeshSource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <unistd.h>
@@ -109,6 +110,73 @@ TEST(vy_SolidFileFormats, DXFRefusesLoopsOfOtherThanThreeOrFourVertices) {
   EXPECT_FALSE(solid.writeDXFFile(path, false));
   EXPECT_EQ(std::fopen(path.c_str(), "r"), nullptr);
   EXPECT_FALSE(solid.writeMQOFile("/dev/full"));
+}
+
+// What a solid writes, a solid reads back: the same vertices in the same
+// order, one loop per written face, and the merged corners sharing edges.
+TEST(vy_SolidFileFormats, SolidReadsBackWhatItWrites) {
+  vy_IndexFaceSet block;
+  ASSERT_TRUE(block.makeBlock(1, 2, 3));
+  vy_Solid source;
+  ASSERT_TRUE(block.putSolid(&source));
+  const vy_SolidMeshSource written(source);
+  ASSERT_EQ(written.getFaceCount(), 6);
+  const std::string dxf = tempPath("block.dxf"), vrml = tempPath("block.wrl"),
+                    mqo = tempPath("block.mqo");
+  ASSERT_TRUE(source.writeDXFFile(dxf, false));
+  ASSERT_TRUE(source.writeVRMLFile(vrml, nullptr, false));
+  ASSERT_TRUE(source.writeMQOFile(mqo));
+  struct Read {
+    const char *name;
+    bool (*read)(vy_Solid &, const std::string &);
+    const std::string *path;
+    int loops;
+    bool keepsVertexOrder;  // DXF has no vertex list: corners number in face order
+  };
+  const Read reads[] = {
+      {"DXF", [](vy_Solid &s, const std::string &f) { return s.readDXFFile(f, true); }, &dxf, 6, false},
+      {"VRML", [](vy_Solid &s, const std::string &f) { return s.readVRMLFile(f, false, true); }, &vrml, 6, true},
+      // The Metasequoia reader splits quadrilaterals into triangles.
+      {"MQO", [](vy_Solid &s, const std::string &f) { return s.readMQOFile(f, "obj1", true, false, false); }, &mqo, 12, true},
+  };
+  for (const Read &r : reads) {
+    vy_Solid solid;
+    ASSERT_TRUE(r.read(solid, *r.path)) << r.name;
+    EXPECT_EQ(solid.getVertexCount(), 8) << r.name;
+    EXPECT_EQ(solid.getLoopCount(), r.loops) << r.name;
+    EXPECT_TRUE(solid.getDataBase()->checkAll()) << r.name;
+    const vy_SolidMeshSource read(solid);
+    std::vector<vy_Vector> got, expected;
+    for (int v = 0; v < 8; ++v) {
+      got.push_back(read.getVertex(v));
+      expected.push_back(written.getVertex(v));
+    }
+    if (!r.keepsVertexOrder) {
+      const auto before = [](const vy_Vector &a, const vy_Vector &b) {
+        return vy_CompareLexicographic(a, b) < 0;
+      };
+      std::sort(got.begin(), got.end(), before);
+      std::sort(expected.begin(), expected.end(), before);
+    }
+    EXPECT_EQ(got, expected) << r.name;
+  }
+}
+
+// A VRML solid with the flag writes each quadrilateral loop as two
+// triangles.
+TEST(vy_SolidFileFormats, VRMLFlagSplitsQuadrilateralLoops) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  const std::string path = tempPath("sheet.wrl");
+  ASSERT_TRUE(solid.writeVRMLFile(path, nullptr, true));
+  vy_IndexFaceSet read;
+  ASSERT_TRUE(read.readVRMLFile(path, false, false));
+  EXPECT_EQ(read.getFaceSize(), 4);
+  EXPECT_EQ(read.getFaceType(), VY_FACE_TRIANGLES);
+  ASSERT_TRUE(solid.writeVRMLFile(path, nullptr, false));
+  ASSERT_TRUE(read.readVRMLFile(path, false, false));
+  EXPECT_EQ(read.getFaceSize(), 2);
+  EXPECT_EQ(read.getFaceType(), VY_FACE_QUADS);
 }
 
 }  // namespace
