@@ -16,8 +16,7 @@ using vy_stl_test::writeFile;
 
 namespace {
 
-const std::vector<vy_Vector> kSquare = {vy_Vector(0, 0, 0), vy_Vector(1, 0, 0),
-                                        vy_Vector(1, 1, 0), vy_Vector(0, 1, 0)};
+const std::vector<vy_Vector> &kSquare = unitSquare();
 
 const char kHead[] = " 0\nSECTION\n 2\nENTITIES\n 999\nCreated By Veltrane ToolKit\n";
 const char kTail[] = " 0\nENDSEC\n 0\nEOF\n";

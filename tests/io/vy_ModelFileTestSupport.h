@@ -22,6 +22,13 @@ inline void makeFaceSet(vy_IndexFaceSet *set, const std::vector<vy_Vector> &posi
   ASSERT_TRUE(set->makeFromData(&positions, &numbers, materials, false));
 }
 
+// The unit square in the z = 0 plane, counter-clockwise seen from +z.
+inline const std::vector<vy_Vector> &unitSquare() {
+  static const std::vector<vy_Vector> square = {vy_Vector(0, 0, 0), vy_Vector(1, 0, 0),
+                                                vy_Vector(1, 1, 0), vy_Vector(0, 1, 0)};
+  return square;
+}
+
 // Coordinates that a short decimal does not hold: a float must come back
 // with every bit.
 inline std::vector<vy_Vector> awkwardPositions() {

@@ -19,8 +19,7 @@ using vy_stl_test::writeFile;
 
 namespace {
 
-const std::vector<vy_Vector> kSquare = {vy_Vector(0, 0, 0), vy_Vector(1, 0, 0),
-                                        vy_Vector(1, 1, 0), vy_Vector(0, 1, 0)};
+const std::vector<vy_Vector> &kSquare = unitSquare();
 
 const char kWorldHead[] =
     "#VRML V2.0 utf8\n\nTransform {\n\tchildren [\n"

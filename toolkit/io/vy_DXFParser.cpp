@@ -33,19 +33,16 @@ bool isFaceEntity(std::string_view value) {
 }  // namespace
 
 const char *vy_DXFParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotText: return "NotText";
-    case Failure::BadGroupCode: return "BadGroupCode";
-    case Failure::BadCoordinate: return "BadCoordinate";
-    case Failure::NoFaces: return "NoFaces";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
+  // In the order of the enumeration.
+  static const char *const kNames[] = {
+      "None", "NoTarget", "CannotOpen", "ReadError", "NotText", "BadGroupCode", "BadCoordinate",
+      "NoFaces", "TooManyVertices", "TargetRefused",
+  };
+  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
+  static_assert(kCount == static_cast<std::size_t>(Failure::TargetRefused) + 1,
+                "one name for every failure");
+  const auto index = static_cast<std::size_t>(failure);
+  return index < kCount ? kNames[index] : "?";
 }
 
 bool vy_DXFParser::fail(Failure failure, std::size_t place) {

@@ -28,25 +28,17 @@ bool inUnitRange(const double *values, int count) {
 }  // namespace
 
 const char *vy_VRMLParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotText: return "NotText";
-    case Failure::TooLarge: return "TooLarge";
-    case Failure::BadHeader: return "BadHeader";
-    case Failure::UnclosedShape: return "UnclosedShape";
-    case Failure::UnclosedList: return "UnclosedList";
-    case Failure::BadMaterial: return "BadMaterial";
-    case Failure::BadPoint: return "BadPoint";
-    case Failure::BadIndex: return "BadIndex";
-    case Failure::IndexOutOfRange: return "IndexOutOfRange";
-    case Failure::TooFewCorners: return "TooFewCorners";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
+  // In the order of the enumeration.
+  static const char *const kNames[] = {
+      "None", "NoTarget", "CannotOpen", "ReadError", "NotText", "TooLarge", "BadHeader",
+      "UnclosedShape", "UnclosedList", "BadMaterial", "BadPoint", "BadIndex", "IndexOutOfRange",
+      "TooFewCorners", "TooManyVertices", "TargetRefused",
+  };
+  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
+  static_assert(kCount == static_cast<std::size_t>(Failure::TargetRefused) + 1,
+                "one name for every failure");
+  const auto index = static_cast<std::size_t>(failure);
+  return index < kCount ? kNames[index] : "?";
 }
 
 bool vy_VRMLParser::fail(Failure failure, std::size_t position) {
