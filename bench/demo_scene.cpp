@@ -87,6 +87,7 @@ int main(int argc, char **argv) {
   // seconds of the demo.
   demo.getShockWave().setScale(3.0);
   demo.followFocus(150.0f);
+  glWindow.pintCenter = (150.0f - 1.0f) * (600.0f / 599.0f) / 150.0f;  // as the loop sets it
 
   for (int i = 0; i < 5; ++i) drawWholeFrame(glWindow);  // warm-up
 

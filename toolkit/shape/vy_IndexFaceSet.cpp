@@ -37,6 +37,19 @@ bool vy_IndexFaceSet::countsAcceptable(long long faceCount, int corners, long lo
 
 void vy_IndexFaceSet::allocIFSet(int faceCount, int corners, int vertexCount) {
   Mesh &m = mesh_;
+  resetDerivedData(vertexCount);
+  m.positions.assign(static_cast<size_t>(vertexCount), vy_FVector());
+  m.faceIndices.assign(static_cast<size_t>(faceCount) * static_cast<size_t>(corners), 0);
+  m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
+  m.vertexCount = vertexCount;
+  m.faceCount = faceCount;
+  m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
+  m.faceMaterialsUsed = false;
+}
+
+// Empties what is derived from the geometry and the per-vertex move marks.
+void vy_IndexFaceSet::resetDerivedData(int vertexCount) {
+  Mesh &m = mesh_;
   m.vertexNormals.clear();
   m.faceNormals.clear();
   m.edges.clear();
@@ -48,13 +61,6 @@ void vy_IndexFaceSet::allocIFSet(int faceCount, int corners, int vertexCount) {
   m.touchedFaces.clear();
   m.movedVertices.clear();
   m.movedFlags.assign(static_cast<size_t>(vertexCount), 0);
-  m.positions.assign(static_cast<size_t>(vertexCount), vy_FVector());
-  m.faceIndices.assign(static_cast<size_t>(faceCount) * static_cast<size_t>(corners), 0);
-  m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
-  m.vertexCount = vertexCount;
-  m.faceCount = faceCount;
-  m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
-  m.faceMaterialsUsed = false;
 }
 
 bool vy_IndexFaceSet::makeIFSet(int faceCount, int corners, const int indices[], int vertexCount,
@@ -97,6 +103,41 @@ bool vy_IndexFaceSet::makeFromData(const std::vector<vy_Vector> *vertices,
     mesh_.faceMaterialIDs = *materials;
     mesh_.faceMaterialsUsed = true;
   }
+  return true;
+}
+
+bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
+  const int corners = mesh.corners;
+  if (mesh.indices.empty()) return true;  // no faces: nothing to build, as makeFromData
+  if (corners != 3 && corners != 4) return false;
+  if (mesh.positions.size() % 3 != 0 || mesh.indices.size() % corners != 0) return false;
+  const long long vertexCount = static_cast<long long>(mesh.positions.size() / 3);
+  const long long faceCount = static_cast<long long>(mesh.indices.size() / corners);
+  if (!countsAcceptable(faceCount, corners, vertexCount)) return false;
+  for (int index : mesh.indices)
+    if (index < 0 || index >= vertexCount) return false;
+  const bool withMaterials = mesh.materials.size() == static_cast<size_t>(faceCount);
+
+  resetDerivedData(static_cast<int>(vertexCount));
+  Mesh &m = mesh_;
+  std::vector<vy_FVector> positions(static_cast<size_t>(vertexCount));
+  for (size_t v = 0; v < positions.size(); ++v)
+    positions[v] = vy_FVector(static_cast<float>(mesh.positions[3 * v]),
+                              static_cast<float>(mesh.positions[3 * v + 1]),
+                              static_cast<float>(mesh.positions[3 * v + 2]));
+  std::vector<double>().swap(mesh.positions);  // the doubles are not needed any more
+  m.positions = std::move(positions);
+  m.faceIndices = std::move(mesh.indices);
+  m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
+  m.vertexCount = static_cast<int>(vertexCount);
+  m.faceCount = static_cast<int>(faceCount);
+  if (withMaterials)
+    m.faceMaterialIDs = std::move(mesh.materials);
+  else
+    m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
+  m.faceMaterialsUsed = withMaterials;
+  makeEdgeTable();
+  updateVertexNormals();
   return true;
 }
 
