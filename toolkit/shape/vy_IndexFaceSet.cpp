@@ -120,11 +120,12 @@ bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
 
   resetDerivedData(static_cast<int>(vertexCount));
   Mesh &m = mesh_;
-  std::vector<vy_FVector> positions(static_cast<size_t>(vertexCount));
-  for (size_t v = 0; v < positions.size(); ++v)
-    positions[v] = vy_FVector(static_cast<float>(mesh.positions[3 * v]),
-                              static_cast<float>(mesh.positions[3 * v + 1]),
-                              static_cast<float>(mesh.positions[3 * v + 2]));
+  std::vector<vy_FVector> positions;
+  positions.reserve(static_cast<size_t>(vertexCount));
+  for (size_t i = 0; i < mesh.positions.size(); i += 3)
+    positions.emplace_back(static_cast<float>(mesh.positions[i]),
+                           static_cast<float>(mesh.positions[i + 1]),
+                           static_cast<float>(mesh.positions[i + 2]));
   std::vector<double>().swap(mesh.positions);  // the doubles are not needed any more
   m.positions = std::move(positions);
   m.faceIndices = std::move(mesh.indices);
@@ -320,17 +321,27 @@ void vy_IndexFaceSet::makeEdgeTable() {
       const auto edge = pairAt(f, j);
       partners[fill[edge.first]++] = edge.second;
     }
+  // Drop the repeats of each bucket in place, then copy the pairs out into
+  // an edge array of exactly the right size.
   std::vector<int> seenBy(vertexCount, -1);
-  mesh_.edges.reserve(partners.size());
+  size_t unique = 0;
   for (size_t v = 0; v < vertexCount; ++v) {
-    for (int k = start[v]; k < start[v + 1]; ++k) {
+    const int first = start[v];
+    start[v] = static_cast<int>(unique);
+    for (int k = first; k < start[v + 1]; ++k) {
       const int partner = partners[k];
       if (seenBy[partner] == static_cast<int>(v)) continue;
       seenBy[partner] = static_cast<int>(v);
-      mesh_.edges.push_back(static_cast<int>(v));
-      mesh_.edges.push_back(partner);
+      partners[unique++] = partner;
     }
   }
+  start[vertexCount] = static_cast<int>(unique);
+  mesh_.edges.resize(2 * unique);
+  for (size_t v = 0; v < vertexCount; ++v)
+    for (int k = start[v]; k < start[v + 1]; ++k) {
+      mesh_.edges[2 * k] = static_cast<int>(v);
+      mesh_.edges[2 * k + 1] = partners[k];
+    }
 }
 
 void vy_IndexFaceSet::makeVertexFaceTable() {
@@ -408,10 +419,13 @@ void vy_IndexFaceSet::updateFaceNormal(int face) {
 void vy_IndexFaceSet::makeFaceNormals() {
   if (mesh_.faceCount < 0) return;
   const size_t faces = static_cast<size_t>(mesh_.faceCount);
-  mesh_.faceNormals.assign(faces, vy_FVector());
-  mesh_.faceMarks.assign(faces, 1);
-  mesh_.touchedFaces.clear();
-  for (int f = 0; f < mesh_.faceCount; ++f) recomputeMarkedFace(f);
+  // Every face at once: the marks and the touched list of the incremental
+  // update would only be set and cleared again.
+  mesh_.faceNormals.resize(faces);
+  for (int f = 0; f < mesh_.faceCount; ++f) mesh_.faceNormals[f] = vy_FVector(computeFaceNormal(f));
+  faceNormalComputeCount_ += faces;
+  if (!mesh_.vertexNormals.empty())
+    for (int index : mesh_.faceIndices) markVertexPending(index);
   mesh_.faceMarks.assign(faces, 1);
   mesh_.touchedFaces.clear();
   // Every face is current now, so the moves seen so far need no more work.
