@@ -18,6 +18,13 @@ void initGlew() {
     std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char *>(glewGetErrorString(status)));
     std::exit(1);
   }
+  // Shaders and frame buffer objects are what the demo draws with.
+  if (!GLEW_VERSION_2_0 || !(GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)) {
+    const GLubyte *version = glGetString(GL_VERSION);
+    std::fprintf(stderr, "Error: OpenGL %s lacks shaders or frame buffer objects.\n",
+                 version ? reinterpret_cast<const char *>(version) : "(unknown)");
+    std::exit(1);
+  }
   glewReady = true;
 }
 

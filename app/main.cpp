@@ -10,7 +10,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <set>
 #include <string>
 
 namespace {
@@ -34,22 +38,45 @@ struct BlurTuning {
   float blurWeight = 1.0f;
   float focusDistance = 1.0f;
   float focusRange = 0.01f;
-  bool prevKey1 = false;
-  bool prevKey2 = false;
+  std::set<char> seenDown;  // level keys found down at the previous turn
 
-  // 1 and 2 step the kernel size once per press; the others repeat while held.
-  void readKeys(const vy_Window &window) {
-    const bool key1 = window.isKeyDown('1', true);
-    const bool key2 = window.isKeyDown('2', true);
-    if (key1 && !prevKey1) step(blurSize, -1, blurSize > 1, "Size: ");
-    if (key2 && !prevKey2) step(blurSize, 1, true, "Size: ");
-    auto held = [&window](char key) { return window.isKeyDown(key, true); };
-    if (held('3')) step(blurWeight, -0.1f, blurWeight > 0.0f, "Weight: ");
-    if (held('4')) step(blurWeight, 0.1f, true, "Weight: ");
-    if (held('5')) step(focusDistance, -1.0f, focusDistance > 1.0f, "PintCenter: ");
-    if (held('6')) step(focusDistance, 1.0f, focusDistance < 600.0f, "PintCenter: ");
-    if (held('7')) step(focusRange, -0.01f, focusRange > 0.01f, "PintDist: ");
-    if (held('8')) step(focusRange, 0.01f, focusRange < 0.5f, "PintDist: ");
+  // 1 and 2 step the kernel size once per press; the others step once per
+  // frame while held. Presses come from the window's record, so a press that
+  // began and ended between two frames still acts once, and a held key's
+  // auto-repeat does not act again. Returns whether a focus key (5 or 6)
+  // acted.
+  bool readKeys(vy_Window &window) {
+    repeat(window.takeKeyPresses('1', true), [this] { step(blurSize, -1, blurSize > 1, "Size: "); });
+    repeat(window.takeKeyPresses('2', true), [this] { step(blurSize, 1, true, "Size: "); });
+    repeat(levelSteps(window, '3'), [this] { step(blurWeight, -0.1f, blurWeight > 0.0f, "Weight: "); });
+    repeat(levelSteps(window, '4'), [this] { step(blurWeight, 0.1f, true, "Weight: "); });
+    const int nearer = levelSteps(window, '5');
+    repeat(nearer, [this] { step(focusDistance, -1.0f, focusDistance > 1.0f, "PintCenter: "); });
+    const int farther = levelSteps(window, '6');
+    repeat(farther, [this] { step(focusDistance, 1.0f, focusDistance < 600.0f, "PintCenter: "); });
+    repeat(levelSteps(window, '7'), [this] { step(focusRange, -0.01f, focusRange > 0.01f, "PintDist: "); });
+    repeat(levelSteps(window, '8'), [this] { step(focusRange, 0.01f, focusRange < 0.5f, "PintDist: "); });
+    return nearer + farther > 0;
+  }
+
+  // One step per frame while held; a tap between two frames steps once.
+  int levelSteps(vy_Window &window, char key) {
+    int presses = window.takeKeyPresses(key, true);
+    const bool down = window.isKeyDown(key, true);
+    // The keyboard can show a key down before its press event arrives; that
+    // press has stepped already.
+    if (presses > 0 && seenDown.count(key)) --presses;
+    if (down) {
+      seenDown.insert(key);
+    } else {
+      seenDown.erase(key);
+    }
+    return std::max(presses, down ? 1 : 0);
+  }
+
+  template <typename Action>
+  static void repeat(int times, Action action) {
+    for (int i = 0; i < times; ++i) action();
   }
 
   void applyTo(MyWindow &window) const {
@@ -57,11 +84,6 @@ struct BlurTuning {
     window.weight = blurWeight;
     window.pintCenter = (focusDistance * kDepthScale - kDepthScale) / focusDistance;
     window.pintDist = focusRange;
-  }
-
-  void rememberEdgeKeys(const vy_Window &window) {
-    prevKey1 = window.isKeyDown('1', true);
-    prevKey2 = window.isKeyDown('2', true);
   }
 
   // The value is printed even when it is already at its bound, so that the
@@ -72,6 +94,27 @@ struct BlurTuning {
     std::cout << label << value << std::endl;
   }
 };
+
+constexpr const char *kNoOpenGl =
+    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 2.0 with frame buffer objects.\n";
+constexpr const char *kNoFirstFrame =
+    "VY TEST: the window drew no frame within 30 seconds; is OpenGL working on this display?\n";
+
+// A window manager may map the window long after show() returns, and the
+// first frame (which sets up GLEW, the frame buffer and the blur program)
+// is drawn only once it is mapped.
+enum class FirstFrame { DRAWN, CLOSED, TIMED_OUT };
+
+FirstFrame waitForFirstFrame(Fl_Window &topWindow, const vy_Window &glWindow) {
+  constexpr auto kLimit = std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + kLimit;
+  while (!glWindow.hasDrawnFrame()) {
+    if (std::chrono::steady_clock::now() > deadline) return FirstFrame::TIMED_OUT;
+    Fl::wait(0.05);
+    if (!topWindow.shown()) return FirstFrame::CLOSED;
+  }
+  return FirstFrame::DRAWN;
+}
 
 }  // namespace
 
@@ -85,9 +128,20 @@ int main() {
   vy_SetReportMode(VY_REPORT_WINDOW);
   demo.setupBeforeFirstFrame();
 
+  // Without an OpenGL visual FLTK cannot show the window at all.
+  if (!glWindow.can_do()) {
+    std::fprintf(stderr, "%s", kNoOpenGl);
+    return 1;
+  }
   topWindow.show();
   glWindow.show();
-  Fl::check();
+  switch (waitForFirstFrame(topWindow, glWindow)) {
+    case FirstFrame::DRAWN: break;
+    case FirstFrame::CLOSED: return 0;
+    case FirstFrame::TIMED_OUT:
+      std::fprintf(stderr, "%s", kNoFirstFrame);
+      return 1;
+  }
   demo.setupAfterFirstFrame();
 
   BlurTuning tuning;
@@ -97,12 +151,8 @@ int main() {
       if (Fl::check() == 0) break;
       if (!glWindow.hasDrawnFrame()) continue;
       demo.animate();
-      tuning.readKeys(glWindow);
-      if (glWindow.isKeyDown('5', true) || glWindow.isKeyDown('6', true)) {
-        demo.followFocus(tuning.focusDistance);
-      }
+      if (tuning.readKeys(glWindow)) demo.followFocus(tuning.focusDistance);
       tuning.applyTo(glWindow);
-      tuning.rememberEdgeKeys(glWindow);
       demo.updateCamera();
     } else if (Fl::wait() == 0) {
       break;

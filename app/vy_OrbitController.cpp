@@ -48,10 +48,14 @@ void vy_OrbitController::updateZoom() {
   const vy_Vector before = camera->getPosition();
   const bool shift = shiftHeld();
 
+  // Notches recorded since the last frame act one by one, so each that
+  // would come too close is undone alone.
   const int wheel = window->takeWheelDelta();
-  if (wheel != 0) {
-    camera->loShift(0.0, 0.0, wheel * kWheelStep);
-    if ((camera->getPosition() - lookAt).length() < kWheelMinDistance) camera->glPosition(before);
+  const int direction = wheel < 0 ? -1 : 1;
+  for (int notch = 0; notch != wheel; notch += direction) {
+    const vy_Vector beforeNotch = camera->getPosition();
+    camera->loShift(0.0, 0.0, direction * kWheelStep);
+    if ((camera->getPosition() - lookAt).length() < kWheelMinDistance) camera->glPosition(beforeNotch);
   }
 
   const bool gesture = (buttonDown(zoomButtonA) && buttonDown(zoomButtonB)) ||

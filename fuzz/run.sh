@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets for the bitmap, PNG, JPEG and Metasequoia readers with
+# Builds the libFuzzer targets for the bitmap, PNG, JPEG, Metasequoia and STL readers with
 # clang (fuzzer, address and undefined-behaviour sanitizers) and runs each
 # for the given number of seconds, seeded with the test images. Exits
 # non-zero when a target finds a crash, a leak or a sanitizer report; the
 # reproducer is left in fuzz/build/<target>/.
-#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo
+#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo stl
 set -euo pipefail
-seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo ...]}
+seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo|stl ...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo)
+[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo stl)
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -42,10 +42,10 @@ for src in "${sources[@]}"; do
   objects+=("$obj")
 done
 
-# The Metasequoia reader fills face sets and texture shapes, which reach
-# into most of the toolkit: its target links every toolkit source.
+# The Metasequoia and STL readers fill face sets and texture shapes, which
+# reach into most of the toolkit: their targets link every toolkit source.
 mqo_objects=()
-if [[ " ${targets[*]} " == *" mqo "* ]]; then
+if [[ " ${targets[*]} " == *" mqo "* || " ${targets[*]} " == *" stl "* ]]; then
   mkdir -p "$build/mqo/objects"
   while IFS= read -r src; do
     name=$(basename "${src%.cpp}")
@@ -57,10 +57,10 @@ if [[ " ${targets[*]} " == *" mqo "* ]]; then
 fi
 
 declare -A seeds=([bitmap]="images/*.bmp" [png]="images/*.png" [jpeg]="images/*.jpg"
-                  [mqo]="../fuzz/seeds/mqo/*")
-declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048 [mqo]=4096)
+                  [mqo]="../fuzz/seeds/mqo/*" [stl]="../fuzz/seeds/stl/*")
+declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048 [mqo]=4096 [stl]=4096)
 declare -A entry=([bitmap]=fuzz_bitmap.cpp [png]=fuzz_png.cpp [jpeg]=fuzz_jpeg.cpp
-                  [mqo]=mqo_fuzz.cpp)
+                  [mqo]=mqo_fuzz.cpp [stl]=stl_fuzz.cpp)
 status=0
 for target in "${targets[@]}"; do
   dir="$build/$target"
@@ -68,9 +68,9 @@ for target in "${targets[@]}"; do
   cp "$root"/tests/data/${seeds[$target]} "$dir/corpus/" 2>/dev/null || true
   link=("${objects[@]}" "${libs[@]}")
   options=()
-  if [ "$target" = mqo ]; then
+  if [ "$target" = mqo ] || [ "$target" = stl ]; then
     link=("${mqo_objects[@]}" -lGLEW -lGLU -lGL $(fltk-config --use-gl --ldflags) -lpng -ljpeg -lz)
-    options=(-dict="$here/mqo.dict")
+    options=(-dict="$here/$target.dict")
   fi
   $CXX "${flags[@]}" "$here/${entry[$target]}" "${link[@]}" -o "$dir/fuzz_$target"
   echo "== fuzzing $target for ${seconds}s"

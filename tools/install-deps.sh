@@ -8,6 +8,7 @@ packages=(
   libpng-dev zlib1g-dev libjpeg-dev libx11-dev libfast-float-dev
   libgtest-dev googletest
   xvfb xauth xdotool x11-utils imagemagick
+  assimp-utils admesh
   "$@"
 )
 missing=()

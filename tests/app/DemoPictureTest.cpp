@@ -172,6 +172,26 @@ TEST_F(DemoPictureTest, RightButtonDragOrbitsTheCamera) {
   expectCleanExitAfterClose();
 }
 
+// Six quick wheel notches towards the scene bring the camera from 100 to
+// 70 units, one notch of 5 units each, however few frames see them.
+TEST_F(DemoPictureTest, FastWheelNotchesEachMoveTheCamera) {
+  const Picture before = startAndWaitForSphere();
+  ASSERT_FALSE(before.empty());
+  const Box left{0, 0, kWidth / 2 - 20, kHeight};
+  const double farPixels = objectPixelsIn(before, left);
+
+  pointerAt(480, 60);
+  ASSERT_TRUE(xdotool("click --repeat 6 --delay 15 4"));
+  // The sphere's area grows with the inverse square of its distance.
+  const double expected = farPixels * (100.0 / 70.0) * (100.0 / 70.0);
+  grabUntil([&](const Picture &p) { return objectPixelsIn(p, left) > 0.8 * expected; }, 100);
+  pause(500);  // any late notch would show by now
+  const double nearPixels = objectPixelsIn(grab(), left);
+  EXPECT_NEAR(nearPixels / farPixels, expected / farPixels, 0.2)
+      << "one notch would give " << (100.0 / 95.0) * (100.0 / 95.0);
+  expectCleanExitAfterClose();
+}
+
 TEST_F(DemoPictureTest, HoldingTheSpaceBarInflatesTheShockWave) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());

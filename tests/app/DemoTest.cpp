@@ -76,4 +76,26 @@ TEST_F(DemoTest, KeysWithThePointerOutsideDoNothing) {
   expectCleanExitAfterClose();
 }
 
+// At a few frames per second a tap can begin and end between two frames;
+// the window records it, so each tap acts exactly once.
+TEST_F(DemoTest, QuickTapsEachActOnce) {
+  start(vy_test::demoDirectory());
+  pointerAt(300, 200);
+  ASSERT_EQ(firstReactionToKey2(), "Size: 6");
+  size_t seen = demo_->outputLines().size();
+
+  ASSERT_TRUE(vy_test::xdotool("key --delay 12 2 2 2"));
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100 && lines.size() < 3; ++i) lines = linesAfter(seen);
+  EXPECT_EQ(lines, (std::vector<std::string>{"Size: 7", "Size: 8", "Size: 9"}));
+  seen += lines.size();
+
+  // A level key tapped between frames steps once per tap too.
+  ASSERT_TRUE(vy_test::xdotool("key --delay 12 6 6"));
+  lines.clear();
+  for (int i = 0; i < 100 && lines.size() < 2; ++i) lines = linesAfter(seen);
+  EXPECT_EQ(lines, (std::vector<std::string>{"PintCenter: 2", "PintCenter: 3"}));
+  expectCleanExitAfterClose();
+}
+
 }  // namespace

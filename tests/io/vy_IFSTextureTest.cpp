@@ -3,6 +3,7 @@
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <climits>
 #include <vector>
 
 #include "vy_TextureTestSupport.h"
@@ -157,6 +158,10 @@ TEST(vy_IFSTexture, MovingAVertexMovesItsCopies) {
   EXPECT_FALSE(shape.moveVertexPosition(8, vy_Vector()));
   EXPECT_FALSE(shape.moveVertexPosition(0, vy_Vector(), 1));
   EXPECT_FALSE(shape.moveVertexPosition(0, static_cast<const double *>(nullptr)));
+  // Extreme indices and orders are refused without overflowing.
+  EXPECT_FALSE(shape.moveVertexPosition(INT_MIN, vy_Vector(), 1));
+  EXPECT_FALSE(shape.moveVertexPosition(INT_MAX, vy_Vector(), -1));
+  EXPECT_FALSE(shape.moveVertexPosition(0, vy_Vector(), INT_MIN));
 }
 
 TEST(vy_IFSTexture, MovingFailsOnAShapeThatWasNeverRead) {

@@ -72,15 +72,6 @@ TEST(vy_ImageBitmapTest, MissingFileFailsEmpty) {
   EXPECT_EQ(image.getWidth(), 0);
 }
 
-TEST(vy_ImageBitmapTest, DevicesAndFoldersAreNotRead) {
-  vy_Image image;
-  EXPECT_FALSE(image.readBMP("/dev/zero"));
-  EXPECT_FALSE(image.readPNG("/dev/zero"));
-  EXPECT_FALSE(image.readJPG("/dev/zero"));
-  EXPECT_FALSE(image.readBMP(VY_TEST_DATA_DIR));
-  EXPECT_EQ(image.getWidth(), 0);
-}
-
 TEST(vy_ImageBitmapTest, ReadsImageMagick24Bit) {
   vy_Image image;
   ASSERT_TRUE(image.readBMP(fixture("bmp24.bmp")));

@@ -47,11 +47,9 @@ TEST(vy_ParserDataTest, FormatSlotsOfAFaceSetAnswerFalseUntilTheirFormatsExist) 
   EXPECT_FALSE(data.readHRCFile("x.hrc"));
   EXPECT_FALSE(data.readRDSFile("x.rds", false));
   EXPECT_FALSE(data.readVRMLFile("x.wrl", false, false));
-  EXPECT_FALSE(data.readSTLFile("x.stl", false, 0.0));
   EXPECT_FALSE(data.readDXFFile("x.dxf", false));
   EXPECT_FALSE(data.writeVRMLFile("x.wrl", nullptr, false));
   EXPECT_FALSE(data.writeVRMLFile("x.wrl", nullptr, nullptr, nullptr, false));
-  EXPECT_FALSE(data.writeSTLFile("x.stl"));
   EXPECT_FALSE(data.writeDXFFile("x.dxf", false));
   EXPECT_FALSE(set.writeMQOFile("x.mqo"));
   EXPECT_FALSE(set.readD3DXFile("x.x", "obj", true));

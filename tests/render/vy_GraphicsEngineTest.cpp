@@ -236,6 +236,33 @@ TEST_F(EngineTest, OrthographicAndFrustumProjectionsAreUsed) {
   EXPECT_TRUE(vy_PixelNear(window.center(), Pixel{51, 102, 153}));
 }
 
+TEST_F(EngineTest, ANewSceneWithTheIdOfADestroyedOneGetsItsOwnProjection) {
+  vy_Ortho ortho(-1.0, 1.0, -1.0, 1.0, 0.0, 100.0);
+  auto first = std::make_unique<vy_Scene>();
+  first->setCamera(&camera);
+  first->addModel(&block);
+  first->setProjection(&ortho);
+  window.setScene(first.get());
+  window.render();
+  ASSERT_TRUE(vy_PixelNear(window.at(1, 1), Pixel{255, 255, 255}));  // fills the view
+  const int id = first->getID();
+  const int revision = first->getRevision();
+  window.setScene(nullptr);
+  first.reset();
+
+  vy_Frustum frustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);  // 9.5 wide at the block
+  vy_Scene second;
+  second.setCamera(&camera);
+  second.addModel(&block);
+  second.setProjection(&frustum);
+  ASSERT_EQ(second.getID(), id);
+  ASSERT_EQ(second.getRevision(), revision);
+  window.setScene(&second);
+  window.render();
+  EXPECT_TRUE(vy_PixelNear(window.at(1, 1), kBlack));
+  EXPECT_TRUE(vy_PixelNear(window.center(), Pixel{255, 255, 255}));
+}
+
 TEST_F(EngineTest, StereoEyeWithoutEyeCamerasDrawsFromTheMainCamera) {
   window.render();
   const std::vector<std::uint8_t> mono = window.image();

@@ -355,6 +355,37 @@ TEST_F(WindowTest, WheelStepIsTakenOnce) {
   EXPECT_EQ(window_->takeWheelDelta(), 0);
 }
 
+// Between two polls the window keeps what happened: every tap of a key and
+// every wheel step, even when the key is up again and the wheel still.
+TEST_F(WindowTest, TapsAndWheelStepsBetweenPollsAreEachTakenOnce) {
+  showAndDrawFirstFrame();
+  movePointerInside();
+  window_->takeWheelDelta();
+  ASSERT_TRUE(xdotool("key --delay 12 1 1 1"));
+  ASSERT_TRUE(xdotool("click --repeat 4 --delay 12 5"));
+  int wheel = 0;
+  pumpUntil([&] { return (wheel += window_->takeWheelDelta()) >= 4; });
+  EXPECT_EQ(wheel, 4);
+  EXPECT_EQ(window_->takeKeyPresses('1', true), 3);
+  EXPECT_EQ(window_->takeKeyPresses('1', true), 0);
+  EXPECT_EQ(window_->takeWheelDelta(), 0);
+
+  // Held past the keyboard's auto-repeat delay, a key is still one press.
+  ASSERT_TRUE(xdotool("keydown 1"));
+  vy_test::pumpEvents(120);  // 1.2 s
+  ASSERT_TRUE(xdotool("keyup 1"));
+  vy_test::pumpEvents(10);
+  EXPECT_EQ(window_->takeKeyPresses('1', true), 1);
+
+  // With the pointer outside, presses are dropped, not kept for later.
+  movePointerOutside();
+  ASSERT_TRUE(xdotool("key 1"));
+  vy_test::pumpEvents(10);
+  EXPECT_EQ(window_->takeKeyPresses('1', true), 0);
+  movePointerInside();
+  EXPECT_EQ(window_->takeKeyPresses('1', true), 0);
+}
+
 TEST_F(WindowTest, WaitForClickReturnsPositionOfTheClick) {
   showAndDrawFirstFrame();
   movePointerInside();

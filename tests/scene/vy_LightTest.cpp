@@ -3,8 +3,10 @@
 #include <toolkit/scene/vy_Model.h>
 
 #include <support/vy_Near.h>
+#include <support/vy_ReportCapture.h>
 
 #include <cmath>
+#include <limits>
 
 using vy_test::kPi;
 using vy_test::Near;
@@ -58,6 +60,33 @@ TEST(LightTest, SpotCutOffLimits) {
   EXPECT_EQ(light.getSpotCutOff(), 0.0);
   light.setSpotCutOff(0.5);
   EXPECT_EQ(light.getSpotCutOff(), 0.5);
+}
+
+TEST(LightTest, NonFiniteValuesAreReportedAndKeepTheOldOnes) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  vy_test::ReportCapture reports;
+  vy_Light light(VY_LIGHT_SPOT);
+  light.setAttenuation(0.25, 0.5, 2.0);
+  light.setSpotExponent(3.0);
+  light.setSpotCutOff(0.5);
+  light.setAttenuation(nan, 0.1, 0.1);
+  light.setAttenuation(0.1, inf, 0.1);
+  EXPECT_EQ(reports.take(), vy_test::reportText("vy_Light", "setAttenuation", 1, "Attenuation Error.") +
+                                vy_test::reportText("vy_Light", "setAttenuation", 1, "Attenuation Error."));
+  EXPECT_EQ(light.getAttenuation(0), 0.25);
+  EXPECT_EQ(light.getAttenuation(1), 0.5);
+  EXPECT_EQ(light.getAttenuation(2), 2.0);
+  light.setSpotExponent(nan);
+  EXPECT_EQ(reports.take(), vy_test::reportText("vy_Light", "setSpotExponent", 1, "Spot Exponent Error."));
+  EXPECT_EQ(light.getSpotExponent(), 3.0);
+  light.setSpotCutOff(nan);
+  EXPECT_EQ(reports.take(), vy_test::reportText("vy_Light", "setSpotCutOff", 1, "Spot Cut Off Error."));
+  EXPECT_EQ(light.getSpotCutOff(), 0.5);
+  // Infinite angles fall under the range rule.
+  light.setSpotCutOff(inf);
+  EXPECT_EQ(light.getSpotCutOff(), 1e-8);
+  EXPECT_EQ(reports.take(), "");
 }
 
 TEST(LightTest, MaterialsGoToTheLightsOwnPalette) {

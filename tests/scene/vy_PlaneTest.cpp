@@ -68,6 +68,34 @@ TEST(PlaneTest, FromPointsKeepsTheEdgeDirections) {
   EXPECT_TRUE(Near(p.getNormal(), vy_Vector(0, 0, std::sqrt(0.5))));
 }
 
+TEST(PlaneTest, DistancesFromPointsAreTrueDistancesForSkewedEdges) {
+  vy_Plane p;
+  // Edges at 45 degrees: the stored normal has length sin 45°.
+  ASSERT_TRUE(p.setFromPoints(vy_Vector(0, 0, 2), vy_Vector(1, 0, 2), vy_Vector(1, 1, 2)));
+  EXPECT_NEAR(p.distanceTo(vy_Vector(5, 5, 12)), 10.0, kTol);
+  EXPECT_NEAR(p.distanceFromOrigin(), 2.0, kTol);
+  vy_Vector point;
+  ASSERT_TRUE(p.intersectPoint(vy_Vector(3, 4, 10), vy_Vector(3, 4, -10), point));
+  EXPECT_TRUE(Near(point, vy_Vector(3, 4, 2)));
+}
+
+TEST(PlaneTest, ThresholdsOfANarrowPlaneUseTheUnitNormal) {
+  // Edges 0.001 radians apart: the stored normal is about 0.001 long.
+  vy_Plane thin;
+  ASSERT_TRUE(thin.setFromPoints(vy_Vector(0, 0, 0), vy_Vector(1, 0, 0), vy_Vector(1, 0.001, 0)));
+  // A short step along the normal crosses the plane...
+  EXPECT_FALSE(thin.isParallelTo(vy_Vector(0, 0, 5e-6)));
+  double t = 0.0;
+  EXPECT_TRUE(thin.intersectParam(vy_Vector(0, 0, 5e-6), vy_Vector(0, 0, 1e-5), t));
+  // ...and an in-plane direction is not along the normal.
+  EXPECT_FALSE(thin.isPerpendicularTo(vy_Vector(0.05, 0, 0)));
+  EXPECT_TRUE(thin.isPerpendicularTo(vy_Vector(0, 0, 3)));
+  vy_Plane thinUpright;
+  ASSERT_TRUE(thinUpright.setFromPoints(vy_Vector(0, 0, 0), vy_Vector(0, 0, 1), vy_Vector(0.001, 0, 1)));
+  EXPECT_FALSE(thin.isParallelTo(thinUpright));
+  EXPECT_TRUE(thin.isPerpendicularTo(thinUpright));
+}
+
 TEST(PlaneTest, FromAxesMakesVPerpendicular) {
   vy_Plane p;
   ASSERT_TRUE(p.setFromAxes(vy_Vector(0, 0, 0), vy_Vector(0, 3, 0), vy_Vector(0, 1, 1)));

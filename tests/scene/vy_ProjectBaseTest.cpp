@@ -4,6 +4,7 @@
 #include <support/vy_ReportCapture.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 
 using vy_test::kPi;
@@ -12,6 +13,9 @@ using vy_test::ReportCapture;
 using vy_test::reportText;
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class ProjectionTest : public ::testing::Test {
  protected:
@@ -98,6 +102,12 @@ const PerspectiveRefusal kPerspectiveRefusals[] = {
     {"NearNegative", [](vy_Perspective &p) { return p.setNear(-3.0); }, "setNear", "Near Plane Distance Error."},
     {"FarZero", [](vy_Perspective &p) { return p.setFar(0.0); }, "setFar", "Far Plane Distance Error."},
     {"FarNegative", [](vy_Perspective &p) { return p.setFar(-1.0); }, "setFar", "Far Plane Distance Error."},
+    // NaN fails both range comparisons; it must not slip through them.
+    {"FovyNaN", [](vy_Perspective &p) { return p.setFovy(kNaN); }, "setFovy", "Fovy Angle Error."},
+    {"NearNaN", [](vy_Perspective &p) { return p.setNear(kNaN); }, "setNear", "Near Plane Distance Error."},
+    {"FarNaN", [](vy_Perspective &p) { return p.setFar(kNaN); }, "setFar", "Far Plane Distance Error."},
+    {"NearInfinite", [](vy_Perspective &p) { return p.setNear(kInf); }, "setNear", "Near Plane Distance Error."},
+    {"FarInfinite", [](vy_Perspective &p) { return p.setFar(kInf); }, "setFar", "Far Plane Distance Error."},
 };
 
 INSTANTIATE_TEST_SUITE_P(FailureTable, PerspectiveRefusalTest,
@@ -165,6 +175,23 @@ TEST_F(ProjectionTest, BoxProjectionsStoreAnything) {
   EXPECT_EQ(assigned.getNear(), 5.0);
   EXPECT_EQ(assigned.getMode(), VY_PROJECTION_ORTHO);
   EXPECT_EQ(reports.take(), "");
+}
+
+TEST_F(ProjectionTest, BoxProjectionsRefuseNonFinitePlanes) {
+  vy_Frustum f(1, 2, 3, 4, 5, 6);
+  f.setLeft(kNaN);
+  f.setFar(kInf);
+  f.setAll(0, 0, 0, 0, kNaN, 0);
+  EXPECT_EQ(reports.take(), reportText("vy_Frustum", "setLeft", 1, "Plane Value Error.") +
+                                reportText("vy_Frustum", "setFar", 1, "Plane Value Error.") +
+                                reportText("vy_Frustum", "setAll", 1, "Plane Value Error."));
+  EXPECT_EQ(f.getLeft(), 1.0);
+  EXPECT_EQ(f.getNear(), 5.0);
+  EXPECT_EQ(f.getFar(), 6.0);
+  vy_Ortho o;
+  o.setTop(-kInf);
+  EXPECT_EQ(reports.take(), reportText("vy_Ortho", "setTop", 1, "Plane Value Error."));
+  EXPECT_EQ(o.getTop(), 500.0);
 }
 
 }  // namespace

@@ -169,6 +169,33 @@ TEST_F(OperationTest, SplitLoneSegment) {
   EXPECT_EQ(solid.countVertexEdges(b), 1);
 }
 
+TEST_F(OperationTest, SetLoopKeepsEveryLoopOnOneCycle) {
+  vy_Half *sheet = makeSheet(solid, unitSquare());
+  vy_Half *wire = makeWirePolygon(solid, {vy_Vector(0, 0, 1), vy_Vector(1, 0, 1), vy_Vector(0, 1, 1)});
+  // A chain a - b - c: its one cycle runs a b, b c, c b, b a.
+  vy_Vertex *a = solid.MakeVertex(vy_Vector(5, 0, 0));
+  vy_Vertex *b = solid.MakeVertex(vy_Vector(6, 0, 0));
+  vy_Half *ab = solid.MakeEdge1(a, b)->getLeft();
+  ASSERT_NE(solid.makeEdge(b, solid.MakeVertex(vy_Vector(7, 0, 0)), ab, ab->getNext()), nullptr);
+  const auto before = snapshot(solid);
+  ReportCapture capture;
+  // The sheet's loop would keep its own cycle as well.
+  EXPECT_EQ(solid.SetLoop(wire, false, sheet->getLoop()), nullptr);
+  // The other side's loop would lose the half-edge.
+  EXPECT_EQ(solid.SetLoop(sheet, false, solid.getMate(sheet)->getLoop()), nullptr);
+  EXPECT_EQ(capture.take(), reportText("vy_Operation", "SetLoop", 4, "Loop Definition Error.") +
+                                reportText("vy_Operation", "SetLoop", 1, "Loop Definition Error."));
+  // A cycle that meets both sides of an edge is refused without a report.
+  EXPECT_EQ(solid.SetLoop(ab, false, nullptr), nullptr);
+  EXPECT_EQ(capture.take(), "");
+  EXPECT_TRUE(store().compareData(*before));
+
+  // The same loop again over its own cycle is fine.
+  EXPECT_EQ(solid.SetLoop(sheet->getNext(), false, sheet->getLoop()), sheet->getLoop());
+  EXPECT_EQ(sheet->getLoop()->getOneHalf(), sheet->getNext());
+  EXPECT_TRUE(consistent());
+}
+
 TEST_F(OperationTest, HistoryRecordsSuccessesOnly) {
   vy_Vertex *v = solid.MakeVertex(vy_Vector(1, 2, 3));
   EXPECT_TRUE(records.empty());  // history mode is off

@@ -14,6 +14,12 @@ constexpr std::size_t fileHeaderSize = 14;
 constexpr std::size_t infoHeaderSize = 40;
 constexpr std::size_t headersSize = fileHeaderSize + infoHeaderSize;
 
+constexpr std::size_t signatureSize = 2;
+
+bool hasSignature(const unsigned char *data, std::size_t size) {
+  return size >= signatureSize && data[0] == 'B' && data[1] == 'M';
+}
+
 constexpr std::uint32_t compressionNone = 0;
 constexpr std::uint32_t compressionBitFields = 3;
 
@@ -170,7 +176,7 @@ namespace vy_BitmapFile {
 vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
   image.clear();
   if (data == nullptr) return VY_IMAGE_OK;
-  if (size < 2 || data[0] != 'B' || data[1] != 'M') return VY_IMAGE_BAD_DATA;
+  if (!hasSignature(data, size)) return VY_IMAGE_BAD_DATA;
   BitmapHeader header;
   if (!readHeader(data, size, header)) return VY_IMAGE_BAD_DATA;
   Palette palette;
@@ -206,8 +212,13 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
 vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
   image.clear();
   if (name.empty()) return VY_IMAGE_OK;
-  std::vector<unsigned char> bytes;
-  if (!vy_ReadWholeFile(name, bytes)) return VY_IMAGE_CANNOT_OPEN;
+  vy_ImageInputFile file;
+  if (!file.open(name)) return VY_IMAGE_CANNOT_OPEN;
+  // The signature first: anything else is refused before it is read.
+  std::vector<unsigned char> bytes(signatureSize);
+  if (!file.read(bytes.data(), signatureSize) || !hasSignature(bytes.data(), signatureSize))
+    return VY_IMAGE_BAD_DATA;
+  if (!file.readRest(bytes, signatureSize)) return VY_IMAGE_BAD_DATA;
   return read(image, bytes.data(), bytes.size());
 }
 

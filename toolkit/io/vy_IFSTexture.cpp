@@ -72,8 +72,10 @@ vy_TexCoord vy_IFSTexture::getTextureCoord(int face, int corner) const {
 }
 
 bool vy_IFSTexture::moveVertexPosition(int vertex, const vy_Vector &pos, int order) {
-  const int index = vertex - order;
-  if (index < 0 || static_cast<std::size_t>(index) >= duplicates_.size()) return false;
+  // Widened first: vertex - order must not overflow for extreme arguments.
+  const long long wide = static_cast<long long>(vertex) - order;
+  if (wide < 0 || static_cast<unsigned long long>(wide) >= duplicates_.size()) return false;
+  const int index = static_cast<int>(wide);
   if (!faceSet_->moveVPosition(index, pos, 0)) return false;
   for (int duplicate : duplicates_[index]) {
     if (!faceSet_->moveVPosition(duplicate, pos, 0)) return false;

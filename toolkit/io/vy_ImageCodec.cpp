@@ -3,10 +3,13 @@
 #include <toolkit/io/vy_Image.h>
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <new>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,27 +17,52 @@ struct FileCloser {
   void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
+bool isRegularFile(const struct stat &status) { return S_ISREG(status.st_mode); }
+
 }  // namespace
 
-bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "rb"));
-  if (!file) return false;
-  // Only regular files: a device such as /dev/zero would never end.
+vy_ImageInputFile::~vy_ImageInputFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool vy_ImageInputFile::open(const std::string &name) {
   struct stat status {};
-  if (fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  bytes.clear();
+  if (name.empty() || ::stat(name.c_str(), &status) != 0 || !isRegularFile(status)) return false;
+  // Non-blocking, so that a pipe put in the file's place after the check
+  // cannot block the open either; the descriptor check below refuses it.
+  const int descriptor = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  if (::fstat(descriptor, &status) != 0 || !isRegularFile(status) || status.st_size < 0) {
+    ::close(descriptor);
+    return false;
+  }
+  file_ = ::fdopen(descriptor, "rb");
+  if (file_ == nullptr) {
+    ::close(descriptor);
+    return false;
+  }
+  size_ = static_cast<std::uint64_t>(status.st_size);
+  return true;
+}
+
+bool vy_ImageInputFile::read(unsigned char *out, std::size_t count) {
+  return std::fread(out, 1, count, file_) == count;
+}
+
+bool vy_ImageInputFile::readRest(std::vector<unsigned char> &bytes, std::size_t kept) {
+  if (size_ > std::numeric_limits<std::size_t>::max()) return false;
+  const std::size_t expected = static_cast<std::size_t>(size_);
+  if (expected < kept) return false;
   try {
-    bytes.reserve(static_cast<std::size_t>(status.st_size));
-    unsigned char chunk[65536];
-    for (;;) {
-      const std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
-      bytes.insert(bytes.end(), chunk, chunk + got);
-      if (got < sizeof chunk) break;
-    }
+    bytes.resize(expected);
   } catch (const std::bad_alloc &) {
     return false;
   }
-  return std::ferror(file.get()) == 0;
+  // The file may have changed size since it was opened: take what is there
+  // up to the size seen at the open.
+  const std::size_t got = std::fread(bytes.data() + kept, 1, expected - kept, file_);
+  bytes.resize(kept + got);
+  return std::ferror(file_) == 0;
 }
 
 vy_ImageStatus vy_WriteFile(const std::string &name,

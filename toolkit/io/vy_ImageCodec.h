@@ -21,8 +21,32 @@ enum vy_ImageStatus {
 // Size given for a memory stream whose caller vouches that it is complete.
 constexpr std::size_t vy_unknownSize = std::numeric_limits<std::size_t>::max();
 
-// Reads a whole file; false when it cannot be opened or read.
-bool vy_ReadWholeFile(const std::string &name, std::vector<unsigned char> &bytes);
+// An image file opened for reading. Only regular files are opened: the
+// path is checked before the open (a named pipe would block it until a
+// writer came) and the open descriptor again (the path may change between
+// the two). The readers check a file's signature before they read the rest.
+class vy_ImageInputFile {
+ public:
+  vy_ImageInputFile() = default;
+  ~vy_ImageInputFile();
+  vy_ImageInputFile(const vy_ImageInputFile &) = delete;
+  vy_ImageInputFile &operator=(const vy_ImageInputFile &) = delete;
+
+  // False when the name is not a regular file or cannot be opened.
+  bool open(const std::string &name);
+  std::FILE *stream() const { return file_; }
+  // The file's size when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Reads exactly count bytes; false at the end of the file or on an error.
+  bool read(unsigned char *out, std::size_t count);
+  // Reads everything from the current position to the end, after the
+  // first `kept` bytes of bytes, in place: no intermediate copy.
+  bool readRest(std::vector<unsigned char> &bytes, std::size_t kept);
+
+ private:
+  std::FILE *file_ = nullptr;
+  std::uint64_t size_ = 0;
+};
 
 // Creates the file and hands it to writeTo. The file is closed before this
 // returns, and a failing close fails the write even when writeTo succeeded:

@@ -18,6 +18,9 @@ namespace {
 
 char clientText[] = "vy_Image JPEG Proc";
 
+// Every JPEG stream starts with the start-of-image marker.
+constexpr unsigned char startOfImage[] = {0xFF, 0xD8};
+
 // A pixel count beyond this many pixels per byte of stream cannot come from
 // an undamaged Huffman-coded file (every 8 x 8 block of every scan costs at
 // least one bit); it is refused before any pixel memory is taken.
@@ -99,25 +102,43 @@ bool colourSpaceAccepted(J_COLOR_SPACE space) {
   return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
 }
 
-bool plausibleSize(JDIMENSION width, JDIMENSION height, std::size_t streamSize) {
+bool plausibleSize(JDIMENSION width, JDIMENSION height, std::uint64_t streamSize) {
   const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
-  return pixels <= maxPixelsPerStreamByte * streamSize;
+  return pixels / maxPixelsPerStreamByte <= streamSize;
+}
+
+// Where the compressed data comes from: a memory block or an open file
+// (read from its start), with the size of either.
+struct JpegSource {
+  const unsigned char *data;
+  std::size_t dataSize;
+  std::FILE *file;
+  std::uint64_t size;
+};
+
+void attachSource(j_decompress_ptr info, const JpegSource &source) {
+  if (source.file != nullptr) {
+    jpeg_stdio_src(info, source.file);
+  } else {
+    jpeg_mem_src(info, const_cast<unsigned char *>(source.data),
+                 static_cast<unsigned long>(source.dataSize));
+  }
 }
 
 // Everything between setjmp and the return must leave nothing to destroy:
 // libjpeg errors jump straight back here.
-vy_ImageStatus decode(Decompressor &d, vy_Image &image, const unsigned char *data, std::size_t size) {
+vy_ImageStatus decode(Decompressor &d, vy_Image &image, const JpegSource &source) {
   if (setjmp(d.errors.jump)) return VY_IMAGE_BAD_DATA;
   jpeg_create_decompress(&d.info);
   d.created = true;
   d.info.client_data = clientText;
   d.progress.progress_monitor = onProgress;
   d.info.progress = &d.progress;
-  jpeg_mem_src(&d.info, const_cast<unsigned char *>(data), static_cast<unsigned long>(size));
+  attachSource(&d.info, source);
   jpeg_read_header(&d.info, TRUE);
   if (!colourSpaceAccepted(d.info.jpeg_color_space)) return VY_IMAGE_BAD_DATA;
   if (!vy_ImageSidesAcceptable(d.info.image_width, d.info.image_height)) return VY_IMAGE_BAD_DATA;
-  if (!plausibleSize(d.info.image_width, d.info.image_height, size)) return VY_IMAGE_BAD_DATA;
+  if (!plausibleSize(d.info.image_width, d.info.image_height, source.size)) return VY_IMAGE_BAD_DATA;
   // libjpeg-turbo writes RGBA with alpha 255 itself: rows decode straight
   // into the image.
   d.info.out_color_space = JCS_EXT_RGBA;
@@ -169,13 +190,22 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   Decompressor decompressor;
   installErrorManager(decompressor.errors);
   decompressor.info.err = &decompressor.errors.base;
-  return decode(decompressor, image, data, size);
+  return decode(decompressor, image, JpegSource{data, size, nullptr, size});
 }
 
 vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
-  std::vector<unsigned char> bytes;
-  if (!vy_ReadWholeFile(name, bytes)) return VY_IMAGE_CANNOT_OPEN;
-  return read(image, bytes.data(), bytes.size());
+  vy_ImageInputFile file;
+  if (!file.open(name)) return VY_IMAGE_CANNOT_OPEN;
+  // The start-of-image marker first: anything else is refused before it
+  // is read. libjpeg then reads the file from its start.
+  unsigned char marker[sizeof startOfImage];
+  if (!file.read(marker, sizeof marker) || std::memcmp(marker, startOfImage, sizeof marker) != 0 ||
+      std::fseek(file.stream(), 0, SEEK_SET) != 0)
+    return VY_IMAGE_BAD_DATA;
+  Decompressor decompressor;
+  installErrorManager(decompressor.errors);
+  decompressor.info.err = &decompressor.errors.base;
+  return decode(decompressor, image, JpegSource{nullptr, 0, file.stream(), file.size()});
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality) {

@@ -171,6 +171,11 @@ class vy_ParserBase::LineReader {
   // Bytes not yet handed out or skipped: what is left of the text, or of a
   // file whose size is known (0 otherwise); an upper bound for reserving.
   std::size_t remainingBytes() const;
+  // Once the lines have run out at the end of the text: the last line when
+  // it has no break (a format may need to see it), else empty.
+  std::string_view unfinished() const {
+    return status_ == Status::End ? std::string_view(begin_, end_ - begin_) : std::string_view();
+  }
 
  private:
   template <typename IsBreak>

@@ -138,6 +138,10 @@ bool expandPaletteRows(png_structp png, png_infop info, vy_Image &image) {
   return true;
 }
 
+std::size_t clampedSize(std::uint64_t size) {
+  return size < vy_unknownSize ? static_cast<std::size_t>(size) : vy_unknownSize - 1;
+}
+
 bool plausibleSize(png_uint_32 width, png_uint_32 height, int bitDepth, int channels,
                    std::size_t streamSize) {
   const std::uint64_t bits = static_cast<std::uint64_t>(width) * height * bitDepth * channels;
@@ -237,9 +241,18 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
 }
 
 vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
-  std::vector<unsigned char> bytes;
-  if (!vy_ReadWholeFile(name, bytes)) return VY_IMAGE_CANNOT_OPEN;
-  return read(image, bytes.data(), bytes.size());
+  vy_ImageInputFile file;
+  if (!file.open(name)) return VY_IMAGE_CANNOT_OPEN;
+  // The signature first: anything else is refused before it is read.
+  unsigned char signature[signatureBytes];
+  if (!file.read(signature, signatureBytes) || png_sig_cmp(signature, 0, signatureBytes) != 0)
+    return VY_IMAGE_BAD_DATA;
+  PngReader reader;
+  if (!reader.valid()) return VY_IMAGE_BAD_DATA;
+  png_init_io(reader.png, file.stream());
+  ignoreAncillaryChunks(reader.png);
+  std::vector<png_bytep> rows;
+  return decodeGuarded(reader, image, rows, clampedSize(file.size()));
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {

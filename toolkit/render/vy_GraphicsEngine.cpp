@@ -128,6 +128,12 @@ void vy_GraphicsEngine::initWindowSize(int newWidth, int newHeight) {
   setTextureBindCache(true);
 }
 
+void vy_GraphicsEngine::setScene(vy_DisplayLink *link) {
+  displayLink = link;
+  linkID = -1;
+  linkRevision = -1;
+}
+
 void vy_GraphicsEngine::setWindowSize(int newWidth, int newHeight) {
   width = newWidth;
   height = newHeight;

@@ -30,7 +30,10 @@ class vy_GraphicsEngine {
   void initWindowSize(int width, int height);
   // A new window size; the projection is set again on the next frame.
   void setWindowSize(int width, int height);
-  void setScene(vy_DisplayLink *link) { displayLink = link; }
+  // A new link is drawn as if never seen: a link can take over the ID and
+  // the revision of a destroyed one, so the next frame applies its
+  // projection and fog whatever the trackers held.
+  void setScene(vy_DisplayLink *link);
   vy_DisplayLink *getScene() const { return displayLink; }
 
   // OpenGL state defaults; run on every new context.

@@ -4,6 +4,7 @@
 #include <FL/Fl_Window.H>
 #include <FL/gl.h>
 #include <FL/x.H>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -34,6 +35,19 @@ vy_Window::TimeSource &timeSource() {
   return source;
 }
 
+// Every live window sees every event FLTK converts, before FLTK hands it to
+// a widget: key-up events only reach the focus widget, and several wheel
+// events in one Fl::check() would otherwise leave only the last step.
+std::vector<vy_Window *> &recordingWindows() {
+  static std::vector<vy_Window *> windows;
+  return windows;
+}
+
+Fl_Event_Dispatch &dispatchBeforeRecording() {
+  static Fl_Event_Dispatch previous = nullptr;
+  return previous;
+}
+
 }  // namespace
 
 int vy_Window::liveWindows = 0;
@@ -48,9 +62,11 @@ vy_Window::vy_Window(int x, int y, int w, int h, std::string title)
   engine.initWindowSize(w, h);
   setFrameMode(VY_FRAME_FREE);
   ++liveWindows;
+  startRecordingInput();
 }
 
 vy_Window::~vy_Window() {
+  stopRecordingInput();
   snapImage.clear();
   engine.clearTextureCache();
   if (--liveWindows == 0) vy_TextOutput::release();
@@ -78,7 +94,15 @@ void vy_Window::draw() {
     engine.drawScene(false);
   }
   postDraw();
+  if (!drawnOnce) reportKeyRepeatWithoutRelease();
   drawnOnce = true;
+}
+
+// By default X reports a held key's auto-repeat as release and press pairs,
+// which the input record would count as new presses; asked this way, the
+// server sends only the repeated presses.
+void vy_Window::reportKeyRepeatWithoutRelease() {
+  if (fl_display) XkbSetDetectableAutoRepeat(fl_display, True, nullptr);
 }
 
 // --- frame pacing
@@ -171,10 +195,66 @@ void vy_Window::getMousePosition(int *x, int *y, bool insideOnly) const {
   if (y) *y = py;
 }
 
+int vy_Window::takeKeyPresses(char key, bool insideOnly) {
+  const int code = static_cast<unsigned char>(key);
+  const auto found = pendingPresses.find(code);
+  const int presses = found == pendingPresses.end() ? 0 : found->second;
+  if (found != pendingPresses.end()) pendingPresses.erase(found);
+  return passesInsideRule(insideOnly) ? presses : 0;
+}
+
 int vy_Window::takeWheelDelta() {
-  const int delta = Fl::event_dy();
+  const int delta = pendingWheelSteps;
+  pendingWheelSteps = 0;
   Fl::e_dy = 0;
   return delta;
+}
+
+// --- input recording
+
+void vy_Window::startRecordingInput() {
+  std::vector<vy_Window *> &windows = recordingWindows();
+  if (windows.empty()) {
+    dispatchBeforeRecording() = Fl::event_dispatch();
+    Fl::event_dispatch(recordAndDispatch);
+  }
+  windows.push_back(this);
+}
+
+void vy_Window::stopRecordingInput() {
+  std::vector<vy_Window *> &windows = recordingWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+  if (windows.empty()) Fl::event_dispatch(dispatchBeforeRecording());
+}
+
+int vy_Window::recordAndDispatch(int event, Fl_Window *window) {
+  for (vy_Window *w : recordingWindows()) w->recordEvent(event);
+  const Fl_Event_Dispatch previous = dispatchBeforeRecording();
+  return previous ? previous(event, window) : Fl::handle_(event, window);
+}
+
+// Polling starts with the first frame: nothing earlier is kept.
+void vy_Window::recordEvent(int event) {
+  if (!drawnOnce) return;
+  switch (event) {
+    case FL_KEYDOWN: {
+      const int code = Fl::event_key();
+      // Auto-repeat sends further key-down events without a key-up.
+      if (heldKeys.insert(code).second) ++pendingPresses[code];
+      break;
+    }
+    case FL_KEYUP:
+      heldKeys.erase(Fl::event_key());
+      break;
+    case FL_UNFOCUS:
+      heldKeys.clear();  // the key-up events go elsewhere now
+      break;
+    case FL_MOUSEWHEEL:
+      pendingWheelSteps += Fl::event_dy();
+      break;
+    default:
+      break;
+  }
 }
 
 char vy_Window::getLastKey() {

@@ -12,6 +12,8 @@
 #include <FL/Fl_Gl_Window.H>
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,11 +74,19 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   int getSkippedFrames() const { return skipCount - 1; }
 
   // --- input polling; none of these waits
+  // From the first drawn frame on, the window records the key presses and
+  // wheel steps that arrive between two polls, so that a loop running at a
+  // few frames per second still sees a quick tap and every wheel notch.
   bool isMouseInside() const;
   bool isKeyDown(char key, bool insideOnly) const;
+  // Presses of the key (down after being up; auto-repeat does not count)
+  // recorded since the previous call, which forgets them. With insideOnly
+  // set and the pointer outside, they are forgotten and 0 is returned.
+  int takeKeyPresses(char key, bool insideOnly);
   bool isSpecialKeyDown(int key, bool insideOnly) const;
   bool isMouseButtonDown(int button, bool insideOnly) const;
   void getMousePosition(int *x, int *y, bool insideOnly) const;
+  // The wheel steps recorded since the previous call, summed.
   int takeWheelDelta();
   char getLastKey();
   void waitForClick(int *x, int *y);
@@ -167,6 +177,11 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
     return true;
   }
   bool passesInsideRule(bool insideOnly) const { return !insideOnly || isMouseInside(); }
+  static int recordAndDispatch(int event, Fl_Window *window);
+  void recordEvent(int event);
+  void startRecordingInput();
+  static void reportKeyRepeatWithoutRelease();
+  void stopRecordingInput();
   bool skipThisFrame();
   void waitForDeadline();
   void switchGlMode(int mode);
@@ -174,5 +189,9 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   bool captureScreen(vy_Image *image);
 
   std::vector<unsigned char> readBack;  // colour buffer rows as read from OpenGL
+  // Input recorded between polls, by FLTK key code.
+  std::map<int, int> pendingPresses;
+  std::set<int> heldKeys;  // down as far as the events tell
+  int pendingWheelSteps = 0;
   static int liveWindows;
 };

@@ -74,34 +74,40 @@ double vy_Plane::cachedDistance() const {
   return distance_;
 }
 
+// A plane made from three points keeps u x v as its normal, whose length is
+// the sine of the angle between the two edges; distances and the parallel
+// and perpendicular thresholds are measured against the unit normal.
+double vy_Plane::normalLength() const { return normal_.length(); }
+
 double vy_Plane::distanceTo(const vy_Vector &point) const {
-  return std::fabs((point - base_) * normal_);
+  return std::fabs((point - base_) * normal_) / normalLength();
 }
 
-double vy_Plane::distanceFromOrigin() const { return std::fabs(cachedDistance()); }
+double vy_Plane::distanceFromOrigin() const { return std::fabs(cachedDistance()) / normalLength(); }
 
 vy_Vector vy_Plane::pointAt(double a, double b) const { return base_ + a * u_ + b * v_; }
 
 bool vy_Plane::isParallelTo(const vy_Vector &direction) const {
-  return std::fabs(normal_ * direction) < kDegenerate;
+  return std::fabs(normal_ * direction) / normalLength() < kDegenerate;
 }
 
 bool vy_Plane::isPerpendicularTo(const vy_Vector &direction) const {
-  return (normal_ ^ direction).squaredLength() < kDegenerate;
+  return (normal_ ^ direction).squaredLength() / normal_.squaredLength() < kDegenerate;
 }
 
 bool vy_Plane::isParallelTo(const vy_Plane &other) const {
-  return (normal_ ^ other.normal_).squaredLength() < kDegenerate;
+  const double lengths = normal_.squaredLength() * other.normal_.squaredLength();
+  return (normal_ ^ other.normal_).squaredLength() / lengths < kDegenerate;
 }
 
 bool vy_Plane::isPerpendicularTo(const vy_Plane &other) const {
-  return std::fabs(normal_ * other.normal_) < kDegenerate;
+  return std::fabs(normal_ * other.normal_) / (normalLength() * other.normalLength()) < kDegenerate;
 }
 
 bool vy_Plane::intersectParam(const vy_Vector &p1, const vy_Vector &p2, double &t) const {
   const vy_Vector d = p2 - p1;
+  if (isParallelTo(d)) return false;
   const double across = normal_ * d;
-  if (std::fabs(across) < kDegenerate) return false;
   t = (cachedDistance() - normal_ * p1) / across;
   return true;
 }
@@ -116,7 +122,7 @@ bool vy_Plane::intersectPoint(const vy_Vector &p1, const vy_Vector &p2, vy_Vecto
 bool vy_Plane::intersectAll(const vy_Vector &p1, const vy_Vector &p2, vy_Vector &point,
                             double &t, double &a, double &b) const {
   const vy_Vector d = p1 - p2;
-  if (std::fabs(normal_ * d) < kDegenerate) return false;
+  if (isParallelTo(d)) return false;
   // Solve a·u + b·v + t·d = p1 − base through the inverse of [u v d].
   vy_Matrix system;
   system.setCol(0, u_);

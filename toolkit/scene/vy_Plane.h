@@ -41,6 +41,7 @@ class vy_Plane : public vy_BaseObject {
   void store(const vy_Vector &base, const vy_Vector &u, const vy_Vector &v,
              const vy_Vector &normal);
   double cachedDistance() const;
+  double normalLength() const;
 
   vy_Vector base_;
   vy_Vector u_;

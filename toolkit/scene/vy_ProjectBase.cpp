@@ -2,6 +2,8 @@
 
 #include <toolkit/render/vy_Report.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -16,8 +18,10 @@ vy_ObjectKind kindOfMode(vy_ProjectMode mode) {
 }
 
 // A clipping plane at or behind the eye would make the projection singular.
+// The test is written so that NaN, which fails every comparison, is refused
+// too, as is an infinite distance.
 bool setPlaneDistance(double distance, double &plane, const char *op, const char *message) {
-  if (distance <= 0.0) {
+  if (!(distance > 0.0) || !std::isfinite(distance)) {
     vy_ReportError("vy_Perspective", op, 1, message);
     return false;
   }
@@ -54,7 +58,7 @@ vy_Perspective &vy_Perspective::operator=(const vy_Perspective &other) {
 }
 
 bool vy_Perspective::setFovy(double fovy) {
-  if (fovy <= 0.0 || fovy > kPi) {
+  if (!(fovy > 0.0 && fovy <= kPi)) {
     vy_ReportError("vy_Perspective", "setFovy", 1, "Fovy Angle Error.");
     return false;
   }
@@ -88,8 +92,26 @@ vy_BoxProjection::vy_BoxProjection(vy_ProjectMode mode, double left, double righ
       near_(nearPlane),
       far_(farPlane) {}
 
+const char *vy_BoxProjection::className() const {
+  return getMode() == VY_PROJECTION_FRUSTUM ? "vy_Frustum" : "vy_Ortho";
+}
+
+void vy_BoxProjection::setPlane(double value, double &plane, const char *op) {
+  if (!std::isfinite(value)) {
+    vy_ReportError(className(), op, 1, "Plane Value Error.");
+    return;
+  }
+  plane = value;
+}
+
 void vy_BoxProjection::setAll(double left, double right, double bottom, double top,
                               double nearPlane, double farPlane) {
+  for (double value : {left, right, bottom, top, nearPlane, farPlane}) {
+    if (!std::isfinite(value)) {
+      vy_ReportError(className(), "setAll", 1, "Plane Value Error.");
+      return;
+    }
+  }
   left_ = left;
   right_ = right;
   bottom_ = bottom;

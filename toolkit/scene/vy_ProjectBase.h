@@ -58,15 +58,17 @@ class vy_Perspective : public vy_ProjectBase {
   double far_ = kDefaultFar;
 };
 
-// The six planes shared by vy_Frustum and vy_Ortho, stored without tests.
+// The six planes shared by vy_Frustum and vy_Ortho. Any finite value is
+// stored; NaN and infinities, which would make the whole projection matrix
+// NaN, are reported and leave the planes unchanged.
 class vy_BoxProjection : public vy_ProjectBase {
  public:
-  void setLeft(double v) { left_ = v; }
-  void setRight(double v) { right_ = v; }
-  void setBottom(double v) { bottom_ = v; }
-  void setTop(double v) { top_ = v; }
-  void setNear(double v) { near_ = v; }
-  void setFar(double v) { far_ = v; }
+  void setLeft(double v) { setPlane(v, left_, "setLeft"); }
+  void setRight(double v) { setPlane(v, right_, "setRight"); }
+  void setBottom(double v) { setPlane(v, bottom_, "setBottom"); }
+  void setTop(double v) { setPlane(v, top_, "setTop"); }
+  void setNear(double v) { setPlane(v, near_, "setNear"); }
+  void setFar(double v) { setPlane(v, far_, "setFar"); }
   void setAll(double left, double right, double bottom, double top, double nearPlane,
               double farPlane);
   double getLeft() const { return left_; }
@@ -84,6 +86,9 @@ class vy_BoxProjection : public vy_ProjectBase {
   vy_BoxProjection &operator=(const vy_BoxProjection &) = default;
 
  private:
+  void setPlane(double value, double &plane, const char *op);
+  const char *className() const;
+
   double left_;
   double right_;
   double bottom_;

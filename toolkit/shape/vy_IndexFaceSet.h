@@ -47,6 +47,8 @@ class vy_IndexFaceSet : public vy_ParserData {
                      bool flag) override;
   bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
   bool writeSTLFile(const std::string &file) override;
+  // binary: the binary STL form in place of the text form.
+  bool writeSTLFile(const std::string &file, bool binary);
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
   bool readMQOData(const char *text, const std::string &object, bool flag, bool seamSplit,
                    bool paletteMode);

@@ -1,11 +1,5 @@
 #include <toolkit/solid/vy_DataAccess.h>
 
-vy_Half *vy_DataAccess::getMate(const vy_Half *h) {
-  if (!h || !h->getEdge()) return nullptr;
-  const vy_Edge *e = h->getEdge();
-  return e->getLeft() == h ? e->getRight() : e->getLeft();
-}
-
 vy_EdgeStatus vy_DataAccess::getEdgeStatus(const vy_Edge *e) {
   if (!e) return VY_EDGE_NONE;
   const int sides = (e->getLeft() && e->getLeft()->getLoop() ? 1 : 0) +

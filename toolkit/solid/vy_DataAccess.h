@@ -36,7 +36,11 @@ class vy_DataAccess {
 
   // --- topology queries
   // The other half-edge of h's edge; null for null.
-  static vy_Half *getMate(const vy_Half *h);
+  static vy_Half *getMate(const vy_Half *h) {
+    if (!h || !h->getEdge()) return nullptr;
+    const vy_Edge *e = h->getEdge();
+    return e->getLeft() == h ? e->getRight() : e->getLeft();
+  }
   static vy_EdgeStatus getEdgeStatus(const vy_Edge *e);
   // Half-edges leaving v (from its one half-edge h, stepping to
   // mate(h).next until h comes back).

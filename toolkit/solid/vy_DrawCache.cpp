@@ -4,6 +4,7 @@ void vy_DrawCache::refreshDrawCache() {
   const vy_DataBase *store = getDataBase();
   if (!store) {
     clearDrawCache();
+    verticesStale_ = edgesStale_ = loopsStale_ = false;
     return;
   }
   if (verticesStale_) {
@@ -32,7 +33,7 @@ void vy_DrawCache::clearDrawCache() {
   edges_.clear();
   loops_.clear();
   positions_.clear();
-  verticesStale_ = edgesStale_ = loopsStale_ = false;
+  verticesStale_ = edgesStale_ = loopsStale_ = true;
 }
 
 void vy_DrawCache::cacheVertex(vy_Vertex *v) {

@@ -2,7 +2,8 @@
 // edges and loops, and the vertex positions indexed by vertex ID - 1.
 // Elements the solid adds are appended at once; anything else that changes
 // the topology marks a list stale, and refreshDrawCache rebuilds the stale
-// lists by walking the store in ID order.
+// lists by walking the store in ID order. The lists start stale: a solid
+// that is built but never drawn does not keep them.
 #pragma once
 
 #include <toolkit/math/vy_Vector.h>
@@ -30,7 +31,8 @@ class vy_DrawCache : public vy_MassProperty {
   void setDrawEdgeListStale() { edgesStale_ = true; }
   void setDrawLoopListStale() { loopsStale_ = true; }
   void setDrawCacheStale() { verticesStale_ = edgesStale_ = loopsStale_ = true; }
-  // Empties all lists (for an emptied store).
+  // Empties all lists (for an emptied store); the next refresh walks the
+  // store again.
   void clearDrawCache();
 
  protected:
@@ -45,7 +47,7 @@ class vy_DrawCache : public vy_MassProperty {
   std::vector<vy_Edge *> edges_;
   std::vector<vy_Loop *> loops_;
   std::vector<vy_Vector> positions_;
-  bool verticesStale_ = false;
-  bool edgesStale_ = false;
-  bool loopsStale_ = false;
+  bool verticesStale_ = true;
+  bool edgesStale_ = true;
+  bool loopsStale_ = true;
 };

@@ -12,9 +12,26 @@ void vy_Loop::reuse(int id) {
   normalValid_ = normalFailed_ = tessellationValid_ = 0;
   tessellationOn_ = 1;
   drawFlag_ = 0;
-  tessVertices_.clear();
-  triangles_.clear();
+  tessellation_.reset();
   value_ = -1;
+}
+
+vy_Loop::Tessellation &vy_Loop::tessellation() {
+  if (!tessellation_) tessellation_ = std::make_unique<Tessellation>();
+  return *tessellation_;
+}
+
+namespace {
+const std::vector<vy_Vertex *> kNoVertices;
+const std::vector<int> kNoTriangles;
+}  // namespace
+
+const std::vector<vy_Vertex *> &vy_Loop::tessellationVertices() const {
+  return tessellation_ ? tessellation_->vertices : kNoVertices;
+}
+
+const std::vector<int> &vy_Loop::triangleIndices() const {
+  return tessellation_ ? tessellation_->triangles : kNoTriangles;
 }
 
 void vy_Loop::copyFields(const vy_Loop &other, const vy_DataBase &store) {
@@ -27,9 +44,12 @@ void vy_Loop::copyFields(const vy_Loop &other, const vy_DataBase &store) {
   tessellationValid_ = other.tessellationValid_;
   tessellationOn_ = other.tessellationOn_;
   drawFlag_ = other.drawFlag_;
-  tessVertices_.clear();
-  for (const vy_Vertex *v : other.tessVertices_) tessVertices_.push_back(store.counterpart(v));
-  triangles_ = other.triangles_;
+  tessellation_.reset();
+  if (other.tessellation_) {
+    Tessellation &mine = tessellation();
+    for (const vy_Vertex *v : other.tessellation_->vertices) mine.vertices.push_back(store.counterpart(v));
+    mine.triangles = other.tessellation_->triangles;
+  }
   value_ = other.value_;
 }
 

@@ -6,6 +6,7 @@
 #include <toolkit/solid/vy_Topology.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class vy_Half;
@@ -46,11 +47,12 @@ class vy_Loop : public vy_Topology, public vy_TopologyMaterial {
   bool getTessellateMode() const { return tessellationOn_ != 0; }
   void setTessellateMode(bool on) { tessellationOn_ = on ? 1 : 0; }
   // The loop's vertices in cycle order and three indices into them per
-  // triangle.
-  std::vector<vy_Vertex *> &tessellationVertices() { return tessVertices_; }
-  const std::vector<vy_Vertex *> &tessellationVertices() const { return tessVertices_; }
-  std::vector<int> &triangleIndices() { return triangles_; }
-  const std::vector<int> &triangleIndices() const { return triangles_; }
+  // triangle. They are kept apart and created on first write access, so
+  // that the loops of a large solid that are never triangulated stay small.
+  std::vector<vy_Vertex *> &tessellationVertices() { return tessellation().vertices; }
+  const std::vector<vy_Vertex *> &tessellationVertices() const;
+  std::vector<int> &triangleIndices() { return tessellation().triangles; }
+  const std::vector<int> &triangleIndices() const;
   // The shape around the loop changed: normal and triangles are computed
   // again when next asked for. The failed flag stays.
   void markOutOfDate() {
@@ -78,6 +80,12 @@ class vy_Loop : public vy_Topology, public vy_TopologyMaterial {
   void release() { releaseTopology(); }
   void copyFields(const vy_Loop &other, const vy_DataBase &store);
 
+  struct Tessellation {
+    std::vector<vy_Vertex *> vertices;
+    std::vector<int> triangles;
+  };
+  Tessellation &tessellation();
+
   vy_Half *oneHalf_ = nullptr;
   vy_Vector normal_;
   std::uint8_t normalValid_ = 0;
@@ -85,7 +93,6 @@ class vy_Loop : public vy_Topology, public vy_TopologyMaterial {
   std::uint8_t tessellationValid_ = 0;
   std::uint8_t tessellationOn_ = 1;
   std::uint8_t drawFlag_ = 0;
-  std::vector<vy_Vertex *> tessVertices_;
-  std::vector<int> triangles_;
+  std::unique_ptr<Tessellation> tessellation_;
   int value_ = -1;
 };

@@ -172,10 +172,9 @@ void vy_Operation::eraseLoopElement(vy_Loop *l) {
 
 void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
   markVertex(v);
+  // h lies on its loop's cycle, so the cycle is walked from h itself.
   forEachHalfAroundVertex(v, [this](vy_Half *h) {
-    if (vy_Loop *l = h->getLoop()) {
-      forEachHalfOfCycle(l->getOneHalf(), [](vy_Half *x) { markVertex(x->getVertex()); });
-    }
+    if (h->getLoop()) forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
   });
 }
 
@@ -455,21 +454,29 @@ bool vy_Operation::mateAlreadyInLoop(const std::vector<vy_Half *> &order, const 
 }
 
 int vy_Operation::setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target) const {
-  if (newLoop && h->getLoop()) return 1;
+  // A half-edge may only change to the target from no loop: taking it from
+  // another loop would leave that loop with a broken cycle.
+  auto taken = [newLoop, target](const vy_Half *x) {
+    return x->getLoop() && (newLoop || x->getLoop() != target);
+  };
+  if (taken(h)) return 1;
   // The tests run in the order SetLoop sets the loops: from h's next
   // round to h, which is set last and not tested.
   HalfSet seen;
   const int limit = getHalfCount();
   int steps = 0;
+  bool holdsTargetsHalf = !target || !target->getOneHalf() || target->getOneHalf() == h;
   for (vy_Half *r = h->getNext(); r != h; r = r->getNext()) {
     if (!r || ++steps > limit) return 3;
-    if (newLoop && r->getLoop()) return 2;
+    if (taken(r)) return 2;
     const vy_Half *m = getMate(r);
     if (m && ((target && m->getLoop() == target) || seen.contains(m))) return -1;
     if (!r->getNext() || r->getNext()->getPrev() != r) return 3;
     seen.insert(r);
+    holdsTargetsHalf = holdsTargetsHalf || r == target->getOneHalf();
   }
-  return 0;
+  // A given loop must not keep half-edges outside this cycle.
+  return holdsTargetsHalf ? 0 : 4;
 }
 
 void vy_Operation::assignLoop(vy_Half *h, vy_Loop *loop) {
@@ -489,6 +496,7 @@ vy_Loop *vy_Operation::SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id) 
     case 1: return refuse("SetLoop", 1, "Loop Definition Error."), nullptr;
     case 2: return refuse("SetLoop", 2, "Loop Definition Error."), nullptr;
     case 3: return refuse("SetLoop", 3, "Half Edge Connection Error."), nullptr;
+    case 4: return refuse("SetLoop", 4, "Loop Definition Error."), nullptr;
     default: return nullptr;
   }
   vy_Loop *target = makesLoop ? createLoop(id) : loop;
@@ -543,7 +551,8 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   if (h2 == h1->getNext()) return refuse("separateLoop", 2, "Illegal Connection Error."), nullptr;
 
   // The part h2 ... h1 goes to the new loop, the rest n ... b stays.
-  std::vector<vy_Half *> part;
+  std::vector<vy_Half *> &part = scratch_;
+  part.clear();
   const int limit = getHalfCount();
   for (vy_Half *x = h2;; x = x->getNext()) {
     if (!x || static_cast<int>(part.size()) >= limit) {

@@ -152,6 +152,7 @@ class vy_Operation : public vy_DrawCache {
               std::initializer_list<bool> bools = {}, std::initializer_list<vy_Vector> vectors = {});
 
   std::unique_ptr<vy_OperationRecorder> recorder_;
+  std::vector<vy_Half *> scratch_;  // reused by the walks of one operation
   bool historyMode_ = false;
   bool tessellateMode_ = false;
 };

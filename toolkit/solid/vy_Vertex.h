@@ -46,8 +46,9 @@ class vy_Vertex : public vy_Topology, public vy_TopologyMaterial {
   // The geometry around the vertex changed: the normal is computed again
   // when next asked for.
   void markOutOfDate() {
-    normalValid_ = 0;
-    normalFailed_ = 0;
+    // Written only when set: most marks meet clear flags, and a clean
+    // cache line need not be written back.
+    if (normalValid_ | normalFailed_) normalValid_ = normalFailed_ = 0;
   }
 
   // Equal IDs, positions and one-half-edge IDs.

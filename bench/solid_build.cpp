@@ -1,0 +1,223 @@
+// Building a closed triangle mesh of about a million triangles with the
+// solid's Euler operations (a tetrahedron made from its first face, then
+// nine rounds of splitting every edge and cutting every face into four),
+// next to OpenMesh's TriMesh and CGAL's Surface_mesh building the same mesh
+// from its face list (add_vertex, add_face). Time is CPU time over
+// interleaved rounds; memory is what the heap holds for the finished mesh,
+// in bytes per triangle.
+#include <toolkit/solid/vy_Solid.h>
+
+#include <malloc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vy_BenchTiming.h"
+
+#ifdef VY_HAVE_OPENMESH
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#endif
+#ifdef VY_HAVE_CGAL
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+#endif
+
+namespace {
+
+constexpr int kRounds = 9;  // 4 * 4^9 = 1 048 576 triangles
+
+vy_Vector onSphere(const vy_Vector &p) {
+  vy_Vector q = p;
+  q.normalize();
+  return q;
+}
+
+// The half-edge of loop l that ends at vertex v (none: null).
+vy_Half *endingAt(vy_Loop *l, vy_Vertex *v) {
+  vy_Half *h = l->getOneHalf();
+  do {
+    if (h->getNext()->getVertex() == v) return h;
+    h = h->getNext();
+  } while (h != l->getOneHalf());
+  return nullptr;
+}
+
+// A triangle sheet a b c (one face on each side), then a fourth vertex d
+// inserted into edge a b; the front face gets the edge d c, the back one
+// the edge a b.
+bool makeTetrahedron(vy_Solid &solid) {
+  const double s = 1.0 / std::sqrt(3.0);
+  vy_Vertex *a = solid.MakeVertex(vy_Vector(s, s, s));
+  vy_Vertex *b = solid.MakeVertex(vy_Vector(-s, -s, s));
+  vy_Vertex *c = solid.MakeVertex(vy_Vector(-s, s, -s));
+  vy_Edge *ab = solid.makeEdge(b, a);
+  vy_Half *fromB = ab->getLeft();
+  vy_Edge *bc = solid.makeEdge(b, c, solid.getMate(fromB), fromB);
+  vy_Half *fromC = bc->getRight();
+  vy_Half *fromA = a->getOneHalf();
+  if (!solid.makeEdge(c, a, solid.getMate(fromC), fromC, solid.getMate(fromA), fromA)) return false;
+  vy_Loop *front = solid.makeLoop(fromA);
+  vy_Loop *back = solid.makeLoop(solid.getMate(fromA));
+  if (!front || !back) return false;
+  const vy_Vector apex(s, -s, -s);
+  vy_Vertex *d = solid.separateEdge(ab, false, false, false, false, &apex);
+  const std::pair<vy_Loop *, std::pair<vy_Vertex *, vy_Vertex *>> cuts[] = {{front, {d, c}},
+                                                                           {back, {a, b}}};
+  for (const auto &[loop, ends] : cuts) {
+    if (!solid.separateLoop(endingAt(loop, ends.first), endingAt(loop, ends.second)->getNext())) return false;
+  }
+  return true;
+}
+
+// Splits every edge at its midpoint (pushed onto the sphere), then cuts the
+// three corners off every face, which leaves four triangles per triangle.
+bool subdivide(vy_Solid &solid) {
+  vy_DataBase &store = *solid.getDataBase();
+  const int oldVertices = store.getVertexSlotCount();
+  const int oldEdges = store.getEdgeSlotCount();
+  const int oldLoops = store.getLoopSlotCount();
+  for (int id = 1; id <= oldEdges; ++id) {
+    vy_Edge *e = store.getEdge(id);
+    const vy_Vector mid = onSphere(e->getLeft()->getVertex()->getPosition() +
+                                   e->getRight()->getVertex()->getPosition());
+    if (!solid.separateEdge(e, false, false, false, false, &mid)) return false;
+  }
+  for (int id = 1; id <= oldLoops; ++id) {
+    vy_Loop *l = store.getLoop(id);
+    vy_Half *a = l->getOneHalf();  // from a new vertex to an old one
+    while (a->getVertex()->getID() <= oldVertices) a = a->getNext();
+    for (int corner = 0; corner < 3; ++corner) {
+      vy_Half *b = a->getNext();
+      vy_Half *nextA = b->getNext();
+      if (!solid.separateLoop(b, a)) return false;
+      a = nextA;
+    }
+  }
+  return true;
+}
+
+std::unique_ptr<vy_Solid> buildSolid() {
+  auto solid = std::make_unique<vy_Solid>();
+  bool ok = makeTetrahedron(*solid);
+  for (int r = 0; ok && r < kRounds; ++r) ok = subdivide(*solid);
+  if (!ok) std::fprintf(stderr, "building the solid failed\n");
+  return solid;
+}
+
+struct FaceList {
+  std::vector<vy_Vector> points;
+  std::vector<int> corners;  // three vertex indices per triangle
+};
+
+FaceList facesOf(const vy_Solid &solid) {
+  const vy_DataBase &store = *solid.getDataBase();
+  FaceList list;
+  list.points.resize(static_cast<size_t>(store.getVertexSlotCount()));
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
+    list.points[static_cast<size_t>(v->getID() - 1)] = v->getPosition();
+  }
+  for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) {
+    vy_Half *h = l->getOneHalf();
+    do {
+      list.corners.push_back(h->getVertex()->getID() - 1);
+      h = h->getNext();
+    } while (h != l->getOneHalf());
+  }
+  return list;
+}
+
+// A peer mesh built from the face list: every point, then every triangle.
+template <typename Mesh, typename ToPoint>
+std::unique_ptr<Mesh> buildPeer(const FaceList &list, ToPoint toPoint) {
+  auto mesh = std::make_unique<Mesh>();
+  std::vector<decltype(mesh->add_vertex(toPoint(vy_Vector())))> handles;
+  handles.reserve(list.points.size());
+  for (const vy_Vector &p : list.points) handles.push_back(mesh->add_vertex(toPoint(p)));
+  for (size_t i = 0; i < list.corners.size(); i += 3) {
+    mesh->add_face(handles[static_cast<size_t>(list.corners[i])],
+                   handles[static_cast<size_t>(list.corners[i + 1])],
+                   handles[static_cast<size_t>(list.corners[i + 2])]);
+  }
+  return mesh;
+}
+
+#ifdef VY_HAVE_OPENMESH
+using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+std::unique_ptr<OMesh> buildOpenMesh(const FaceList &list) {
+  return buildPeer<OMesh>(list, [](const vy_Vector &p) {
+    return OMesh::Point(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
+  });
+}
+#endif
+
+#ifdef VY_HAVE_CGAL
+using CMesh = CGAL::Surface_mesh<CGAL::Simple_cartesian<double>::Point_3>;
+std::unique_ptr<CMesh> buildCgalMesh(const FaceList &list) {
+  return buildPeer<CMesh>(list, [](const vy_Vector &p) { return CMesh::Point(p.x, p.y, p.z); });
+}
+#endif
+
+// Heap bytes in use (small blocks and mapped large ones).
+long long heapBytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+// Heap bytes the result of build holds while alive.
+template <typename Build>
+long long heldBytes(Build build) {
+  const long long before = heapBytes();
+  auto result = build();
+  return heapBytes() - before;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  // "profile": one build of the solid only, for a profiler.
+  if (argc > 1 && std::string(argv[1]) == "profile") return buildSolid()->getDataBase()->getLoopCount() > 0 ? 0 : 1;
+  const auto reference = buildSolid();
+  const FaceList list = facesOf(*reference);
+  const double triangles = static_cast<double>(list.corners.size() / 3);
+  std::printf("mesh: %zu vertices, %.0f triangles, closed: %s, store consistent: %s\n",
+              list.points.size(), triangles,
+              reference->getDataBase()->getHalfCount() == 3 * static_cast<int>(triangles) ? "yes" : "no",
+              reference->getDataBase()->checkAll() ? "yes" : "no");
+
+  std::vector<vy_bench::Task> tasks = {{"vy_Solid Euler operations", [] { buildSolid(); }}};
+#ifdef VY_HAVE_OPENMESH
+  tasks.push_back({"OpenMesh TriMesh add_face", [&list] { buildOpenMesh(list); }});
+#endif
+#ifdef VY_HAVE_CGAL
+  tasks.push_back({"CGAL Surface_mesh add_face", [&list] { buildCgalMesh(list); }});
+#endif
+  const auto times = vy_bench::runInterleaved(tasks, 3);
+  for (size_t i = 1; i < tasks.size(); ++i) {
+    vy_bench::printAgainst(tasks[0].name, times[0], tasks[i].name, times[i]);
+  }
+  if (tasks.size() == 1) {
+    std::printf("%-34s min %9.2f ms  median %9.2f ms (no peer library found)\n", tasks[0].name.c_str(),
+                times[0].min, times[0].median);
+  }
+
+  const double ours = static_cast<double>(heldBytes(buildSolid)) / triangles;
+  std::printf("memory  %-26s %7.1f bytes per triangle (store's own count %.1f)\n", "vy_Solid", ours,
+              static_cast<double>(reference->getDataBase()->memoryBytes()) / triangles);
+#ifdef VY_HAVE_OPENMESH
+  const double om = static_cast<double>(heldBytes([&list] { return buildOpenMesh(list); })) / triangles;
+  std::printf("memory  %-26s %7.1f bytes per triangle | vy_Solid uses %.2fx\n", "OpenMesh TriMesh", om,
+              ours / om);
+#endif
+#ifdef VY_HAVE_CGAL
+  const double cg = static_cast<double>(heldBytes([&list] { return buildCgalMesh(list); })) / triangles;
+  std::printf("memory  %-26s %7.1f bytes per triangle | vy_Solid uses %.2fx\n", "CGAL Surface_mesh", cg,
+              ours / cg);
+#endif
+  std::printf("element sizes: vertex %zu, half-edge %zu, edge %zu, loop %zu bytes\n", sizeof(vy_Vertex),
+              sizeof(vy_Half), sizeof(vy_Edge), sizeof(vy_Loop));
+  return 0;
+}

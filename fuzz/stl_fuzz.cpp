@@ -1,0 +1,34 @@
+// libFuzzer target for the STL reader, text and binary: any bytes must give
+// true or false without crashing, leaking or reading outside the file, and
+// a successful read must leave a face set whose every index names a vertex.
+//
+// The first byte picks merging; the rest is the file.
+#include <toolkit/io/vy_STLParser.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0) return 0;
+  static const std::string path = "/tmp/vy_stl_fuzz_" + std::to_string(getpid()) + ".stl";
+  FILE *file = std::fopen(path.c_str(), "wb");
+  if (!file) return 0;
+  std::fwrite(data + 1, 1, size - 1, file);
+  std::fclose(file);
+
+  vy_IndexFaceSet set;
+  vy_STLParser parser;
+  parser.setParserData(&set);
+  parser.setMaxCorners(4);
+  if (parser.read(path, data[0] & 1)) {
+    for (int index : set.getFaceIndices())
+      if (index < 0 || index >= set.getPosSize()) __builtin_trap();
+  } else if (parser.getFailure() == vy_STLParser::Failure::None || set.getFaceSize() != 0) {
+    __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,309 @@
+// Long random sequences of valid and invalid Euler operations on small
+// solids: after every step the structure is consistent, a refused
+// operation has changed nothing and recorded nothing, a successful one has
+// recorded one command, and every element object stays where it was.
+#include <toolkit/solid/vy_Solid.h>
+
+#include <solid/vy_SolidTestSupport.h>
+#include <support/vy_ReportCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+using vy_test::ReportCapture;
+
+namespace {
+
+class RandomOperations {
+ public:
+  explicit RandomOperations(unsigned seed) : rng_(seed) {
+    // Start from a square sheet, so that faces are there from the start.
+    vy_test::makeSheet(solid_, vy_test::unitSquare());
+    solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
+    solid_.setHistoryMode(true);
+  }
+
+  void run(int steps) {
+    for (int step = 0; step < steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step));
+      const auto before = vy_test::snapshot(solid_);
+      const size_t recorded = records_.size();
+      ReportCapture capture;
+      std::string name;
+      const bool done = randomOperation(name);
+      ++tally_[name][done];
+      const int reported = vy_GetReportQueueSize();
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(store().checkAll()) << capture.take();
+      // The checks report nothing on a consistent store.
+      ASSERT_EQ(vy_GetReportQueueSize(), reported) << capture.take();
+      if (done) {
+        ++successes_;
+        ASSERT_EQ(records_.size(), recorded + 1);
+      } else {
+        ++refusals_;
+        ASSERT_TRUE(store().compareData(*before)) << capture.take();
+        ASSERT_EQ(records_.size(), recorded);
+      }
+      ASSERT_TRUE(linksAreLive());
+      ASSERT_TRUE(elementsStayed());
+      ASSERT_TRUE(drawCacheMatches());
+    }
+  }
+
+  int successes() const { return successes_; }
+  // Per operation: refused and done counts.
+  const std::map<std::string, std::map<bool, int>> &tally() const { return tally_; }
+  int refusals() const { return refusals_; }
+
+ private:
+  vy_DataBase &store() { return *solid_.getDataBase(); }
+
+  int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+  bool chance(int percent) { return pick(100) < percent; }
+  vy_Vector randomPoint() {
+    std::uniform_real_distribution<double> d(-1, 1);
+    return vy_Vector(d(rng_), d(rng_), d(rng_));
+  }
+
+  template <typename T, typename Next>
+  std::vector<T *> live(Next next) {
+    std::vector<T *> all;
+    for (T *x = next(nullptr); x; x = next(x)) all.push_back(x);
+    return all;
+  }
+  std::vector<vy_Vertex *> vertices() {
+    return live<vy_Vertex>([this](vy_Vertex *v) { return store().getNextVertex(v); });
+  }
+  std::vector<vy_Half *> halves() {
+    return live<vy_Half>([this](vy_Half *h) { return store().getNextHalf(h); });
+  }
+  std::vector<vy_Edge *> edges() {
+    return live<vy_Edge>([this](vy_Edge *e) { return store().getNextEdge(e); });
+  }
+  std::vector<vy_Loop *> loops() {
+    return live<vy_Loop>([this](vy_Loop *l) { return store().getNextLoop(l); });
+  }
+  template <typename T>
+  T *any(const std::vector<T *> &from) {
+    if (from.empty() || chance(3)) return nullptr;
+    return from[static_cast<size_t>(pick(static_cast<int>(from.size())))];
+  }
+  template <typename T, typename Keep>
+  T *anyWhere(const std::vector<T *> &from, Keep keep) {
+    std::vector<T *> kept;
+    for (T *x : from) {
+      if (keep(x)) kept.push_back(x);
+    }
+    return kept.empty() ? any(from) : any(kept);
+  }
+  // Mostly the next free ID, sometimes a released or a used one.
+  int randomID(int slots) { return chance(70) ? -1 : 1 + pick(slots + 2); }
+
+  vy_Half *loopless() {
+    return anyWhere(halves(), [](vy_Half *h) { return !h->getLoop(); });
+  }
+  vy_Vertex *isolated() {
+    return anyWhere(vertices(), [](vy_Vertex *v) { return !v->getOneHalf(); });
+  }
+
+  bool randomOperation(std::string &name) {
+    const bool crowded = store().getVertexCount() > 24;
+    switch (pick(crowded ? 12 : 16)) {
+      case 0: name = "DeleteVertex"; return solid_.DeleteVertex(any(vertices()));
+      case 1: name = "MoveVertex"; return solid_.MoveVertex(any(vertices()), randomPoint());
+      case 2: name = "deleteEdge"; return solid_.deleteEdge(any(edges()));
+      case 3: {
+        switch (pick(3)) {
+          case 0: {
+            name = "DeleteEdge1";
+            return solid_.DeleteEdge1(anyWhere(edges(), [](vy_Edge *e) {
+              return e->getLeft()->getNext() == e->getRight() && e->getLeft()->getPrev() == e->getRight();
+            }));
+          }
+          case 1: name = "DeleteEdge2"; return solid_.DeleteEdge2(any(halves()));
+          default: name = "DeleteEdge3"; return solid_.DeleteEdge3(any(edges()));
+        }
+      }
+      case 4: name = "deleteLoop"; return solid_.deleteLoop(any(loops()));
+      case 5: {
+        name = "makeLoop";
+        return solid_.makeLoop(loopless(), randomID(store().getLoopSlotCount())) != nullptr;
+      }
+      case 6: {
+        name = "uniteLoop";
+        vy_Edge *e = anyWhere(edges(), [](vy_Edge *x) {
+          return x->getLeft()->getLoop() && x->getRight()->getLoop() &&
+                 x->getLeft()->getLoop() != x->getRight()->getLoop();
+        });
+        vy_Half *one = chance(30) ? any(halves()) : nullptr;
+        return solid_.uniteLoop(e, one);
+      }
+      case 7: name = "uniteEdge"; return solid_.uniteEdge(any(vertices()));
+      case 8: {
+        name = "separateLoop";
+        vy_Half *h1 = anyWhere(halves(), [](vy_Half *h) { return h->getLoop() != nullptr; });
+        vy_Half *h2 = h1 && chance(85) ? anyWhere(halves(), [h1](vy_Half *h) { return h->getLoop() == h1->getLoop(); })
+                                       : any(halves());
+        if (chance(50)) return solid_.separateLoop(h1, h2) != nullptr;
+        return solid_.separateLoop(h1, h2, chance(20) ? any(halves()) : nullptr,
+                                   chance(20) ? any(halves()) : nullptr, chance(50), chance(50),
+                                   randomID(store().getEdgeSlotCount()),
+                                   randomID(store().getHalfSlotCount()),
+                                   randomID(store().getHalfSlotCount()),
+                                   randomID(store().getLoopSlotCount())) != nullptr;
+      }
+      case 9: {
+        name = "SetLoop";
+        vy_Half *h = any(halves());
+        return solid_.SetLoop(h, chance(50), chance(50) ? any(loops()) : nullptr) != nullptr &&
+               fixLoopRecord();
+      }
+      case 10: {
+        name = "makeEdge";
+        return solid_.makeEdge(any(vertices()), any(vertices()), chance(50) ? any(halves()) : nullptr,
+                               chance(50) ? any(halves()) : nullptr) != nullptr;
+      }
+      case 11: {
+        name = "separateEdge";
+        vy_Edge *e = any(edges());
+        if (chance(50)) return solid_.separateEdge(e) != nullptr;
+        vy_Vector at = randomPoint();
+        return solid_.separateEdge(e, chance(50), chance(50), chance(50), chance(50), chance(50) ? &at : nullptr,
+                                   randomID(store().getVertexSlotCount()),
+                                   randomID(store().getEdgeSlotCount()),
+                                   randomID(store().getHalfSlotCount()),
+                                   randomID(store().getHalfSlotCount())) != nullptr;
+      }
+      case 12: {
+        name = "MakeVertex";
+        return solid_.MakeVertex(randomPoint(), randomID(store().getVertexSlotCount())) != nullptr;
+      }
+      case 13: {
+        name = "MakeEdge1";
+        return solid_.MakeEdge1(isolated(), isolated(), randomID(store().getEdgeSlotCount()),
+                                randomID(store().getHalfSlotCount()),
+                                randomID(store().getHalfSlotCount())) != nullptr;
+      }
+      case 14: {
+        name = "MakeEdge2";
+        vy_Half *h2 = loopless();
+        vy_Half *h1 = h2 && chance(90) ? h2->getPrev() : any(halves());
+        vy_Vertex *vs = h2 && chance(90) ? h2->getVertex() : any(vertices());
+        return solid_.MakeEdge2(vs, isolated(), h1, h2, chance(50), chance(50)) != nullptr;
+      }
+      default: {
+        name = "MakeEdge3";
+        vy_Half *h2 = loopless();
+        vy_Half *h4 = loopless();
+        vy_Half *h1 = h2 && chance(90) ? h2->getPrev() : any(halves());
+        vy_Half *h3 = h4 && chance(90) ? h4->getPrev() : any(halves());
+        vy_Vertex *vs = h2 && chance(90) ? h2->getVertex() : any(vertices());
+        vy_Vertex *ve = h4 && chance(90) ? h4->getVertex() : any(vertices());
+        return solid_.MakeEdge3(vs, ve, h1, h2, h3, h4, chance(50), chance(50)) != nullptr;
+      }
+    }
+  }
+
+  // SetLoop has no command of its own: a successful one stands for one
+  // recorded change here.
+  bool fixLoopRecord() {
+    records_.push_back(vy_OperationRecord());
+    return true;
+  }
+
+  // No element in use links to a released one (the store's checks cannot
+  // see that: a released element keeps its old links).
+  bool linksAreLive() {
+    auto live = [](const vy_Topology *x) { return !x || x->getID() > 0; };
+    for (vy_Vertex *v : vertices()) {
+      if (!live(v->getOneHalf())) return false;
+    }
+    for (vy_Half *h : halves()) {
+      if (!live(h->getVertex()) || !live(h->getNext()) || !live(h->getPrev()) || !live(h->getEdge()) ||
+          !live(h->getLoop()) || !h->getVertex() || !h->getNext() || !h->getEdge()) {
+        return false;
+      }
+    }
+    for (vy_Edge *e : edges()) {
+      if (!live(e->getLeft()) || !live(e->getRight()) || !e->getLeft() || !e->getRight()) return false;
+    }
+    // Every half-edge with a loop lies on that loop's cycle.
+    int onCycles = 0;
+    for (vy_Loop *l : loops()) {
+      if (!live(l->getOneHalf()) || !l->getOneHalf()) return false;
+      onCycles += solid_.getLoopSize(l);
+    }
+    int withLoop = 0;
+    for (vy_Half *h : halves()) withLoop += h->getLoop() ? 1 : 0;
+    return onCycles == withLoop;
+  }
+
+  // Each slot keeps the object it was first given.
+  bool elementsStayed() {
+    bool ok = true;
+    for (vy_Vertex *v : vertices()) ok = ok && remember(vertexSlots_, v->getID(), v);
+    for (vy_Half *h : halves()) ok = ok && remember(halfSlots_, h->getID(), h);
+    for (vy_Edge *e : edges()) ok = ok && remember(edgeSlots_, e->getID(), e);
+    for (vy_Loop *l : loops()) ok = ok && remember(loopSlots_, l->getID(), l);
+    return ok;
+  }
+  static bool remember(std::map<int, const void *> &slots, int id, const void *element) {
+    auto [it, added] = slots.emplace(id, element);
+    return added || it->second == element;
+  }
+
+  bool drawCacheMatches() {
+    solid_.refreshDrawCache();
+    if (solid_.getDrawVertices().size() != static_cast<size_t>(store().getVertexCount()) ||
+        solid_.getDrawEdges().size() != static_cast<size_t>(store().getEdgeCount()) ||
+        solid_.getDrawLoops().size() != static_cast<size_t>(store().getLoopCount())) {
+      return false;
+    }
+    for (const vy_Vertex *v : solid_.getDrawVertices()) {
+      if (v->getID() < 1 ||
+          !(solid_.getDrawPositions()[static_cast<size_t>(v->getID()) - 1] == v->getPosition())) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  std::mt19937 rng_;
+  vy_Solid solid_;
+  std::vector<vy_OperationRecord> records_;
+  std::map<int, const void *> vertexSlots_, halfSlots_, edgeSlots_, loopSlots_;
+  std::map<std::string, std::map<bool, int>> tally_;
+  int successes_ = 0;
+  int refusals_ = 0;
+};
+
+TEST(OperationRandomTest, RandomSequencesKeepTheStructureConsistent) {
+  std::map<std::string, int> done;
+  std::map<std::string, int> refused;
+  for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomOperations random(seed);
+    random.run(600);
+    if (HasFatalFailure()) return;
+    for (const auto &[name, counts] : random.tally()) {
+      for (const auto &[success, count] : counts) (success ? done : refused)[name] += count;
+    }
+  }
+  // Every operation must have both succeeded and been refused often enough
+  // for the test to mean anything.
+  for (const auto &[name, count] : done) {
+    std::printf("%-16s %4d done, %4d refused\n", name.c_str(), count, refused[name]);
+    EXPECT_GE(count, 10) << name;
+    EXPECT_GE(refused[name], 10) << name;
+  }
+  EXPECT_EQ(done.size(), 18u);
+}
+
+}  // namespace

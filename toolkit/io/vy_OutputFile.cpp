@@ -1,0 +1,66 @@
+#include <toolkit/io/vy_OutputFile.h>
+
+#include <cstdarg>
+
+namespace {
+
+constexpr std::size_t kFlushBytes = 1 << 16;
+
+}  // namespace
+
+vy_OutputFile::~vy_OutputFile() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool vy_OutputFile::open(const std::string &name, const char *mode) {
+  if (file_ != nullptr) std::fclose(file_);
+  buffer_.clear();
+  file_ = std::fopen(name.c_str(), mode);
+  good_ = file_ != nullptr;
+  return good_;
+}
+
+bool vy_OutputFile::write(const void *bytes, std::size_t count) {
+  if (!good_) return false;
+  buffer_.append(static_cast<const char *>(bytes), count);
+  return buffer_.size() < kFlushBytes || flush();
+}
+
+bool vy_OutputFile::print(const char *format, ...) {
+  if (!good_) return false;
+  char line[512];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (length < 0) {
+    good_ = false;
+    return false;
+  }
+  if (static_cast<std::size_t>(length) < sizeof line) return write(line, length);
+  // Longer than the line buffer: format again into a buffer of its size.
+  std::string longLine(static_cast<std::size_t>(length) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(&longLine[0], longLine.size(), format, args);
+  va_end(args);
+  return write(longLine.data(), static_cast<std::size_t>(length));
+}
+
+bool vy_OutputFile::flush() {
+  if (!good_) return false;
+  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+    good_ = false;
+  buffer_.clear();
+  return good_;
+}
+
+bool vy_OutputFile::close() {
+  if (file_ == nullptr) return false;
+  flush();
+  if (std::fflush(file_) != 0 || std::ferror(file_)) good_ = false;
+  if (std::fclose(file_) != 0) good_ = false;
+  file_ = nullptr;
+  const bool ok = good_;
+  good_ = false;
+  return ok;
+}

@@ -1,0 +1,50 @@
+// Writes the faces of a face set as an STL file: the text form by default
+// ("solid design", one facet per face with its normal and corners,
+// "endsolid design"), or the binary form when asked for with setFormat
+// (80-byte header, little-endian triangle count, 50 bytes per triangle;
+// a quadrilateral becomes two triangles there).
+//
+// Every write and the closing of the file are checked: a full disk gives
+// false, never a cut-off file reported as written.
+#pragma once
+
+#include <toolkit/math/vy_Vector.h>
+
+#include <functional>
+#include <string>
+
+class vy_IndexFaceSet;
+class vy_OutputFile;
+
+enum vy_STLFormat { VY_STL_TEXT = 0, VY_STL_BINARY = 1 };
+
+class vy_STLOut {
+ public:
+  // One facet: its corner positions in order; corners holds count entries.
+  using FacetVisitor = std::function<bool(const vy_Vector *corners, int count)>;
+
+  explicit vy_STLOut(const vy_IndexFaceSet *faceSet) : faceSet_(faceSet) {}
+  virtual ~vy_STLOut() = default;
+  vy_STLOut(const vy_STLOut &) = delete;
+  vy_STLOut &operator=(const vy_STLOut &) = delete;
+
+  void setFormat(vy_STLFormat format) { format_ = format; }
+  vy_STLFormat getFormat() const { return format_; }
+
+  // False without a source, when the file cannot be created or a write or
+  // the close fails.
+  bool write(const std::string &file) const;
+
+  // The facet normal written for a polygon: (p1 - p0) x (p2 - p1),
+  // normalised unless it is shorter than the vector tolerance.
+  static vy_Vector facetNormal(const vy_Vector *corners);
+
+ private:
+  bool forEachFacet(const FacetVisitor &visit) const;
+  long long triangleCount() const;
+  bool writeText(vy_OutputFile &out) const;
+  bool writeBinary(vy_OutputFile &out) const;
+
+  const vy_IndexFaceSet *faceSet_ = nullptr;
+  vy_STLFormat format_ = VY_STL_TEXT;
+};

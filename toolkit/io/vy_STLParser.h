@@ -1,0 +1,112 @@
+// Reads an STL file into any vy_ParserData through makeFromData, optionally
+// merging corners that share a position into one vertex.
+//
+// Both forms are read. The text form is a list of facets ("outer loop",
+// "vertex x y z" lines, "endloop"); the binary form is an 80-byte header, a
+// little-endian 32-bit triangle count and 50 bytes per triangle. A file is
+// binary when its size is 84 + 50 x the count in its header, or when its
+// start is not text (the floats of a binary file hold control bytes); such
+// a file whose size disagrees with its count is refused.
+//
+// A text file must close with an "endsolid" line after its last facet, the
+// only sign that it was not cut off.
+//
+// The file is untrusted: a malformed one is refused with false, nothing is
+// printed (getFailure tells why), and the target is cleared (clearData)
+// and not built. Nothing is allocated from a declared count before the
+// file's size shows the data is there.
+#pragma once
+
+#include <toolkit/io/vy_ParserBase.h>
+#include <toolkit/math/vy_Vector.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+template <typename T>
+class vy_HeapBase;
+
+class vy_STLParser : public vy_ParserBase {
+ public:
+  enum class Form { Unknown, Text, Binary };
+
+  enum class Failure {
+    None,
+    NoTarget,           // no shape to read into
+    CannotOpen,         // the file cannot be opened
+    ReadError,          // the file cannot be read to its end or its size told
+    NotText,            // a zero byte in a file read as text
+    BadHeader,          // the first line of a text file does not name a solid
+    FacetInFacet,       // an "outer" line inside an open facet
+    EndLoopOutside,     // an "endloop" line without an open facet
+    TooFewCorners,      // a facet with fewer than three corners
+    TooManyCorners,     // a facet with more corners than getMaxCorners
+    BadCoordinate,      // a vertex with fewer than three numbers, or a word for one
+    NotFinite,          // a coordinate that is NaN, infinite or beyond the doubles
+    CutOffInFacet,      // the text ends inside a facet
+    NoEndSolid,         // the text ends before its "endsolid" line
+    BinaryCountTooLarge,  // more triangles declared than can be numbered
+    BinarySizeMismatch,   // a binary file whose size disagrees with its count
+    TooManyVertices,    // more corners or positions than an int can number
+    TargetRefused,      // makeFromData refused the facets
+  };
+
+  // Most triangles a binary file may declare: every corner must be
+  // numbered by an int.
+  static constexpr std::uint32_t kMaxBinaryTriangles = 715827882;  // INT_MAX / 3
+
+  vy_STLParser() = default;
+  ~vy_STLParser() override = default;
+
+  // Facets with more corners are refused (the face set takes four at most);
+  // 0 leaves the count unlimited.
+  void setMaxCorners(int corners) { maxCorners_ = corners < 0 ? 0 : corners; }
+  int getMaxCorners() const { return maxCorners_; }
+
+  // Reads file into the target; merge joins equal corner positions and is
+  // handed to makeFromData as its flag.
+  bool read(const std::string &file, bool merge);
+
+  // Why the last read answered false; None after a successful one.
+  Failure getFailure() const { return failure_; }
+  static const char *failureName(Failure failure);
+  // Where it failed: the text line or the binary triangle (from 1); 0 when
+  // the failure belongs to no one line or triangle.
+  std::size_t getFailurePlace() const { return failurePlace_; }
+
+  // What the last read found.
+  Form getForm() const { return form_; }
+  const std::vector<vy_Vector> &getVertices() const { return vertices_; }
+  const std::vector<std::vector<int>> &getFaces() const { return faces_; }
+
+ private:
+  enum class LineKind { Outer, EndLoop, Vertex, EndSolid, Other };
+
+  bool fail(Failure failure, std::size_t place = 0);
+  bool readOpenFile(FILE *file, bool merge);
+  bool recognise(FILE *file, std::uint64_t size);
+  bool readBinary(FILE *file, std::uint64_t size);
+  bool readText(FILE *file);
+  bool parseLine(std::string_view line);
+  LineKind classify(std::string_view line, std::string_view *coordinates);
+  bool addCorner(const vy_Vector &p);
+  bool closeFacet();
+  bool build(bool merge);
+
+  int maxCorners_ = 0;
+  bool merge_ = false;
+  Form form_ = Form::Unknown;
+  Failure failure_ = Failure::None;
+  std::size_t failurePlace_ = 0;
+  bool facetOpen_ = false;
+  bool solidEnded_ = false;
+  std::vector<int> corners_;
+  std::vector<vy_Vector> vertices_;
+  std::vector<std::vector<int>> faces_;
+  vy_HeapBase<vy_Vector> *positions_ = nullptr;
+  std::string lowered_;
+};
