@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the depth-of-field demo in Release and runs it.
 # With a display the demo runs until its window is closed. Without one it
-# runs inside a private Xvfb for a few seconds, saves a screenshot of its
-# window as demo.png and exits 0.
+# runs inside a private Xvfb for a few seconds, turns the camera with a short
+# drag, saves a screenshot of its window as demo.png and exits 0.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/install-deps.sh
@@ -53,6 +53,17 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
+# A right-button drag in small steps, a few frames apart, turns the camera
+# so that the picture shows the guide's ground grid and Z axis, which the
+# start view sees edge-on.
+drag() { xdotool "$@" >/dev/null 2>&1 || true; sleep 0.25; }
+drag mousemove --window "$window" 480 150
+drag mousedown 3
+for step in 1 2 3 4 5 6; do
+  drag mousemove --window "$window" $((480 - 12 * step)) $((150 + 14 * step))
+done
+drag mouseup 3
+drag mousemove --window "$window" 950 530
 sleep "$seconds"
 import -window "$window" "$shot"
 echo "Saved $shot"

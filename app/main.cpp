@@ -20,6 +20,8 @@
 namespace {
 
 constexpr float kDepthScale = 600.0f / 599.0f;  // far / (far - near) of the projection
+constexpr int kMinWidth = 320;
+constexpr int kMinHeight = 180;
 
 // Data and shaders are read relative to the executable's folder.
 void enterExecutableDirectory() {
@@ -96,7 +98,7 @@ struct BlurTuning {
 };
 
 constexpr const char *kNoOpenGl =
-    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 2.0 with frame buffer objects.\n";
+    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 3.0.\n";
 constexpr const char *kNoFirstFrame =
     "VY TEST: the window drew no frame within 30 seconds; is OpenGL working on this display?\n";
 
@@ -124,6 +126,10 @@ int main() {
   DemoScene demo(glWindow);
   enterExecutableDirectory();
   topWindow.end();
+  // The GL window fills the top-level window at any size; its frame buffer
+  // and viewport follow.
+  topWindow.resizable(&glWindow);
+  topWindow.size_range(kMinWidth, kMinHeight);
   DemoScene::prepareMaterials();
   vy_SetReportMode(VY_REPORT_WINDOW);
   demo.setupBeforeFirstFrame();

@@ -1,7 +1,8 @@
-// Cost of the depth-of-field composite by blur state: the window draws an
-// empty scene, so the figures are the composite pass alone. The blur has a
-// fixed tap budget, so a fully blurred frame should cost a bounded multiple
-// of a sharp one whatever the kernel size.
+// Cost of the depth-of-field passes by blur state: the window draws an
+// empty scene, so the figures are the blur passes and the composite alone.
+// The passes run at half resolution and take taps in proportion to the
+// radius, so a fully blurred frame costs a bounded multiple of a sharp one
+// that grows slowly with the kernel size.
 // Usage: bench_demo_frame [frames]   (default 60; run under a display)
 #include "MyWindow.h"
 
@@ -64,7 +65,8 @@ int main(int argc, char **argv) {
   const Setting settings[] = {
       {"sharp", 5, 1.0f, 1.0f},
       {"blur size 5", 5, 1.0f, 0.0f},
-      {"blur size 20", 20, 1.0f, 0.0f},
+      {"blur size 15", 15, 1.0f, 0.0f},
+      {"blur size 64", 64, 1.0f, 0.0f},
       {"weight 0", 20, 0.0f, 0.0f},
   };
   std::printf("depth-of-field composite at 960 x 540, %d frames each\n", frames);

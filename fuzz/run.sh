@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets for the bitmap, PNG, JPEG, Metasequoia and STL readers with
+# Builds the libFuzzer targets for the bitmap, PNG, JPEG, Metasequoia and STL readers and the solid data file reader with
 # clang (fuzzer, address and undefined-behaviour sanitizers) and runs each
 # for the given number of seconds, seeded with the test images. Exits
 # non-zero when a target finds a crash, a leak or a sanitizer report; the
 # reproducer is left in fuzz/build/<target>/.
-#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo stl
+#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo stl data
 set -euo pipefail
-seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo|stl ...]}
+seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo|stl|data ...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo stl)
+[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo stl data)
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -42,10 +42,10 @@ for src in "${sources[@]}"; do
   objects+=("$obj")
 done
 
-# The Metasequoia and STL readers fill face sets and texture shapes, which
-# reach into most of the toolkit: their targets link every toolkit source.
+# The model and data file readers fill shapes and solids, which reach into
+# most of the toolkit: their targets link every toolkit source.
 mqo_objects=()
-if [[ " ${targets[*]} " == *" mqo "* || " ${targets[*]} " == *" stl "* ]]; then
+if [[ " ${targets[*]} " =~ " "(mqo|stl|data)" " ]]; then
   mkdir -p "$build/mqo/objects"
   while IFS= read -r src; do
     name=$(basename "${src%.cpp}")
@@ -57,10 +57,13 @@ if [[ " ${targets[*]} " == *" mqo "* || " ${targets[*]} " == *" stl "* ]]; then
 fi
 
 declare -A seeds=([bitmap]="images/*.bmp" [png]="images/*.png" [jpeg]="images/*.jpg"
-                  [mqo]="../fuzz/seeds/mqo/*" [stl]="../fuzz/seeds/stl/*")
-declare -A maxlen=([bitmap]=4096 [png]=4096 [jpeg]=2048 [mqo]=4096 [stl]=4096)
+                  [mqo]="../fuzz/seeds/mqo/*" [stl]="../fuzz/seeds/stl/*" [data]="../fuzz/seeds/data/*")
+declare -A maxlen=([bitmap]=65536 [png]=65536 [jpeg]=65536 [mqo]=4096 [stl]=4096 [data]=4096)
+# The image readers must stay within 512 MB for inputs up to 64 KB: no
+# forged header may make them take memory the data cannot fill.
+declare -A rss=([bitmap]=512 [png]=512 [jpeg]=512 [mqo]=2560 [stl]=2560 [data]=2560)
 declare -A entry=([bitmap]=fuzz_bitmap.cpp [png]=fuzz_png.cpp [jpeg]=fuzz_jpeg.cpp
-                  [mqo]=mqo_fuzz.cpp [stl]=stl_fuzz.cpp)
+                  [mqo]=mqo_fuzz.cpp [stl]=stl_fuzz.cpp [data]=data_fuzz.cpp)
 status=0
 for target in "${targets[@]}"; do
   dir="$build/$target"
@@ -68,7 +71,7 @@ for target in "${targets[@]}"; do
   cp "$root"/tests/data/${seeds[$target]} "$dir/corpus/" 2>/dev/null || true
   link=("${objects[@]}" "${libs[@]}")
   options=()
-  if [ "$target" = mqo ] || [ "$target" = stl ]; then
+  if [[ "$target" =~ ^(mqo|stl|data)$ ]]; then
     link=("${mqo_objects[@]}" -lGLEW -lGLU -lGL $(fltk-config --use-gl --ldflags) -lpng -ljpeg -lz)
     options=(-dict="$here/$target.dict")
   fi
@@ -76,7 +79,7 @@ for target in "${targets[@]}"; do
   echo "== fuzzing $target for ${seconds}s"
   if ! (cd "$dir" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
         ./"fuzz_$target" -max_total_time="$seconds" -max_len="${maxlen[$target]}" \
-        "${options[@]}" -rss_limit_mb=2560 -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
+        "${options[@]}" -rss_limit_mb="${rss[$target]}" -timeout=25 -print_final_stats=1 corpus > log.txt 2>&1); then
     echo "!! $target: failure, see $dir/log.txt"
     grep -E 'ERROR|SUMMARY|runtime error' "$dir/log.txt" | head -5 || true
     status=1

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Material.h>
@@ -148,6 +149,11 @@ void vy_FaceDraw::setCulling(int drawMode) {
 
 void vy_FaceDraw::drawFaces(vy_Model *model, bool lit, int drawMode, bool pick) {
   if (model == nullptr) return;
+  if (vy_Solid *solid = vy_SolidDraw::solidForFaces(model)) {
+    setCulling(drawMode);
+    vy_SolidDraw::drawFaces(model, *solid, lit, pick);
+    return;
+  }
   vy_IndexFaceSet *faces = faceSetOf(model);
   if (faces == nullptr) return;
 

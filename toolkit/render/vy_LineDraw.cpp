@@ -3,11 +3,16 @@
 #include <GL/gl.h>
 
 #include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 void vy_LineDraw::drawLines(vy_Model *model, bool pick) {
   if (model == nullptr) return;
+  if (vy_Solid *solid = vy_SolidDraw::solidForLines(model)) {
+    vy_SolidDraw::drawLines(model, *solid, pick);
+    return;
+  }
   const vy_IndexFaceSet *faces = vy_FaceDraw::faceSetOf(model);
   if (faces == nullptr) return;
 

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_IDAdmin.h>
@@ -26,6 +27,10 @@ bool vy_PointDraw::isPointSetKind(int kind) { return kind == 9 || kind == 49; }
 
 void vy_PointDraw::drawPoints(vy_Model *model, bool pick) {
   if (model == nullptr || model->getShape() == nullptr) return;
+  if (vy_Solid *solid = vy_SolidDraw::solidForFaces(model)) {
+    vy_SolidDraw::drawPoints(model, *solid, pick);
+    return;
+  }
   const vy_IndexFaceSet *faces = vy_FaceDraw::faceSetOf(model);
   const vy_Point *points = nullptr;
   if (faces == nullptr && isPointSetKind(model->getShape()->getObjectKind())) {
