@@ -5,7 +5,7 @@
 // same faces; faces per second compares the work done.
 #include <toolkit/solid/vy_Tessellator.h>
 
-#include <GL/glu.h>
+#include <toolkit/render/vy_GL.h>
 
 #include <cmath>
 #include <cstdio>

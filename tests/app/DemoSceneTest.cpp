@@ -2,7 +2,7 @@
 // per-frame steps, and what the scene pass shows.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <toolkit/render/vy_GL.h>
 
 #include "AppTestSupport.h"
 

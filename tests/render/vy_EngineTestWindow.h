@@ -4,7 +4,7 @@
 #pragma once
 
 #include <FL/Fl.H>
-#include <FL/gl.h>
+#include <toolkit/render/vy_GL.h>
 
 #include <toolkit/render/vy_Window.h>
 #include <toolkit/shape/vy_Material.h>

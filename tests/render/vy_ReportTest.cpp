@@ -1,4 +1,5 @@
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/render/internal/vy_BrowserWindow.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Multi_Browser.H>

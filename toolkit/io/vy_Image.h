@@ -27,10 +27,10 @@ struct vy_Rect {
 
 class vy_Image : public vy_BaseObject {
  public:
-  // Called by clear() with the image while its buffer size is still set, so
-  // that whoever created a texture object for it can delete the texture and
-  // account for the freed bytes. The texture drawer installs it; it is called
-  // for every clear, also of images that never had a texture.
+  // Called by clear() while the buffer size is still set, so that the texture
+  // drawer (which installs it) can release the image's texture and count the
+  // freed bytes; called for every clear. The drawer deletes a texture only
+  // under its own context: an image may go whatever context is current.
   using TextureReleaseHook = void (*)(vy_Image &image);
   static void setTextureReleaseHook(TextureReleaseHook hook);
   static TextureReleaseHook getTextureReleaseHook();

@@ -1,8 +1,6 @@
 #include <toolkit/render/vy_SolidDraw.h>
 
-#include <GL/gl.h>
-
-#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/internal/vy_DrawSupport.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_Material.h>
 #include <toolkit/solid/vy_Curve.h>
@@ -116,20 +114,20 @@ class ElementColors {
  public:
   ElementColors(vy_Model *model, const vy_Solid &solid, const vy_Color &modelColor)
       : solid_(solid), modelColor_(modelColor), paletteSize_(solid.getPaletteSize()) {
-    const vy_Color *single = nullptr;
-    coloring_ = vy_FaceDraw::elementColoring(model, modelColor, &single);
-    if (coloring_ == vy_FaceDraw::SINGLE_COLOR) vy_FaceDraw::applyColor(*single);
+    const vy_draw::ElementColors colors = vy_draw::elementColoring(*model, modelColor);
+    coloring_ = colors.coloring;
+    if (coloring_ == vy_draw::SINGLE_COLOR) vy_draw::applyColor(*colors.single);
   }
 
-  bool drawn() const { return coloring_ != vy_FaceDraw::NOT_DRAWN; }
+  bool drawn() const { return coloring_ != vy_draw::NOT_DRAWN; }
 
   // False for an element left out (no material in the per-element form).
   bool use(const vy_TopologyMaterial &element) {
-    if (coloring_ != vy_FaceDraw::PER_ELEMENT) return true;
+    if (coloring_ != vy_draw::PER_ELEMENT) return true;
     if (element.getMaterialMode() == VY_MATERIAL_NONE) return false;
     const int id = elementMaterialID(element, paletteSize_);
     if (first_ || id != previous_) {
-      vy_FaceDraw::applyColor(id < 0 ? modelColor_ : solid_.getMaterial(id).getAmbient());
+      vy_draw::applyColor(id < 0 ? modelColor_ : solid_.getMaterial(id).getAmbient());
       previous_ = id;
       first_ = false;
     }
@@ -140,7 +138,7 @@ class ElementColors {
   const vy_Solid &solid_;
   const vy_Color &modelColor_;
   int paletteSize_;
-  vy_FaceDraw::ElementColoring coloring_;
+  vy_draw::ElementColoring coloring_;
   bool first_ = true;
   int previous_ = -1;
 };
@@ -180,9 +178,6 @@ void vy_SolidDraw::drawFaces(vy_Model *model, vy_Solid &solid, bool lit, bool pi
   const std::vector<vy_Loop *> &loops = solid.getDrawLoops();
   const bool reverse = model->getReverseOrder();
   if (pick) {
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     forEachInOrder(loops, reverse, [&solid](vy_Loop &loop) {
       glPushName(static_cast<GLuint>(3 * loop.getID()));
       drawLoop(solid, loop, Normals::NONE);
@@ -202,7 +197,7 @@ void vy_SolidDraw::drawFaces(vy_Model *model, vy_Solid &solid, bool lit, bool pi
       if (loop.getMaterialMode() == VY_MATERIAL_NONE) return;
       const int id = elementMaterialID(loop, paletteSize);
       if (first || id != previous) {
-        vy_FaceDraw::applyMaterial(id < 0 ? modelMaterial : solid.getMaterial(id), lit);
+        vy_draw::applyMaterial(id < 0 ? modelMaterial : solid.getMaterial(id), lit);
         previous = id;
         first = false;
       }
@@ -216,7 +211,7 @@ void vy_SolidDraw::drawFaces(vy_Model *model, vy_Solid &solid, bool lit, bool pi
   } else if (modelUse != VY_MATERIAL_PALETTE || shapeUse != VY_MATERIAL_OWN) {
     return;
   }
-  vy_FaceDraw::applyModelMaterial(model, lit, useModel);
+  vy_draw::applyModelMaterial(*model, lit, useModel);
   const bool smooth = model->getSmoothMode();
   glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
   forEachInOrder(loops, reverse, [&](vy_Loop &loop) {
@@ -246,7 +241,7 @@ void vy_SolidDraw::drawLines(vy_Model *model, vy_Solid &solid, bool pick) {
     }
     return;
   }
-  ElementColors colors(model, solid, vy_FaceDraw::modelLineColor(model));
+  ElementColors colors(model, solid, vy_draw::modelLineColor(*model));
   if (!colors.drawn()) return;
   Batch batch(GL_LINES);
   for (vy_Edge *edge : edges) {
@@ -280,7 +275,7 @@ void vy_SolidDraw::drawPoints(vy_Model *model, vy_Solid &solid, bool pick) {
     }
     return;
   }
-  ElementColors colors(model, solid, vy_FaceDraw::modelPointColor(model));
+  ElementColors colors(model, solid, vy_draw::modelPointColor(*model));
   if (!colors.drawn()) return;
   Batch batch(GL_POINTS);
   for (vy_Vertex *v : vertices) {

@@ -1,6 +1,7 @@
 // The drawers' forms for half-edge solids (line shapes among them): faces
 // from the loops, edges and vertices from the solid's drawing cache, in the
-// model's own frame. The face, line and point drawers hand solids here.
+// model's own frame. The face, line and point drawers hand solids here; GL
+// state on entry and exit is the drawers' policy (internal/vy_DrawSupport.h).
 #pragma once
 
 class vy_Model;
