@@ -2,9 +2,21 @@
 # Builds the depth-of-field demo in Release and runs it.
 # With a display the demo runs until its window is closed. Without one it
 # runs inside a private Xvfb for a few seconds, turns the camera with a short
-# drag, saves a screenshot of its window as demo.png and exits 0.
+# drag, saves a screenshot of its window as build-release/demo.png, prints
+# that path and exits 0.
+#   ./demo.sh                   run the demo (or take the screenshot)
+#   ./demo.sh --readme-picture  take the screenshot, also without a display,
+#                               and make it the README's picture (demo.png)
 set -euo pipefail
 cd "$(dirname "$0")"
+
+readme_picture=false
+case "${1:-}" in
+  "") ;;
+  --readme-picture) readme_picture=true ;;
+  *) echo "usage: ./demo.sh [--readme-picture]" >&2; exit 2 ;;
+esac
+
 tools/install-deps.sh
 
 build=build-release
@@ -12,12 +24,12 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVY_BUILD_TESTS=OFF -DVY_BUIL
 cmake --build "$build" -j"$(nproc)" --target vydemo
 demo="$PWD/$build/bin/vydemo"
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}" ] && ! $readme_picture; then
   exec "$demo"
 fi
 
 seconds=${VY_DEMO_SECONDS:-4}
-shot="$PWD/demo.png"
+shot="$PWD/$build/demo.png"
 fifo=$(mktemp -u)
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
@@ -67,3 +79,7 @@ drag mousemove --window "$window" 950 530
 sleep "$seconds"
 import -window "$window" "$shot"
 echo "Saved $shot"
+if $readme_picture; then
+  cp "$shot" demo.png
+  echo "Updated demo.png, the README's picture"
+fi

@@ -3,6 +3,7 @@
 // deep reflex corners, and combs). The toolkit leaves corners on straight
 // runs out of its triangles, so it may count fewer triangles than GLU for the
 // same faces; faces per second compares the work done.
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/solid/vy_Tessellator.h>
 
 #include <toolkit/render/vy_GL.h>
@@ -23,7 +24,7 @@ Outline randomStar(std::mt19937 &random, int corners) {
   std::uniform_real_distribution<double> jitter(-0.4, 0.4);
   Outline outline;
   for (int i = 0; i < corners; ++i) {
-    const double angle = (i + 0.5 + jitter(random)) * 2.0 * 3.14159265358979 / corners;
+    const double angle = (i + 0.5 + jitter(random)) * 2.0 * vy_Pi / corners;
     const double r = radius(random);
     outline.emplace_back(r * std::cos(angle), r * std::sin(angle), 0.25 * r);
   }

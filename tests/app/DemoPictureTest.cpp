@@ -77,7 +77,7 @@ double projectedRadius(double radius, double distance) {
   return focal * radius / std::sqrt(distance * distance - radius * radius) * kHeight / 2.0;
 }
 
-class DemoPictureTest : public vy_test::DemoPictureFixture {
+class DemoPictureE2E : public vy_test::DemoPictureFixture {
  protected:
   // The demo reacts to keys once its first frame is drawn; by the time the
   // plain sphere shows, the shaded models are in the scene. Until the GL
@@ -120,7 +120,7 @@ class DemoPictureTest : public vy_test::DemoPictureFixture {
   static Box sphereArea() { return {120, 120, 470, 262}; }
 };
 
-TEST_F(DemoPictureTest, PlainSphereSitsWhereTheCameraProjectsIt) {
+TEST_F(DemoPictureE2E, PlainSphereSitsWhereTheCameraProjectsIt) {
   const Picture picture = startAndWaitForSphere();
   ASSERT_FALSE(picture.empty());
 
@@ -158,7 +158,7 @@ TEST_F(DemoPictureTest, PlainSphereSitsWhereTheCameraProjectsIt) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoPictureTest, RightButtonDragOrbitsTheCamera) {
+TEST_F(DemoPictureE2E, RightButtonDragOrbitsTheCamera) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
   Box start{};
@@ -192,7 +192,7 @@ TEST_F(DemoPictureTest, RightButtonDragOrbitsTheCamera) {
 
 // Six quick wheel notches towards the scene bring the camera from 100 to
 // 70 units, one notch of 5 units each, however few frames see them.
-TEST_F(DemoPictureTest, FastWheelNotchesEachMoveTheCamera) {
+TEST_F(DemoPictureE2E, FastWheelNotchesEachMoveTheCamera) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
   const Box left{0, 0, kWidth / 2 - 20, kHeight};
@@ -212,7 +212,7 @@ TEST_F(DemoPictureTest, FastWheelNotchesEachMoveTheCamera) {
 
 // Resized to 1280 by 720, the window shows the same view larger: the frame
 // buffer and the viewport follow, so the picture fills the whole window.
-TEST_F(DemoPictureTest, ResizedWindowIsFilledWithTheScene) {
+TEST_F(DemoPictureE2E, ResizedWindowIsFilledWithTheScene) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
   constexpr int kBigWidth = 1280;
@@ -249,7 +249,7 @@ TEST_F(DemoPictureTest, ResizedWindowIsFilledWithTheScene) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoPictureTest, HoldingTheSpaceBarInflatesTheShockWave) {
+TEST_F(DemoPictureE2E, HoldingTheSpaceBarInflatesTheShockWave) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
 
@@ -286,7 +286,7 @@ TEST_F(DemoPictureTest, HoldingTheSpaceBarInflatesTheShockWave) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoPictureTest, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
+TEST_F(DemoPictureE2E, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
   // The focus starts one unit in front of the camera, far from the sphere
   // a hundred units away: its edge is blurred.
   const Picture blurred = startAndWaitForSphere();

@@ -117,7 +117,7 @@ class DemoProcess {
 class DemoFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     // Windows that earlier tests of this process destroyed are gone from the
     // server only once FLTK's connection is flushed; until then a search by
     // title could find one of them instead of the demo's.

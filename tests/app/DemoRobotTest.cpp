@@ -103,7 +103,7 @@ class DemoCopy {
   bool ok_ = false;
 };
 
-class DemoRobotTest : public vy_test::DemoPictureFixture {
+class DemoRobotE2E : public vy_test::DemoPictureFixture {
  protected:
   // Once the plain sphere shows on the scene's grey (not the light grey
   // of a window that has not drawn yet), every shaded model is in the scene.
@@ -152,7 +152,7 @@ class DemoRobotTest : public vy_test::DemoPictureFixture {
   }
 };
 
-TEST_F(DemoRobotTest, TexturedRobotStandsRightOfTheOrigin) {
+TEST_F(DemoRobotE2E, TexturedRobotStandsRightOfTheOrigin) {
   start(vy_test::demoDirectory());
   pointerAt(900, 500);
   const Box robot = robotArea();
@@ -166,7 +166,7 @@ TEST_F(DemoRobotTest, TexturedRobotStandsRightOfTheOrigin) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoRobotTest, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
+TEST_F(DemoRobotE2E, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
   DemoCopy copy;
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(copy.remove("mqo/meka.mqo"));
@@ -179,7 +179,7 @@ TEST_F(DemoRobotTest, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoRobotTest, MissingTextureAlertsThenShowsAnUntexturedRobot) {
+TEST_F(DemoRobotE2E, MissingTextureAlertsThenShowsAnUntexturedRobot) {
   DemoCopy copy;
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(copy.remove("mqo/00tex_master.BMP"));

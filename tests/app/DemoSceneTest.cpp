@@ -45,9 +45,7 @@ class DemoSceneTest : public ::testing::Test {
   void showFirstFrame() {
     topWindow.show();
     glWindow.show();
-    while (!glWindow.hasDrawnFrame() && Fl::check() != 0) {
-    }
-    ASSERT_TRUE(glWindow.hasDrawnFrame());
+    ASSERT_TRUE(vy_test::pumpUntil([&] { return glWindow.hasDrawnFrame(); }));
   }
 
   void drawFrame() {

@@ -70,7 +70,7 @@ class Helper {
   int out_ = -1;
 };
 
-class DemoStartupTest : public vy_test::DemoPictureFixture {
+class DemoStartupE2E : public vy_test::DemoPictureFixture {
  protected:
   // Waits until the first frame of the shaded scene shows: grey corners and
   // the plain sphere on the left.
@@ -82,7 +82,7 @@ class DemoStartupTest : public vy_test::DemoPictureFixture {
   }
 };
 
-TEST_F(DemoStartupTest, SlowWindowManagerNeverCrashesTheStart) {
+TEST_F(DemoStartupE2E, SlowWindowManagerNeverCrashesTheStart) {
   Helper manager({VY_DELAYED_MAP_WM, "200", "1500", "7"});
   ASSERT_EQ(manager.firstLine(10000), "ready");
   for (int run = 0; run < 3; ++run) {
@@ -96,7 +96,7 @@ TEST_F(DemoStartupTest, SlowWindowManagerNeverCrashesTheStart) {
   }
 }
 
-TEST_F(DemoStartupTest, WithoutOpenGlExitsWithStatusOneAndSaysWhy) {
+TEST_F(DemoStartupE2E, WithoutOpenGlExitsWithStatusOneAndSaysWhy) {
   Helper server({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                  "-extension", "GLX"});
   const std::string number = server.firstLine(20000);

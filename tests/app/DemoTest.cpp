@@ -11,9 +11,9 @@
 
 namespace {
 
-class DemoTest : public vy_test::DemoFixture {};
+class DemoE2E : public vy_test::DemoFixture {};
 
-TEST_F(DemoTest, StartedElsewhereFindsItsShadersAndClosesWithStatusZero) {
+TEST_F(DemoE2E, StartedElsewhereFindsItsShadersAndClosesWithStatusZero) {
   start("/");
   const XWindowAttributes a = attributes();
   EXPECT_EQ(a.width, 960);
@@ -26,7 +26,7 @@ TEST_F(DemoTest, StartedElsewhereFindsItsShadersAndClosesWithStatusZero) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoTest, NumberKeysTuneTheBlurAndPrintTheValues) {
+TEST_F(DemoE2E, NumberKeysTuneTheBlurAndPrintTheValues) {
   start(vy_test::demoDirectory());
   pointerAt(300, 200);
   ASSERT_EQ(firstReactionToKey2(), "Size: 6");
@@ -62,7 +62,7 @@ TEST_F(DemoTest, NumberKeysTuneTheBlurAndPrintTheValues) {
   expectCleanExitAfterClose();
 }
 
-TEST_F(DemoTest, KeysWithThePointerOutsideDoNothing) {
+TEST_F(DemoE2E, KeysWithThePointerOutsideDoNothing) {
   start(vy_test::demoDirectory());
   pointerAt(300, 200);
   ASSERT_EQ(firstReactionToKey2(), "Size: 6");
@@ -78,7 +78,7 @@ TEST_F(DemoTest, KeysWithThePointerOutsideDoNothing) {
 
 // At a few frames per second a tap can begin and end between two frames;
 // the window records it, so each tap acts exactly once.
-TEST_F(DemoTest, QuickTapsEachActOnce) {
+TEST_F(DemoE2E, QuickTapsEachActOnce) {
   start(vy_test::demoDirectory());
   pointerAt(300, 200);
   ASSERT_EQ(firstReactionToKey2(), "Size: 6");

@@ -82,7 +82,7 @@ void drawStripes(int width, float depth) {
 class MyWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     ASSERT_TRUE(directory_.ok());
     top_ = std::make_unique<Fl_Window>(960, 540, "VY MYWINDOW TEST");
     window_ = std::make_unique<PatternWindow>(0, 0, 960, 540, "");

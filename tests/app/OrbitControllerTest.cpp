@@ -28,7 +28,7 @@ void expectVector(const vy_Vector &got, double x, double y, double z) {
 class OrbitControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     top_ = std::make_unique<Fl_Window>(400, 300, "VY ORBIT TEST");
     window_ = std::make_unique<vy_Window>(0, 0, 400, 300, "");
     top_->end();

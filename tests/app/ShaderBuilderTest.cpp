@@ -23,7 +23,7 @@ constexpr const char *kBrokenFragment =
 class ShaderBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     ASSERT_TRUE(directory_.ok());
     top_ = std::make_unique<Fl_Window>(200, 100, "VY SHADER TEST");
     window_ = std::make_unique<MyWindow>(0, 0, 200, 100, "");

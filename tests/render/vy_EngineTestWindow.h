@@ -3,6 +3,8 @@
 // of the last frame.
 #pragma once
 
+#include "vy_WindowTestSupport.h"
+
 #include <FL/Fl.H>
 #include <toolkit/render/vy_GL.h>
 
@@ -20,7 +22,7 @@ class vy_EngineTestWindow : public vy_Window {
   explicit vy_EngineTestWindow(int w = 64, int h = 64) : vy_Window(0, 0, w, h, "engine test") {
     end();
     show();
-    wait_for_expose();
+    if (!vy_test::waitForExpose(*this)) ADD_FAILURE() << "the window was never exposed";
     Fl::check();
   }
 

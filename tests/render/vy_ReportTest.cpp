@@ -1,3 +1,5 @@
+#include "vy_WindowTestSupport.h"
+
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/render/internal/vy_BrowserWindow.h>
 
@@ -335,7 +337,7 @@ TEST_F(ErrorWindowTest, ScrollsToLastLine) {
   vy_SetReportMode(VY_REPORT_WINDOW);
   for (int i = 0; i < 200; ++i) vy_ReportFormatted("line %d", i);
   // The browser works out its top line when it draws.
-  vy_ErrorBrowser::window()->wait_for_expose();
+  ASSERT_TRUE(vy_test::waitForExpose(*vy_ErrorBrowser::window()));
   Fl::check();
   EXPECT_GT(browser()->size(), 100);
   EXPECT_TRUE(browser()->displayed(browser()->size()));

@@ -35,7 +35,7 @@ std::vector<std::string> browserLines() {
 class TextOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     vy_TextOutput::release();
     vy_Window::setTextOutMode(VY_TEXT_WINDOW);
     path_ = std::string("/tmp/vy_textout_") + std::to_string(getpid()) + ".txt";

@@ -1,6 +1,7 @@
 // The texture drawer in a real OpenGL window (run under Xvfb): what each
 // texture shape shows, partial updates, and the process-wide texture cache.
 #include <gtest/gtest.h>  // before X11's macros (None, Bool)
+#include "vy_WindowTestSupport.h"
 
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>
@@ -43,7 +44,7 @@ class TextureWindow : public Fl_Gl_Window {
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
     end();
     show();
-    wait_for_expose();
+    if (!vy_test::waitForExpose(*this)) ADD_FAILURE() << "the window was never exposed";
     Fl::check();
   }
 

@@ -60,7 +60,7 @@ const std::array<int, 4> kBlue{0, 0, 255, 255};
 class WindowCaptureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     top_ = std::make_unique<Fl_Window>(0, 0, kWidth, kHeight, "VY CAPTURE TEST");
     window_ = std::make_unique<BandWindow>(0, 0, kWidth, kHeight, "");
     top_->end();

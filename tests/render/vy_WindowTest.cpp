@@ -61,7 +61,7 @@ int FakeClock::reads = 0;
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(vy_test::usePrivateDisplay());
+    ASSERT_TRUE(vy_test::haveTestDisplay());
     // Small enough to leave room around it on any test screen.
     top_ = std::make_unique<Fl_Window>(400, 300, "VY WINDOW TEST");
     window_ = std::make_unique<RecordingWindow>(20, 10, 320, 240, "");
@@ -95,8 +95,24 @@ class WindowTest : public ::testing::Test {
     ASSERT_TRUE(pumpUntil([&] { return !window_->isMouseInside(); }));
   }
 
+  // waitForClick with a time limit: when no click comes, the windows are
+  // hidden, so that Fl::check() returns 0 and the wait ends. False then.
+  bool waitForClickWithin(double seconds, int *x, int *y) {
+    expired_ = false;
+    Fl::add_timeout(seconds, &WindowTest::expire, this);
+    window_->waitForClick(x, y);
+    Fl::remove_timeout(&WindowTest::expire, this);
+    return !expired_;
+  }
+  static void expire(void *data) {
+    auto *test = static_cast<WindowTest *>(data);
+    test->expired_ = true;
+    test->top_->hide();
+  }
+
   std::unique_ptr<Fl_Window> top_;
   std::unique_ptr<RecordingWindow> window_;
+  bool expired_ = false;
 };
 
 TEST_F(WindowTest, ConstructionState) {
@@ -393,14 +409,14 @@ TEST_F(WindowTest, WaitForClickReturnsPositionOfTheClick) {
   int x = 0, y = 0;
   // The button is already down: nothing is recorded.
   pumpUntil([&] { return window_->isMouseButtonDown(VY_MOUSE_LEFT, true); });
-  window_->waitForClick(&x, &y);
+  ASSERT_TRUE(waitForClickWithin(10.0, &x, &y));
   EXPECT_EQ(x, -1);
   EXPECT_EQ(y, -1);
   ASSERT_TRUE(xdotool("mouseup 1"));
   pumpUntil([&] { return !window_->isMouseButtonDown(VY_MOUSE_LEFT, true); });
   // The right button ends the wait with the last position seen.
   ASSERT_TRUE(xdotool("mousedown 3"));
-  window_->waitForClick(&x, &y);
+  ASSERT_TRUE(waitForClickWithin(10.0, &x, &y));
   EXPECT_EQ(x, 100);
   EXPECT_EQ(y, 50);
   ASSERT_TRUE(xdotool("mouseup 3"));

@@ -3,6 +3,7 @@
 #include <support/vy_ReportCapture.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -99,6 +100,7 @@ TEST(TreeTest, RemoveNodeDeletesTheSubtreeAndOwnedPayloads) {
   vy_TreeData *b = tree.addNode(a, "b");
   vy_TreeData *c = tree.addNode(b, "c");
   tree.addNode(tree.getRoot(), "d");
+  const auto bId = b->getId();
   a->setObject(std::make_unique<CountedPayload>(&deaths));
   c->setObject(new CountedPayload(&deaths), true);
   b->setObject(&kept, false);
@@ -111,8 +113,36 @@ TEST(TreeTest, RemoveNodeDeletesTheSubtreeAndOwnedPayloads) {
   EXPECT_EQ(deaths, 2);  // a's and c's payloads, not the borrowed one
   EXPECT_EQ(creationOrder(tree), Names({"r", "d"}));
   EXPECT_EQ(tree.getRoot()->getDeepest(), 1);
-  EXPECT_FALSE(tree.contains(b));
-  EXPECT_FALSE(tree.removeNode(b));  // already gone
+  // b is gone: only its ID may be used now.
+  EXPECT_EQ(tree.findNode(bId), nullptr);
+}
+
+TEST(TreeTest, IdsFindLiveNodesAndAreNeverReused) {
+  vy_Tree tree("r");
+  vy_TreeData *a = tree.addNode(tree.getRoot(), "a");
+  vy_TreeData *b = tree.addNode(a, "b");
+  EXPECT_EQ(tree.findNode(a->getId()), a);
+  EXPECT_EQ(tree.findNode(b->getId()), b);
+  EXPECT_EQ(tree.findNode(tree.getRoot()->getId()), tree.getRoot());
+  EXPECT_NE(a->getId(), b->getId());
+
+  // Deleted and new nodes alike: the new node, whatever its address, never
+  // answers to an old ID.
+  std::vector<std::uint64_t> seen = {tree.getRoot()->getId(), a->getId(), b->getId()};
+  const std::uint64_t removedA = a->getId(), removedB = b->getId();
+  ASSERT_TRUE(tree.removeNode(a));
+  for (int i = 0; i < 8; ++i) {
+    const vy_TreeData *fresh = tree.addNode(tree.getRoot(), "n" + std::to_string(i));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), fresh->getId()), 0);
+    seen.push_back(fresh->getId());
+  }
+  EXPECT_EQ(tree.findNode(removedA), nullptr);
+  EXPECT_EQ(tree.findNode(removedB), nullptr);
+
+  const std::uint64_t oldRoot = tree.getRoot()->getId();
+  tree.clear("fresh");
+  EXPECT_EQ(tree.findNode(oldRoot), nullptr);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), tree.getRoot()->getId()), 0);
 }
 
 TEST(TreeTest, MoveNodeCarriesTheSubtree) {
@@ -247,9 +277,10 @@ TEST(TreeTest, ClearStartsOverWithANewRoot) {
   vy_Tree tree("r");
   vy_TreeData *a = tree.addNode(tree.getRoot(), "a");
   a->setObject(std::make_unique<CountedPayload>(&deaths));
+  const auto aId = a->getId();
   tree.clear("fresh");
   EXPECT_EQ(deaths, 1);
-  EXPECT_FALSE(tree.contains(a));
+  EXPECT_EQ(tree.findNode(aId), nullptr);
   EXPECT_EQ(tree.getRoot()->getName(), "fresh");
   EXPECT_EQ(creationOrder(tree), Names({"fresh"}));
 }

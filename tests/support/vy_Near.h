@@ -5,6 +5,7 @@
 
 #include <toolkit/math/vy_Angle.h>
 #include <toolkit/math/vy_HVector.h>
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/math/vy_OrthoMatrix.h>
 #include <toolkit/math/vy_Quaternion.h>
 #include <toolkit/math/vy_Vector.h>
@@ -15,7 +16,7 @@
 
 namespace vy_test {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = vy_Pi;
 constexpr double kTol = 1e-9;
 // For results of a single operation, where only rounding may differ.
 constexpr double kTight = 1e-12;

@@ -1,5 +1,6 @@
 #include <toolkit/math/vy_Angle.h>
 
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/render/vy_Report.h>
 
 #include <cmath>
@@ -13,7 +14,7 @@ void vy_Angle::Print(std::string tag) const {
 }
 
 double vy_AngleFromAxis(double across, double along, double tolerance) {
-  constexpr double kHalfPi = 1.57079632679489661923;
+  constexpr double kHalfPi = vy_Pi / 2;
   if (std::fabs(along) < tolerance) {
     if (std::fabs(across) < tolerance) return 0.0;
     return across > 0.0 ? kHalfPi : -kHalfPi;

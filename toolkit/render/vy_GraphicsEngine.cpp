@@ -4,6 +4,7 @@
 
 #include <toolkit/render/vy_GL.h>
 
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/render/internal/vy_DrawSupport.h>
 #include <toolkit/render/vy_FaceDraw.h>
 #include <toolkit/render/vy_LineDraw.h>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int kSelectBufferSize = 2560;
 constexpr int kMaxLights = 8;
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double kRadToDeg = 180.0 / vy_Pi;
 constexpr double kTinyW = 1e-8;
 
 using vy_draw::colorToArray;

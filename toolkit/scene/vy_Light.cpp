@@ -1,5 +1,6 @@
 #include <toolkit/scene/vy_Light.h>
 
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/render/vy_Report.h>
 
 #include <cmath>
@@ -57,7 +58,7 @@ void vy_Light::setSpotCutOff(double angle) {
     vy_ReportError("vy_Light", "setSpotCutOff", 1, "Spot Cut Off Error.");
     return;
   }
-  if (angle > 1.5707963267948966) {
+  if (angle > vy_Pi / 2) {
     spotCutOff_ = kTiny;
   } else {
     spotCutOff_ = zeroIfTiny(angle);

@@ -1,12 +1,11 @@
 #include <toolkit/scene/vy_ProjectBase.h>
 
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/render/vy_Report.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 vy_ObjectKind kindOfMode(vy_ProjectMode mode) {
   switch (mode) {
@@ -58,7 +57,7 @@ vy_Perspective &vy_Perspective::operator=(const vy_Perspective &other) {
 }
 
 bool vy_Perspective::setFovy(double fovy) {
-  if (!(fovy > 0.0 && fovy <= kPi)) {
+  if (!(fovy > 0.0 && fovy <= vy_Pi)) {
     vy_ReportError("vy_Perspective", "setFovy", 1, "Fovy Angle Error.");
     return false;
   }

@@ -58,12 +58,14 @@ vy_TreeData *vy_Tree::insertNode(vy_TreeData *parent, const std::string &name) {
   std::unique_ptr<vy_TreeData> node = createNode();
   vy_TreeData *raw = node.get();
   raw->tree_ = this;
+  raw->id_ = ++lastId_;
   raw->name_ = name;
   raw->parent_ = parent;
   raw->depth_ = parent ? parent->depth_ + 1 : 0;
   raw->deepest_ = raw->depth_;
   nodes_.push_back(std::move(node));
   index_[raw] = std::prev(nodes_.end());
+  byId_[raw->id_] = raw;
   if (parent) {
     parent->children_.push_back(raw);
     refreshDeepest(parent);
@@ -73,6 +75,7 @@ vy_TreeData *vy_Tree::insertNode(vy_TreeData *parent, const std::string &name) {
 
 void vy_Tree::clear(const std::string &rootName) {
   index_.clear();
+  byId_.clear();
   nodes_.clear();
   root_ = insertNode(nullptr, rootName);
 }
@@ -84,6 +87,11 @@ vy_TreeData *vy_Tree::addNode(vy_TreeData *parent, const std::string &name) {
 
 bool vy_Tree::contains(const vy_TreeData *node) const {
   return node && index_.count(node) != 0;
+}
+
+vy_TreeData *vy_Tree::findNode(std::uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second;
 }
 
 bool vy_Tree::removeNode(vy_TreeData *node) {
@@ -101,6 +109,7 @@ void vy_Tree::deleteSubtree(vy_TreeData *node) {
   auto it = index_.find(node);
   NodeList::iterator position = it->second;
   index_.erase(it);
+  byId_.erase(node->id_);
   nodes_.erase(position);  // deletes the node and any payload it owns
 }
 

@@ -1,7 +1,15 @@
 // A generic named tree: the tree owns its nodes (kept in creation order as
 // well as in parent/child order); a node may own the payload it carries.
+//
+// Node arguments are null or a live node, of this tree or of another one.
+// removeNode, clear and the tree's destructor delete nodes; a pointer to a
+// deleted node must not be passed again: its address may already belong to
+// a new node, which the operation would then act on. A caller that needs to
+// learn later whether a node still exists keeps the node's ID and asks
+// findNode, which never mistakes a new node for a deleted one.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -26,6 +34,8 @@ class vy_TreeData {
   vy_TreeData &operator=(const vy_TreeData &) = delete;
 
   const std::string &getName() const { return name_; }
+  // Unique within the node's tree; never given to another node of it.
+  std::uint64_t getId() const { return id_; }
   vy_TreeData *getParentNode() const { return parent_; }
   vy_Tree *getTree() const { return tree_; }
   int getDepth() const { return depth_; }
@@ -58,6 +68,7 @@ class vy_TreeData {
   vy_TreeBaseObject *object_ = nullptr;
   std::unique_ptr<vy_TreeBaseObject> ownedObject_;
   vy_Tree *tree_ = nullptr;
+  std::uint64_t id_ = 0;
   std::string name_;
   vy_TreeData *parent_ = nullptr;
   std::vector<vy_TreeData *> children_;
@@ -84,7 +95,11 @@ class vy_Tree {
   // Makes node (with its subtree) the last child of newParent; refuses
   // foreign nodes and moves that would put a node under itself.
   bool moveNode(vy_TreeData *newParent, vy_TreeData *node);
+  // Whether a live node belongs to this tree (see the note on node
+  // arguments above).
   bool contains(const vy_TreeData *node) const;
+  // The live node with this ID; null once that node has been deleted.
+  vy_TreeData *findNode(std::uint64_t id) const;
   // All nodes in creation order: the first for null, then the one after
   // previous; null at the end or for a foreign node.
   vy_TreeData *nextNode(const vy_TreeData *previous) const;
@@ -116,5 +131,7 @@ class vy_Tree {
 
   NodeList nodes_;
   std::unordered_map<const vy_TreeData *, NodeList::iterator> index_;
+  std::unordered_map<std::uint64_t, vy_TreeData *> byId_;
+  std::uint64_t lastId_ = 0;
   vy_TreeData *root_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <toolkit/io/vy_D3DXAnimation.h>
+#include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/render/vy_Report.h>
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kTolerance = 1e-12;
 // Generator divisions beyond this could not fit their faces into the int
 // index range anyway; checking first keeps the count arithmetic exact.
@@ -606,11 +606,11 @@ bool vy_IndexFaceSet::makeSphere(int divide, double radius) {
   positions.reserve(static_cast<size_t>(n) * m + 2);
   positions.emplace_back(0.0, radius, 0.0);
   for (int i = 0; i < m; ++i) {
-    const double phi = (i + 1) * kPi / (2.0 * divide);
+    const double phi = (i + 1) * vy_Pi / (2.0 * divide);
     const double rho = radius * std::sin(phi);
     const double y = radius * std::cos(phi);
     for (int k = 0; k < n; ++k) {
-      const double theta = k * kPi / (2.0 * divide);
+      const double theta = k * vy_Pi / (2.0 * divide);
       positions.emplace_back(rho * std::cos(theta), y, rho * std::sin(theta));
     }
   }
@@ -643,7 +643,7 @@ bool vy_IndexFaceSet::makeCircle(int divide, double radius) {
   positions.reserve(static_cast<size_t>(rim) + 1);
   positions.emplace_back(0.0, 0.0, 0.0);
   for (int k = 0; k < rim; ++k) {
-    const double theta = k * kPi / (2.0 * divide);
+    const double theta = k * vy_Pi / (2.0 * divide);
     positions.emplace_back(radius * std::cos(theta), radius * std::sin(theta), 0.0);
   }
   std::vector<int> indices;
@@ -661,7 +661,7 @@ bool vy_IndexFaceSet::makePrism(int divide, double topRadius, double bottomRadiu
   std::vector<vy_Vector> positions(static_cast<size_t>(2 * d + 2));
   positions[static_cast<size_t>(d) + 1].set(0.0, 0.0, -height);
   for (int k = 0; k < d; ++k) {
-    const double theta = 2.0 * k * kPi / d;
+    const double theta = 2.0 * k * vy_Pi / d;
     const double c = std::cos(theta), s = std::sin(theta);
     positions[1 + k].set(bottomRadius * c, bottomRadius * s, 0.0);
     positions[d + 2 + k].set(topRadius * c, topRadius * s, -height);
@@ -687,7 +687,7 @@ bool vy_IndexFaceSet::makeCone(int divide, double radius, double height) {
   std::vector<vy_Vector> positions(static_cast<size_t>(d) + 2);
   positions[1].set(0.0, 0.0, -height);
   for (int k = 0; k < d; ++k) {
-    const double theta = 2.0 * k * kPi / d;
+    const double theta = 2.0 * k * vy_Pi / d;
     positions[2 + k].set(radius * std::cos(theta), radius * std::sin(theta), 0.0);
   }
   std::vector<int> indices;
@@ -783,7 +783,7 @@ bool vy_IndexFaceSet::setSphereScale(double scale) {
 bool vy_IndexFaceSet::placeOnCircle(int first, int count, double radius, double z) {
   if (count < 1 || first < 0 || static_cast<long long>(first) + count > getPosSize()) return false;
   for (int k = 0; k < count; ++k) {
-    const double theta = 2.0 * k * kPi / count;
+    const double theta = 2.0 * k * vy_Pi / count;
     moveVPosition(first + k, radius * std::cos(theta), radius * std::sin(theta), z);
   }
   return true;
