@@ -36,7 +36,7 @@ TEST(vy_MQOOut, QuadrilateralIsWrittenLastCornerFirst) {
 }
 
 // The reader splits the quadrilateral into (2, 3, 4) and (2, 4, 1), counted
-// from 1, both wound like the written face.
+// from 1 (from 0 in the face set), both wound like the written face.
 TEST(vy_MQOOut, ReaderSplitsTheQuadrilateralWithItsWinding) {
   vy_IndexFaceSet set;
   makeFaceSet(&set, kSquare, {{0, 1, 2, 3}});
@@ -47,7 +47,7 @@ TEST(vy_MQOOut, ReaderSplitsTheQuadrilateralWithItsWinding) {
   parser.setParserData(&read);
   ASSERT_TRUE(parser.readMQOFile(path, "obj1", -1, true))
       << vy_MQOParser::failureName(parser.getFailure());
-  EXPECT_EQ(parser.getFaces(), (std::vector<std::vector<int>>{{2, 3, 4}, {2, 4, 1}}));
+  EXPECT_EQ(faceIndices(read), (std::vector<std::vector<int>>{{1, 2, 3}, {1, 3, 0}}));
   // The square faces +z; so do both triangles.
   EXPECT_GT(read.getFaceNormal(0).z, 0.5);
   EXPECT_GT(read.getFaceNormal(1).z, 0.5);
