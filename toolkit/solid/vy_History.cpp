@@ -158,26 +158,17 @@ std::string vy_History::GetStr(int index) const {
                                                     : std::string();
 }
 
-int vy_History::boolEnd(int index) const {
+int vy_History::valuesEnd(int index, int (vy_Command::*start)() const, std::size_t arraySize) const {
   const std::size_t next = static_cast<std::size_t>(index) + 1;
-  return next < commands_.size() ? commands_[next].getBoolStart() : sizeOf(bools_.size());
+  return next < commands_.size() ? (commands_[next].*start)() : sizeOf(arraySize);
 }
-int vy_History::intEnd(int index) const {
-  const std::size_t next = static_cast<std::size_t>(index) + 1;
-  return next < commands_.size() ? commands_[next].getIntStart() : sizeOf(ints_.size());
-}
-int vy_History::vecEnd(int index) const {
-  const std::size_t next = static_cast<std::size_t>(index) + 1;
-  return next < commands_.size() ? commands_[next].getVecStart() : sizeOf(vectors_.size());
-}
+int vy_History::boolEnd(int index) const { return valuesEnd(index, &vy_Command::getBoolStart, bools_.size()); }
+int vy_History::intEnd(int index) const { return valuesEnd(index, &vy_Command::getIntStart, ints_.size()); }
+int vy_History::vecEnd(int index) const { return valuesEnd(index, &vy_Command::getVecStart, vectors_.size()); }
 int vy_History::doubleEnd(int index) const {
-  const std::size_t next = static_cast<std::size_t>(index) + 1;
-  return next < commands_.size() ? commands_[next].getDoubleStart() : sizeOf(doubles_.size());
+  return valuesEnd(index, &vy_Command::getDoubleStart, doubles_.size());
 }
-int vy_History::strEnd(int index) const {
-  const std::size_t next = static_cast<std::size_t>(index) + 1;
-  return next < commands_.size() ? commands_[next].getStrStart() : sizeOf(strings_.size());
-}
+int vy_History::strEnd(int index) const { return valuesEnd(index, &vy_Command::getStrStart, strings_.size()); }
 
 vy_CommandValues vy_History::getValues(int index) const {
   vy_CommandValues values;

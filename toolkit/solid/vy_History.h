@@ -78,7 +78,9 @@ class vy_History : public vy_OperationRecorder {
 
  private:
   bool refuseWhenOpen(const char *operation, int code) const;
-  // The end (one past) of command index's values in each array.
+  // The end (one past) of command index's values in each array: the next
+  // command's start, or the array's size after the last command.
+  int valuesEnd(int index, int (vy_Command::*start)() const, std::size_t arraySize) const;
   int boolEnd(int index) const;
   int intEnd(int index) const;
   int vecEnd(int index) const;
