@@ -2,6 +2,9 @@
 // solids: after every step the structure is consistent, a refused
 // operation has changed nothing and recorded nothing, a successful one has
 // recorded one command, and every element object stays where it was.
+// Recorded into the solid's own history, with undo steps marked at random,
+// undoing everything gives the start again, redoing everything the end,
+// and every undo or redo step lands on the copy taken at its mark.
 #include <toolkit/solid/vy_Solid.h>
 
 #include <solid/vy_SolidTestSupport.h>
@@ -22,18 +25,21 @@ namespace {
 
 class RandomOperations {
  public:
-  explicit RandomOperations(unsigned seed) : rng_(seed) {
+  // With ownHistory the commands go to the solid's history, and undo steps
+  // are marked at random with a copy of the store at each mark.
+  explicit RandomOperations(unsigned seed, bool ownHistory = false) : rng_(seed), ownHistory_(ownHistory) {
     // Start from a square sheet, so that faces are there from the start.
     vy_test::makeSheet(solid_, vy_test::unitSquare());
-    solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
+    if (!ownHistory_) solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
     solid_.setHistoryMode(true);
+    marks_[-1] = vy_test::snapshot(solid_);
   }
 
   void run(int steps) {
     for (int step = 0; step < steps; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const auto before = vy_test::snapshot(solid_);
-      const size_t recorded = records_.size();
+      const size_t recorded = recordedCount();
       ReportCapture capture;
       std::string name;
       const bool done = randomOperation(name);
@@ -45,16 +51,49 @@ class RandomOperations {
       ASSERT_EQ(vy_GetReportQueueSize(), reported) << capture.take();
       if (done) {
         ++successes_;
-        ASSERT_EQ(records_.size(), recorded + 1);
+        ASSERT_EQ(recordedCount(), recorded + 1);
+        if (ownHistory_ && chance(20)) markStep();
       } else {
         ++refusals_;
         ASSERT_TRUE(store().compareData(*before)) << capture.take();
-        ASSERT_EQ(records_.size(), recorded);
+        ASSERT_EQ(recordedCount(), recorded);
       }
       ASSERT_TRUE(linksAreLive());
       ASSERT_TRUE(elementsStayed());
       ASSERT_TRUE(drawCacheMatches());
     }
+  }
+
+  // Undoes step by step down to the start, then redoes up to the end: every
+  // step lands on a mark (or an end) and gives the copy taken there.
+  void undoAndRedoEverything() {
+    vy_History &history = *solid_.getHistory();
+    markStep();  // the end
+    ReportCapture capture;
+    int steps = 0;
+    while (solid_.undoHistory()) {
+      ++steps;
+      const int at = history.GetComIndex();
+      SCOPED_TRACE("undo step " + std::to_string(steps) + " to command " + std::to_string(at));
+      ASSERT_TRUE(marks_.count(at));
+      ASSERT_TRUE(store().checkAll()) << capture.take();
+      ASSERT_TRUE(store().compareData(*marks_[at])) << capture.take();
+      ASSERT_TRUE(drawCacheMatches());
+    }
+    ASSERT_EQ(history.GetComIndex(), -1) << "stopped at code " << history.GetCom().getCode() << "\n"
+                                         << capture.take();
+    ASSERT_EQ(steps + 1, static_cast<int>(marks_.size()));
+    while (solid_.redoHistory()) {
+      const int at = history.GetComIndex();
+      SCOPED_TRACE("redo to command " + std::to_string(at));
+      ASSERT_TRUE(marks_.count(at));
+      ASSERT_TRUE(store().checkAll()) << capture.take();
+      ASSERT_TRUE(store().compareData(*marks_[at])) << capture.take();
+      ASSERT_TRUE(drawCacheMatches());
+    }
+    ASSERT_EQ(history.GetComIndex(), history.getCommandCount() - 1);
+    // Nothing was reported on the way.
+    ASSERT_EQ(capture.take(), "");
   }
 
   int successes() const { return successes_; }
@@ -64,6 +103,14 @@ class RandomOperations {
 
  private:
   vy_DataBase &store() { return *solid_.getDataBase(); }
+
+  size_t recordedCount() const {
+    return ownHistory_ ? static_cast<size_t>(solid_.getHistory()->GetComIndex() + 1) : records_.size();
+  }
+  void markStep() {
+    solid_.setHistoryMark();
+    marks_[solid_.getHistory()->GetComIndex()] = vy_test::snapshot(solid_);
+  }
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool chance(int percent) { return pick(100) < percent; }
@@ -160,6 +207,8 @@ class RandomOperations {
                                    randomID(store().getLoopSlotCount())) != nullptr;
       }
       case 9: {
+        // SetLoop records nothing, so the history could not replay past it.
+        if (ownHistory_) return randomOperation(name);
         name = "SetLoop";
         vy_Half *h = any(halves());
         return solid_.SetLoop(h, chance(50), chance(50) ? any(loops()) : nullptr) != nullptr &&
@@ -276,6 +325,8 @@ class RandomOperations {
   }
 
   std::mt19937 rng_;
+  bool ownHistory_;
+  std::map<int, std::unique_ptr<vy_DataBase>> marks_;  // by command index
   vy_Solid solid_;
   std::vector<vy_OperationRecord> records_;
   std::map<int, const void *> vertexSlots_, halfSlots_, edgeSlots_, loopSlots_;
@@ -304,6 +355,21 @@ TEST(OperationRandomTest, RandomSequencesKeepTheStructureConsistent) {
     EXPECT_GE(refused[name], 10) << name;
   }
   EXPECT_EQ(done.size(), 18u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OperationRandomTest, UndoAndRedoStepBetweenTheMarkedStates) {
+  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RandomOperations random(seed, true);
+    random.run(500);
+    if (HasFatalFailure()) return;
+    random.undoAndRedoEverything();
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
