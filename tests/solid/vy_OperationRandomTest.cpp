@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -27,9 +28,15 @@ class RandomOperations {
  public:
   // With ownHistory the commands go to the solid's history, and undo steps
   // are marked at random with a copy of the store at each mark.
-  explicit RandomOperations(unsigned seed, bool ownHistory = false) : rng_(seed), ownHistory_(ownHistory) {
-    // Start from a square sheet, so that faces are there from the start.
-    vy_test::makeSheet(solid_, vy_test::unitSquare());
+  // closedStart starts from a closed triangulated sphere, else from a
+  // square sheet (so that faces are there from the start).
+  explicit RandomOperations(unsigned seed, bool ownHistory = false, bool closedStart = false)
+      : rng_(seed), ownHistory_(ownHistory) {
+    if (closedStart) {
+      makeSphere();
+    } else {
+      vy_test::makeSheet(solid_, vy_test::unitSquare());
+    }
     if (!ownHistory_) solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
     solid_.setHistoryMode(true);
     marks_[-1] = vy_test::snapshot(solid_);
@@ -49,7 +56,11 @@ class RandomOperations {
       ASSERT_TRUE(store().checkAll()) << capture.take();
       // The checks report nothing on a consistent store.
       ASSERT_EQ(vy_GetReportQueueSize(), reported) << capture.take();
-      if (done) {
+      if (done && name.rfind("modify", 0) == 0) {
+        ++successes_;
+        ASSERT_GT(recordedCount(), recorded);  // one command per Euler operation
+        if (chance(20)) markStep();
+      } else if (done) {
         ++successes_;
         ASSERT_EQ(recordedCount(), recorded + 1);
         if (ownHistory_ && chance(20)) markStep();
@@ -160,7 +171,50 @@ class RandomOperations {
     return anyWhere(vertices(), [](vy_Vertex *v) { return !v->getOneHalf(); });
   }
 
+  // An octahedron with every triangle cut into four, twice, on the unit
+  // sphere: 128 triangles.
+  void makeSphere() {
+    std::vector<vy_Vector> points{{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+    std::vector<std::vector<int>> faces{{1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 3},
+                                        {2, 4, 3}, {2, 5, 4}, {2, 6, 5}, {2, 3, 6}};
+    for (int round = 0; round < 2; ++round) {
+      std::map<std::pair<int, int>, int> middles;
+      auto middle = [&](int a, int b) {
+        const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+        auto it = middles.find(key);
+        if (it != middles.end()) return it->second;
+        vy_Vector m = points[static_cast<size_t>(a - 1)] + points[static_cast<size_t>(b - 1)];
+        m.normalize();
+        points.push_back(m);
+        return middles[key] = static_cast<int>(points.size());
+      };
+      std::vector<std::vector<int>> finer;
+      for (const auto &f : faces) {
+        const int ab = middle(f[0], f[1]), bc = middle(f[1], f[2]), ca = middle(f[2], f[0]);
+        finer.insert(finer.end(), {{f[0], ab, ca}, {ab, f[1], bc}, {ca, bc, f[2]}, {ab, bc, ca}});
+      }
+      faces = finer;
+    }
+    ASSERT_TRUE(solid_.makeFromData(&points, &faces, nullptr, true));
+  }
+
+  // The construction operations, each made of several Euler operations.
+  bool randomModify(std::string &name) {
+    switch (pick(3)) {
+      case 0: name = "modify contractEdge"; return solid_.contractEdge(any(edges()), chance(50));
+      case 1: name = "modify dissolveVertex"; return solid_.dissolveVertex(any(vertices())) != nullptr;
+      default: {
+        name = "modify makePolygon";
+        std::vector<vy_Vector> points;
+        for (int i = pick(5); i >= 0; --i) points.push_back(randomPoint());
+        const bool open = chance(30);
+        return solid_.makePolygon(&points, open, false) != nullptr || (open && points.size() >= 3);
+      }
+    }
+  }
+
   bool randomOperation(std::string &name) {
+    if (ownHistory_ && chance(25)) return randomModify(name);
     const bool crowded = store().getVertexCount() > 24;
     switch (pick(crowded ? 12 : 16)) {
       case 0: name = "DeleteVertex"; return solid_.DeleteVertex(any(vertices()));
@@ -362,13 +416,24 @@ TEST(OperationRandomTest, RandomSequencesKeepTheStructureConsistent) {
 namespace {
 
 TEST(OperationRandomTest, UndoAndRedoStepBetweenTheMarkedStates) {
-  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    RandomOperations random(seed, true);
-    random.run(500);
-    if (HasFatalFailure()) return;
-    random.undoAndRedoEverything();
-    if (HasFatalFailure()) return;
+  std::map<std::string, std::map<bool, int>> tally;
+  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    for (bool closedStart : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (closedStart ? ", sphere" : ", sheet"));
+      RandomOperations random(seed, true, closedStart);
+      random.run(400);
+      if (HasFatalFailure()) return;
+      random.undoAndRedoEverything();
+      if (HasFatalFailure()) return;
+      for (const auto &[name, counts] : random.tally()) {
+        for (const auto &[success, count] : counts) tally[name][success] += count;
+      }
+    }
+  }
+  // The construction operations happened often enough to mean something.
+  for (const char *name : {"modify contractEdge", "modify dissolveVertex", "modify makePolygon"}) {
+    std::printf("%-22s %4d done, %4d refused\n", name, tally[name][true], tally[name][false]);
+    EXPECT_GE(tally[name][true], 10) << name;
   }
 }
 
