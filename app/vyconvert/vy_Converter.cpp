@@ -260,6 +260,8 @@ int vy_Converter::convert(const Options &options, std::ostream &out, std::ostrea
   auto model = std::make_unique<Model>(options.solid || from == VY_FORMAT_DATA);
   std::string why;
   if (!readModel(*model, options, from, &why)) {
+    if (!model->isSolid && why == "TargetRefused")
+      why += " (a face set holds faces of one corner count, three or four; --solid takes any)";
     err << "vyconvert: cannot read " << options.input << " as " << formatName(from) << ": " << why
         << "\n";
     return kFileFailed;

@@ -202,7 +202,9 @@ bool vy_VRMLParser::listAfter(std::size_t at, std::size_t end, std::string_view 
 // Points are three numbers each, with or without commas between points.
 bool vy_VRMLParser::readPoints(std::size_t start, std::size_t end) {
   shapePoints_.clear();
-  const std::size_t at = findIn("Coordinate", start, end);
+  // The list is the Coordinate node's point field.
+  const std::size_t node = findIn("Coordinate", start, end);
+  const std::size_t at = node == std::string::npos ? node : findIn("point", node, end);
   if (at == std::string::npos) return true;
   std::string_view list;
   if (!listAfter(at, end, &list)) return false;
