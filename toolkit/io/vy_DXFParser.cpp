@@ -20,12 +20,12 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-bool isFaceEntity(std::string_view value) {
-  static constexpr std::string_view kName = "3dface";
-  if (value.size() != kName.size()) return false;
+// value equals the lower-case name in any case.
+bool isNamed(std::string_view value, std::string_view name) {
+  if (value.size() != name.size()) return false;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[i]) return false;
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != name[i]) return false;
   }
   return true;
 }
@@ -54,7 +54,7 @@ bool vy_DXFParser::fail(Failure failure, std::size_t place) {
 bool vy_DXFParser::read(const std::string &file, bool merge) {
   failure_ = Failure::None;
   failurePlace_ = 0;
-  inFace_ = sawFace_ = hasFourth_ = false;
+  inFace_ = sawFace_ = hasFourth_ = ended_ = false;
   corners_.fill(vy_Vector(0, 0, 0));
   face_.clear();
   vertices_.reset(merge);
@@ -73,7 +73,8 @@ bool vy_DXFParser::read(const std::string &file, bool merge) {
   return ok;
 }
 
-// Pairs of lines; a group code whose value line is missing ends the file.
+// Pairs of lines up to the end marker (code 0, "EOF"), after which nothing
+// counts; a group code whose value line is missing ends the file.
 // A last line without a line break counts: a file that ends with "EOF"
 // and no break is still whole.
 bool vy_DXFParser::readLines(FILE *file) {
@@ -83,6 +84,7 @@ bool vy_DXFParser::readLines(FILE *file) {
   int code = 0;
   auto handleLine = [&](std::string_view line) {
     ++lineNumber;
+    if (ended_) return true;
     if (!haveCode) {
       if (!parseInteger(trimmed(line), &code)) return fail(Failure::BadGroupCode, lineNumber);
       haveCode = true;
@@ -105,7 +107,8 @@ bool vy_DXFParser::readLines(FILE *file) {
 bool vy_DXFParser::handlePair(int code, std::string_view value, std::size_t valueLine) {
   if (code == kEntityCode) {
     if (inFace_ && !addFace()) return false;
-    inFace_ = isFaceEntity(trimmed(value));
+    ended_ = isNamed(trimmed(value), "eof");
+    inFace_ = isNamed(trimmed(value), "3dface");
     if (inFace_) {
       sawFace_ = true;
       hasFourth_ = false;
