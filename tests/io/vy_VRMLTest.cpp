@@ -153,6 +153,24 @@ TEST(vy_VRMLParser, ReadsOtherLayouts) {
   EXPECT_EQ(set.getMaterialMode(), VY_MATERIAL_OWN) << "material mode off";
 }
 
+// A "#" inside a string (an escaped quote too) starts no comment: the rest
+// of its line still counts.
+TEST(vy_VRMLParser, HashInAStringIsNoComment) {
+  const std::string text = world(
+      "Shape { appearance Appearance { texture ImageTexture { url \"a#b\\\"#c\" }"
+      " material Material { shininess 0.5 } } # } } }\n"
+      " geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
+      " coordIndex [ 0 1 2 ] } }\n");
+  vy_IndexFaceSet set;
+  vy_VRMLParser parser;
+  parser.setParserData(&set);
+  ASSERT_TRUE(parser.read(writeFile("string.wrl", text), true, false))
+      << vy_VRMLParser::failureName(parser.getFailure());
+  ASSERT_EQ(set.getPaletteSize(), 1);
+  EXPECT_FLOAT_EQ(set.getMaterial(0).getShininess(), 64);
+  EXPECT_EQ(set.getFaceSize(), 1);
+}
+
 TEST(vy_VRMLParser, MergingJoinsCornersSharedBetweenShapes) {
   const std::string shape =
       "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"

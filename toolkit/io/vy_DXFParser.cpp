@@ -11,6 +11,7 @@ constexpr int kEntityCode = 0;
 constexpr int kFirstXCode = 10;
 constexpr int kAxisCodeStep = 10;
 constexpr int kCornerCount = 4;
+constexpr int kNoMaterial = -1;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -79,6 +80,12 @@ bool vy_DXFParser::read(const std::string &file, bool merge) {
 // and no break is still whole.
 bool vy_DXFParser::readLines(FILE *file) {
   LineReader lines(file);
+  // Sized from the file, the lists need not grow (and copy) along the way:
+  // a corner takes well over 48 bytes, a face over 150.
+  constexpr std::size_t kFewestBytesPerCorner = 48, kFewestBytesPerFace = 150;
+  vertices_.reserve(lines.remainingBytes() / kFewestBytesPerCorner);
+  faces_.reserve(lines.remainingBytes() / kFewestBytesPerFace,
+                 lines.remainingBytes() / kFewestBytesPerCorner);
   std::size_t lineNumber = 0;
   bool haveCode = false;
   int code = 0;
@@ -139,15 +146,12 @@ bool vy_DXFParser::addFace() {
     if (number == 0) return fail(Failure::TooManyVertices);
     face_.push_back(number);
   }
-  faces_.push_back(face_);
+  faces_.add(face_, kNoMaterial);
   return true;
 }
 
 bool vy_DXFParser::build(bool merge) {
   const std::vector<vy_Vector> vertices = vertices_.take();
-  vy_ParserData *target = getParserData();
-  target->clearData();
-  if (!target->makeFromData(&vertices, &faces_, nullptr, merge))
-    return fail(Failure::TargetRefused);
+  if (!faces_.build(getParserData(), vertices, false, merge)) return fail(Failure::TargetRefused);
   return true;
 }

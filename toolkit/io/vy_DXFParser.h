@@ -16,6 +16,7 @@
 // target is cleared (clearData) and not built.
 #pragma once
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_ParserBase.h>
 #include <toolkit/io/vy_VertexList.h>
 #include <toolkit/math/vy_Vector.h>
@@ -71,5 +72,5 @@ class vy_DXFParser : public vy_ParserBase {
   std::array<vy_Vector, 4> corners_;
   std::vector<int> face_;
   vy_VertexList vertices_;
-  std::vector<std::vector<int>> faces_;
+  vy_FaceList faces_;
 };
