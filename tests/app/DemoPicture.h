@@ -74,6 +74,22 @@ inline bool objectBounds(const Picture &p, const Box &box, Box *bounds) {
   return bounds->right >= bounds->left;
 }
 
+inline int largestStep(const Rgb &a, const Rgb &b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The sharpest change between neighbouring pixels inside the box.
+inline int largestStepIn(const Picture &p, const Box &box) {
+  int best = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      best = std::max(best, largestStep(p.at(x, y), p.at(x + 1, y)));
+      best = std::max(best, largestStep(p.at(x, y), p.at(x, y + 1)));
+    }
+  }
+  return best;
+}
+
 // Where the camera of the demo (at (0, 0, 100) looking at the origin, Y up,
 // 40 degrees vertical field of view, square pixels) puts a point of the
 // plane z = 0, in window pixels with y downwards, as the engine maps
@@ -114,6 +130,14 @@ class DemoPictureFixture : public DemoFixture {
     }
     XDestroyImage(image);
     return picture;
+  }
+
+  // Waits until the demo has drawn `frames` more frames. Key '7' at its
+  // lower bound prints its unchanged value once per frame, so while it is
+  // held it counts frames without changing anything.
+  void waitForFrames(size_t *seen, size_t frames) {
+    for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
+    *seen = demo_->outputLines().size();
   }
 
   // Grabs the window until the condition holds on a picture; the demo
