@@ -52,24 +52,8 @@ std::vector<std::string> focusLines(const std::vector<std::string> &lines, size_
 
 class DemoFocusE2E : public vy_test::DemoPictureFixture {
  protected:
-  // A middle-button drag downwards pans the camera up; key '7', held at its
-  // bound, counts the frames so that each step of the drag is seen.
-  void panCameraUp() {
-    pointerAt(480, 100);
-    size_t seen = demo_->outputLines().size();
-    ASSERT_TRUE(xdotool("keydown 7"));
-    waitForFrames(&seen, 1);
-    ASSERT_TRUE(xdotool("mousedown 2"));
-    waitForFrames(&seen, 2);
-    constexpr int kSteps = 6;
-    for (int step = 1; step <= kSteps; ++step) {
-      pointerAt(480, 100 + kPanPixels * step / kSteps);
-      waitForFrames(&seen, 1);
-    }
-    waitForFrames(&seen, 2);
-    EXPECT_TRUE(xdotool("mouseup 2"));
-    EXPECT_TRUE(xdotool("keyup 7"));
-  }
+  // A middle-button drag downwards pans the camera up.
+  void panCameraUp() { drag(2, 480, 100, 480, 100 + kPanPixels, 6); }
 
   void doubleClickAt(int x, int y) {
     pointerAt(x, y);

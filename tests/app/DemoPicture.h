@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vy_test {
@@ -138,6 +139,26 @@ class DemoPictureFixture : public DemoFixture {
   void waitForFrames(size_t *seen, size_t frames) {
     for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
     *seen = demo_->outputLines().size();
+  }
+
+  // Drags with a mouse button (1 left, 2 middle, 3 right) from one window
+  // point to another in even steps, each seen by a frame of its own: key
+  // '7', held at its bound, counts the frames.
+  void drag(int button, int fromX, int fromY, int toX, int toY, int steps) {
+    const std::string b = std::to_string(button);
+    pointerAt(fromX, fromY);
+    size_t seen = demo_->outputLines().size();
+    ASSERT_TRUE(xdotool("keydown 7"));
+    waitForFrames(&seen, 1);
+    ASSERT_TRUE(xdotool("mousedown " + b));
+    waitForFrames(&seen, 2);
+    for (int step = 1; step <= steps; ++step) {
+      pointerAt(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+      waitForFrames(&seen, 1);
+    }
+    waitForFrames(&seen, 2);
+    EXPECT_TRUE(xdotool("mouseup " + b));
+    EXPECT_TRUE(xdotool("keyup 7"));
   }
 
   // Grabs the window until the condition holds on a picture; the demo

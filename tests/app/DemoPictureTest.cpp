@@ -144,19 +144,7 @@ TEST_F(DemoPictureE2E, RightButtonDragOrbitsTheCamera) {
   // A horizontal drag of 200 pixels turns the camera a radian about the
   // vertical line through the origin, whichever way: the sphere beside the
   // origin swings towards the middle of the window.
-  pointerAt(300, 60);
-  size_t seen = demo_->outputLines().size();
-  ASSERT_TRUE(xdotool("keydown 7"));
-  waitForFrames(&seen, 1);
-  ASSERT_TRUE(xdotool("mousedown 3"));
-  waitForFrames(&seen, 2);
-  for (int step = 1; step <= 5; ++step) {
-    pointerAt(300 + 40 * step, 60);
-    waitForFrames(&seen, 1);
-  }
-  waitForFrames(&seen, 2);
-  EXPECT_TRUE(xdotool("mouseup 3"));
-  EXPECT_TRUE(xdotool("keyup 7"));
+  drag(3, 300, 60, 500, 60, 5);
 
   Box moved{};
   grabUntil([&](const Picture &p) {

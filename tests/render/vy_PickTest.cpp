@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -125,6 +126,16 @@ class PickTest : public ::testing::Test {
     window.setScene(&scene);
   }
 
+  // Enters the models into the scene with their pick mode on and draws a
+  // frame.
+  void showPickable(std::initializer_list<vy_Model *> models) {
+    for (vy_Model *model : models) {
+      model->setPickMode(true);
+      scene.addModel(model);
+    }
+    window.render();
+  }
+
   // The window pixel a world point projects to.
   std::pair<int, int> screenOf(const vy_Vector &world) {
     vy_Vector screen;
@@ -167,11 +178,9 @@ TEST_F(PickTest, FaceAndTheEdgeOverItGiveOneRecordEach) {
   vy_Model unpickable(&faces);  // drawn first, over the same place
   vy_Model model(&faces);
   model.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE);
-  model.setPickMode(true);
   unpickable.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE);
   scene.addModel(&unpickable);
-  scene.addModel(&model);
-  window.render();
+  showPickable({&model});
 
   ASSERT_TRUE(pickAt(vy_Vector(3.0, 2.0, 0.0)));
   const int edge = edgeIndex(faces, 2 * 5 + 3, 2 * 5 + 4);
@@ -191,9 +200,7 @@ TEST_F(PickTest, SolidGivesItsFrontLoopTheEdgesAndTheVertexAtACorner) {
   vy_Model model(&solid);
   model.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE | VY_DRAW_POINT);
   model.setPointSize(5.0);
-  model.setPickMode(true);
-  scene.addModel(&model);
-  window.render();
+  showPickable({&model});
 
   const vy_Vector corner(2, 2, 0);
   ASSERT_TRUE(pickAt(corner, 5));
@@ -222,9 +229,7 @@ TEST_F(PickTest, TextureRectangleIsElementZeroOfKindLoop) {
   vy_RectTexture rect(&image);
   rect.setTextureSize(4.0, 4.0);
   vy_Model model(&rect);
-  model.setPickMode(true);
-  scene.addModel(&model);
-  window.render();
+  showPickable({&model});
 
   ASSERT_TRUE(pickAt(vy_Vector(1.0, 1.0, 0.0)));
   EXPECT_EQ(elementsOf(&model), (std::vector<Element>{{0, VY_KIND_LOOP}}));
@@ -235,9 +240,7 @@ TEST_F(PickTest, OutsideEveryModelTheDataIsEmptied) {
   vy_IndexFaceSet faces;
   makeGrid(&faces, 1, 1, 2.0, 2.0);
   vy_Model model(&faces);
-  model.setPickMode(true);
-  scene.addModel(&model);
-  window.render();
+  showPickable({&model});
 
   ASSERT_TRUE(pickAt(vy_Vector(0.0, 0.0, 0.0)));
   ASSERT_EQ(data.getRecordCount(), 1);
@@ -256,11 +259,7 @@ TEST_F(PickTest, NearerOfTwoOverlappingModelsHasTheSmallerNearDepth) {
   makeGrid(&back, 1, 1, 4.0, 4.0, 0.0);
   makeGrid(&front, 1, 1, 2.0, 2.0, 5.0);
   vy_Model backModel(&back), frontModel(&front);
-  backModel.setPickMode(true);
-  frontModel.setPickMode(true);
-  scene.addModel(&backModel);
-  scene.addModel(&frontModel);
-  window.render();
+  showPickable({&backModel, &frontModel});
 
   ASSERT_TRUE(pickAt(vy_Vector(0.0, 0.0, 5.0)));
   ASSERT_EQ(data.getRecordCount(), 2);
@@ -292,9 +291,7 @@ TEST_F(PickTest, DenseMeshUnderALargeSquareGivesEveryHit) {
   makeGrid(&faces, kCells, kCells, 10.0, 10.0);
   vy_Model model(&faces);
   model.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE | VY_DRAW_POINT);
-  model.setPickMode(true);
-  scene.addModel(&model);
-  window.render();
+  showPickable({&model});
   const int faceCount = faces.getFaceSize();
   const int edgeCount = faces.getEdgeSize();
   const int vertexCount = faces.getPosSize();
@@ -325,9 +322,7 @@ TEST_F(PickTest, PickingAfterAClickPicksWhereThePointerWas) {
   vy_IndexFaceSet faces;
   makeGrid(&faces, 2, 1, 4.0, 2.0);
   vy_Model model(&faces);
-  model.setPickMode(true);
-  scene.addModel(&model);
-  window.render();
+  showPickable({&model});
 
   const auto [x, y] = screenOf(vy_Vector(1.0, 0.0, 0.0));  // inside face 1
   const std::string point = std::to_string(window.x() + x) + " " + std::to_string(window.y() + y);
