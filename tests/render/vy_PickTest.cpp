@@ -7,10 +7,12 @@
 
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/io/vy_RectTexture.h>
+#include <toolkit/io/vy_TriTexture.h>
 #include <toolkit/render/vy_PickData.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/scene/vy_Scene.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/shape/vy_Point.h>
 #include <toolkit/solid/vy_Solid.h>
 
 #include "solid/vy_SolidTestSupport.h"
@@ -223,17 +225,43 @@ TEST_F(PickTest, SolidGivesItsFrontLoopTheEdgesAndTheVertexAtACorner) {
   EXPECT_EQ(std::set<Element>(found.begin(), found.end()), expected);
 }
 
-TEST_F(PickTest, TextureRectangleIsElementZeroOfKindLoop) {
+// The single face of a rectangle or triangle texture is element 0.
+TEST_F(PickTest, TextureRectangleAndTriangleAreElementZeroOfKindLoop) {
   vy_Image image;
   image.newImage(64, 64, true);
   vy_RectTexture rect(&image);
   rect.setTextureSize(4.0, 4.0);
-  vy_Model model(&rect);
-  showPickable({&model});
+  vy_TriTexture tri(&image);
+  tri.setVertexPos(0, 2.5, -2.0, 0.0);
+  tri.setVertexPos(1, 5.0, -2.0, 0.0);
+  tri.setVertexPos(2, 5.0, 2.0, 0.0);
+  vy_Model rectModel(&rect), triModel(&tri);
+  showPickable({&rectModel, &triModel});
 
   ASSERT_TRUE(pickAt(vy_Vector(1.0, 1.0, 0.0)));
-  EXPECT_EQ(elementsOf(&model), (std::vector<Element>{{0, VY_KIND_LOOP}}));
+  EXPECT_EQ(elementsOf(&rectModel), (std::vector<Element>{{0, VY_KIND_LOOP}}));
   EXPECT_EQ(data.getRecordCount(), 1);
+  ASSERT_TRUE(pickAt(vy_Vector(4.5, -1.0, 0.0)));
+  EXPECT_EQ(elementsOf(&triModel), (std::vector<Element>{{0, VY_KIND_LOOP}}));
+  EXPECT_EQ(data.getRecordCount(), 1);
+}
+
+// A point set's vertices are named by their IDs; a removed point is not
+// drawn and keeps the later IDs where they were.
+TEST_F(PickTest, PointSetNamesItsPointsByID) {
+  const std::vector<vy_Vector> positions = {{-3, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {3, 0, 0}};
+  vy_Point points(&positions);
+  ASSERT_TRUE(points.removeVertex(2));
+  vy_Model model(&points);
+  model.setPointSize(5.0);
+  showPickable({&model});
+
+  ASSERT_TRUE(pickAt(vy_Vector(3.0, 0.0, 0.0), 5));
+  EXPECT_EQ(elementsOf(&model), (std::vector<Element>{{3, VY_KIND_VERTEX}}));
+  ASSERT_TRUE(pickAt(vy_Vector(1.0, 0.0, 0.0), 5));
+  EXPECT_EQ(data.getRecordCount(), 0);
+  ASSERT_TRUE(pickAt(vy_Vector(0.0, 0.0, 0.0), 200));
+  EXPECT_EQ(elementsOf(&model), (std::vector<Element>{{0, VY_KIND_VERTEX}, {1, VY_KIND_VERTEX}, {3, VY_KIND_VERTEX}}));
 }
 
 TEST_F(PickTest, OutsideEveryModelTheDataIsEmptied) {
