@@ -10,7 +10,6 @@ void vy_SolidBase::clearAll(bool withMaterials) {
 // read from or written to them.
 bool vy_SolidBase::readSMFFile(const std::string &) { return false; }
 bool vy_SolidBase::readVRMLFile(const std::string &, bool, bool) { return false; }
-bool vy_SolidBase::readSTLFile(const std::string &, bool, double) { return false; }
 bool vy_SolidBase::readHRCFile(const std::string &) { return false; }
 bool vy_SolidBase::readRDSFile(const std::string &, bool) { return false; }
 bool vy_SolidBase::readDXFFile(const std::string &, bool) { return false; }
@@ -22,5 +21,4 @@ bool vy_SolidBase::writeVRMLFile(const std::string &, const std::vector<double> 
   return false;
 }
 bool vy_SolidBase::writeVRMLFile(const std::string &, const vy_Material *, bool) { return false; }
-bool vy_SolidBase::writeSTLFile(const std::string &) { return false; }
 bool vy_SolidBase::writeDXFFile(const std::string &, bool) { return false; }
