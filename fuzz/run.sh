@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets for the bitmap, PNG, JPEG, Metasequoia and STL readers and the solid data file reader with
+# Builds the libFuzzer targets for the bitmap, PNG, JPEG, Metasequoia, STL, DXF and VRML readers and the solid data file reader with
 # clang (fuzzer, address and undefined-behaviour sanitizers) and runs each
 # for the given number of seconds, seeded with the test images. Exits
 # non-zero when a target finds a crash, a leak or a sanitizer report; the
 # reproducer is left in fuzz/build/<target>/.
-#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo stl data
+#   fuzz/run.sh SECONDS [TARGET...]      TARGET: bitmap png jpeg mqo stl dxf vrml data
 set -euo pipefail
-seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo|stl|data ...]}
+seconds=${1:?usage: fuzz/run.sh SECONDS [bitmap|png|jpeg|mqo|stl|dxf|vrml|data ...]}
 shift
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo stl data)
+[ ${#targets[@]} -eq 0 ] && targets=(bitmap png jpeg mqo stl dxf vrml data)
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -45,7 +45,7 @@ done
 # The model and data file readers fill shapes and solids, which reach into
 # most of the toolkit: their targets link every toolkit source.
 mqo_objects=()
-if [[ " ${targets[*]} " =~ " "(mqo|stl|data)" " ]]; then
+if [[ " ${targets[*]} " =~ " "(mqo|stl|dxf|vrml|data)" " ]]; then
   mkdir -p "$build/mqo/objects"
   while IFS= read -r src; do
     name=$(basename "${src%.cpp}")
@@ -57,13 +57,17 @@ if [[ " ${targets[*]} " =~ " "(mqo|stl|data)" " ]]; then
 fi
 
 declare -A seeds=([bitmap]="images/*.bmp" [png]="images/*.png" [jpeg]="images/*.jpg"
-                  [mqo]="../fuzz/seeds/mqo/*" [stl]="../fuzz/seeds/stl/*" [data]="../fuzz/seeds/data/*")
-declare -A maxlen=([bitmap]=65536 [png]=65536 [jpeg]=65536 [mqo]=4096 [stl]=4096 [data]=4096)
+                  [mqo]="../fuzz/seeds/mqo/*" [stl]="../fuzz/seeds/stl/*" [data]="../fuzz/seeds/data/*"
+                  [dxf]="../fuzz/seeds/dxf/*" [vrml]="../fuzz/seeds/vrml/*")
+declare -A maxlen=([bitmap]=65536 [png]=65536 [jpeg]=65536 [mqo]=4096 [stl]=4096 [data]=4096
+                   [dxf]=4096 [vrml]=4096)
 # The image readers must stay within 512 MB for inputs up to 64 KB: no
 # forged header may make them take memory the data cannot fill.
-declare -A rss=([bitmap]=512 [png]=512 [jpeg]=512 [mqo]=2560 [stl]=2560 [data]=2560)
+declare -A rss=([bitmap]=512 [png]=512 [jpeg]=512 [mqo]=2560 [stl]=2560 [data]=2560
+               [dxf]=2560 [vrml]=2560)
 declare -A entry=([bitmap]=fuzz_bitmap.cpp [png]=fuzz_png.cpp [jpeg]=fuzz_jpeg.cpp
-                  [mqo]=mqo_fuzz.cpp [stl]=stl_fuzz.cpp [data]=data_fuzz.cpp)
+                  [mqo]=mqo_fuzz.cpp [stl]=stl_fuzz.cpp [data]=data_fuzz.cpp
+                  [dxf]=dxf_fuzz.cpp [vrml]=vrml_fuzz.cpp)
 status=0
 for target in "${targets[@]}"; do
   dir="$build/$target"
@@ -71,7 +75,7 @@ for target in "${targets[@]}"; do
   cp "$root"/tests/data/${seeds[$target]} "$dir/corpus/" 2>/dev/null || true
   link=("${objects[@]}" "${libs[@]}")
   options=()
-  if [[ "$target" =~ ^(mqo|stl|data)$ ]]; then
+  if [[ "$target" =~ ^(mqo|stl|dxf|vrml|data)$ ]]; then
     link=("${mqo_objects[@]}" -lGLEW -lGLU -lGL $(fltk-config --use-gl --ldflags) -lpng -ljpeg -lz)
     options=(-dict="$here/$target.dict")
   fi
