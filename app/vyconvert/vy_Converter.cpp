@@ -121,7 +121,7 @@ bool writeModel(Model &model, const vy_Converter::Options &options, vy_Converter
     vy_Solid &solid = model.solid;
     switch (format) {
       case vy_Converter::VY_FORMAT_MQO: return solid.writeMQOFile(file);
-      case vy_Converter::VY_FORMAT_STL: return solid.writeSTLFile(file);
+      case vy_Converter::VY_FORMAT_STL: return solid.writeSTLFile(file, options.binary);
       case vy_Converter::VY_FORMAT_VRML:
         return solid.writeVRMLFile(file, model.firstMaterial(), options.splitQuads);
       case vy_Converter::VY_FORMAT_DXF: return solid.writeDXFFile(file, options.trianglesAsThree);

@@ -69,6 +69,8 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
       {"f.stl", "--binary", "8 vertices, 12 faces"},
       {"g.mqo", "--merge --solid", "8 vertices, 12 faces"},
       {"h.dxf", "--solid", "8 vertices, 12 faces"},
+      {"i.stl", "--solid --merge --binary", "8 vertices, 12 faces"},
+      {"j.dxf", "--merge", "8 vertices, 12 faces"},
   };
   std::string from = start;
   for (const Step &step : steps) {
