@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the depth-of-field demo in Release and runs it.
 # With a display the demo runs until its window is closed. Without one it
-# runs inside a private Xvfb for a few seconds, saves a screenshot of its
-# window as build-release/demo.png, prints that path and exits 0.
+# runs inside a private Xvfb for a few seconds, turns the camera with a short
+# drag, saves a screenshot of its window as build-release/demo.png, prints
+# that path and exits 0.
 #   ./demo.sh                   run the demo (or take the screenshot)
 #   ./demo.sh --readme-picture  take the screenshot, also without a display,
 #                               and make it the README's picture (demo.png)
@@ -64,6 +65,17 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
+# A right-button drag in small steps, a few frames apart, turns the camera
+# so that the picture shows the guide's ground grid and Z axis, which the
+# start view sees edge-on.
+drag() { xdotool "$@" >/dev/null 2>&1 || true; sleep 0.25; }
+drag mousemove --window "$window" 480 150
+drag mousedown 3
+for step in 1 2 3 4 5 6; do
+  drag mousemove --window "$window" $((480 - 12 * step)) $((150 + 14 * step))
+done
+drag mouseup 3
+drag mousemove --window "$window" 950 530
 sleep "$seconds"
 import -window "$window" "$shot"
 echo "Saved $shot"

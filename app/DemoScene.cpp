@@ -62,7 +62,7 @@ void DemoScene::setupSceneContents() {
   scene.setCamera(&camera);
   scene.addModel(&lightModel);  // a light model: goes to the light list
   scene.addModel(&focusMarker);
-  // The axis-and-grid guide enters the scene here, after the marker.
+  guide.addToScene(&scene, VY_GUIDE_AXES | VY_GUIDE_GRID_XZ);
 }
 
 void DemoScene::setupProjection() {

@@ -1,12 +1,14 @@
 // The scene the demo shows: a camera, a turning parallel light, a plain
 // sphere, a textured robot read from a Metasequoia file, an additive
-// shock-wave sphere that the space bar inflates and a
-// focus-marker bar that hangs in front of the camera at the focus distance.
+// shock-wave sphere that the space bar inflates, a
+// focus-marker bar that hangs in front of the camera at the focus distance,
+// and the X, Y and Z axes with the ground grid.
 // The entry point creates it right after the depth-of-field window and runs
 // its set-up phases and per-frame steps.
 #pragma once
 
 #include "GLSLModel.h"
+#include "vy_AxisGridGuide.h"
 #include "vy_OrbitController.h"
 
 #include <toolkit/io/vy_IFSTexture.h>
@@ -47,6 +49,7 @@ class DemoScene {
   vy_Model &getLightModel() { return lightModel; }
   vy_Model &getFocusMarker() { return focusMarker; }
   vy_OrbitController &getOrbitController() { return orbit; }
+  vy_AxisGridGuide &getGuide() { return guide; }
   GLSLModel &getPlainSphere() { return plainSphere; }
   GLSLModel &getRobot() { return robot; }
   GLSLModel &getShockWave() { return shockWave; }
@@ -76,6 +79,7 @@ class DemoScene {
   vy_Model lightModel;
   vy_Light light{VY_LIGHT_PARALLEL};
   vy_Scene scene;
+  vy_AxisGridGuide guide;
   vy_OrbitController orbit;
   vy_IFSTexture robotShape;
   vy_Sphere sphere{8, 7.0};

@@ -2,6 +2,8 @@
 
 #include <GL/glxew.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,10 +20,11 @@ void initGlew() {
     std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char *>(glewGetErrorString(status)));
     std::exit(1);
   }
-  // Shaders and frame buffer objects are what the demo draws with.
-  if (!GLEW_VERSION_2_0 || !(GLEW_VERSION_3_0 || GLEW_ARB_framebuffer_object)) {
+  // The blur needs frame buffer objects, half-float textures and GLSL 1.30
+  // (exact texel reads).
+  if (!GLEW_VERSION_3_0) {
     const GLubyte *version = glGetString(GL_VERSION);
-    std::fprintf(stderr, "Error: OpenGL %s lacks shaders or frame buffer objects.\n",
+    std::fprintf(stderr, "Error: OpenGL %s is older than the 3.0 the demo needs.\n",
                  version ? reinterpret_cast<const char *>(version) : "(unknown)");
     std::exit(1);
   }
@@ -41,17 +44,53 @@ void disableSwapWait() {
   // GLX_SGI_swap_control cannot express an interval of 0.
 }
 
-GLuint makeTexture(GLint internalFormat, GLenum format, int width, int height) {
+GLuint makeTexture(GLint internalFormat, GLenum format, GLenum type, int width, int height, GLint filter) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glBindTexture(GL_TEXTURE_2D, 0);
   return id;
+}
+
+// Half-resolution colour with a value in alpha.
+GLuint makeHalfTexture(int width, int height, GLint filter) {
+  return makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, filter);
+}
+
+// A frame buffer drawing into the colour texture and, when given, a second
+// texture at the second attachment point.
+GLuint makeFrameBuffer(GLuint colour, GLenum secondAttachment = GL_NONE, GLuint second = 0) {
+  GLuint id = 0;
+  glGenFramebuffers(1, &id);
+  glBindFramebuffer(GL_FRAMEBUFFER, id);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+  if (second) glFramebufferTexture2D(GL_FRAMEBUFFER, secondAttachment, GL_TEXTURE_2D, second, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return id;
+}
+
+void deleteTexture(GLuint &id) {
+  if (id) glDeleteTextures(1, &id);
+  id = 0;
+}
+
+void deleteFrameBuffer(GLuint &id) {
+  if (id) glDeleteFramebuffers(1, &id);
+  id = 0;
+}
+
+void bindTextureUnit(GLenum unit, GLuint texture) {
+  glActiveTexture(unit);
+  glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void setSampler(GLuint program, const char *name, int unit) {
+  glUniform1i(glGetUniformLocation(program, name), unit);
 }
 
 }  // namespace
@@ -67,6 +106,15 @@ MyWindow::~MyWindow() {
   releaseGlObjects();
 }
 
+void MyWindow::resize(int x, int y, int w, int h) {
+  vy_Window::resize(x, y, w, h);
+  posX = x;
+  posY = y;
+  width = w;
+  height = h;
+  engine.setWindowSize(w, h);
+}
+
 void MyWindow::preInit() {
   initGlew();
   disableSwapWait();
@@ -79,59 +127,99 @@ void MyWindow::preInit() {
   setupShader();
 }
 
+void MyWindow::releaseFrameBuffers() {
+  for (Target *t : {&prepared, &rows, &blurred}) {
+    deleteFrameBuffer(t->frameBuffer);
+    deleteTexture(t->texture);
+    deleteTexture(t->second);
+  }
+  deleteFrameBuffer(fbo);
+  deleteTexture(colorTex);
+  deleteTexture(depthTex);
+}
+
 void MyWindow::releaseGlObjects() {
   deleteShaderProgram(shader);
-  if (fbo) glDeleteFramebuffers(1, &fbo);
-  if (colorTex) glDeleteTextures(1, &colorTex);
-  if (depthTex) glDeleteTextures(1, &depthTex);
-  fbo = colorTex = depthTex = 0;
+  deleteShaderProgram(prepareShader);
+  deleteShaderProgram(blurShader);
+  releaseFrameBuffers();
 }
 
 void MyWindow::setupFrameBuffer() {
-  colorTex = makeTexture(GL_RGBA, GL_RGBA, fboWidth, fboHeight);
-  depthTex = makeTexture(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, fboWidth, fboHeight);
-  glGenFramebuffers(1, &fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  colorTex = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, fboWidth, fboHeight, GL_LINEAR);
+  depthTex = makeTexture(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, fboWidth, fboHeight, GL_LINEAR);
+  fbo = makeFrameBuffer(colorTex, GL_DEPTH_ATTACHMENT, depthTex);
+  setupBlurTargets();
+}
+
+void MyWindow::setupBlurTargets() {
+  const int halfWidth = (fboWidth + 1) / 2;
+  const int halfHeight = (fboHeight + 1) / 2;
+  prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
+  prepared.frameBuffer = makeFrameBuffer(prepared.texture);
+  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
+  rows.second = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second);
+  // Read back at full resolution: filtered.
+  blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
+  blurred.frameBuffer = makeFrameBuffer(blurred.texture);
 }
 
 void MyWindow::setupShader() {
   buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shader);
+  buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", prepareShader);
+  buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", blurShader);
+}
+
+float MyWindow::blurRadius() const {
+  return std::clamp(static_cast<float>(size) * weight, 0.0f, kMaxBlurRadius);
 }
 
 void MyWindow::preDraw() {
+  // The window was resized since the frame buffer was made.
+  if (fboWidth != getWindowWidth() || fboHeight != getWindowHeight()) {
+    releaseFrameBuffers();
+    fboWidth = getWindowWidth();
+    fboHeight = getWindowHeight();
+    setupFrameBuffer();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   const GLenum target = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &target);
 }
 
 void MyWindow::postDraw() {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDrawBuffer(GL_BACK);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glLoadIdentity();
+  // The passes replace what they draw over, whatever the alpha they write.
+  glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_CULL_FACE);
 
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, colorTex);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, depthTex);
+  const float radius = blurRadius();
+  if (radius >= 0.5f) runBlurPasses(radius);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDrawBuffer(GL_BACK);
+  bindTextureUnit(GL_TEXTURE2, blurred.texture);
+  bindTextureUnit(GL_TEXTURE1, depthTex);
+  bindTextureUnit(GL_TEXTURE0, colorTex);
   glUseProgram(shader.program);
   setUniforms();
   drawCompositeQuad();
   glUseProgram(0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  bindTextureUnit(GL_TEXTURE2, 0);
+  bindTextureUnit(GL_TEXTURE1, 0);
+  bindTextureUnit(GL_TEXTURE0, 0);
 
+  glPopAttrib();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
   glMatrixMode(GL_MODELVIEW);
@@ -141,14 +229,62 @@ void MyWindow::postDraw() {
   glFlush();
 }
 
+// Prepare (colour and circle of confusion at half size), then the blur
+// along rows and along columns, each into its own half-size target.
+void MyWindow::runBlurPasses(float radius) {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glViewport(0, 0, (fboWidth + 1) / 2, (fboHeight + 1) / 2);
+  const GLenum first = GL_COLOR_ATTACHMENT0;
+  const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+
+  glBindFramebuffer(GL_FRAMEBUFFER, prepared.frameBuffer);
+  glDrawBuffers(1, &first);
+  bindTextureUnit(GL_TEXTURE1, depthTex);
+  bindTextureUnit(GL_TEXTURE0, colorTex);
+  glUseProgram(prepareShader.program);
+  glUniform1f(glGetUniformLocation(prepareShader.program, "pintCenter"), pintCenter);
+  glUniform1f(glGetUniformLocation(prepareShader.program, "pintDist"), pintDist);
+  setSampler(prepareShader.program, "tex0", 0);
+  setSampler(prepareShader.program, "depthTex", 1);
+  drawCompositeQuad();
+
+  // Circles are stored at half size; a tap counts while its distance is
+  // below the circle's radius plus half a pixel.
+  const GLuint p = blurShader.program;
+  glUseProgram(p);
+  setSampler(p, "cocTex", 0);
+  setSampler(p, "coverTex", 1);
+  const int reach = std::max(1, static_cast<int>(std::ceil(radius * 0.5f - 0.5f)));
+  glUniform1i(glGetUniformLocation(p, "reach"), reach);
+  glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, rows.frameBuffer);
+  glDrawBuffers(2, both);
+  bindTextureUnit(GL_TEXTURE0, prepared.texture);
+  glUniform2i(glGetUniformLocation(p, "direction"), 1, 0);
+  drawCompositeQuad();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer);
+  glDrawBuffers(1, &first);
+  bindTextureUnit(GL_TEXTURE1, rows.second);
+  bindTextureUnit(GL_TEXTURE0, rows.texture);
+  glUniform2i(glGetUniformLocation(p, "direction"), 0, 1);
+  drawCompositeQuad();
+
+  glUseProgram(0);
+  glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+}
+
 void MyWindow::setUniforms() {
   const GLuint p = shader.program;
   glUniform1i(glGetUniformLocation(p, "size"), size);
   glUniform1f(glGetUniformLocation(p, "weight0"), weight);
   glUniform1f(glGetUniformLocation(p, "pintCenter"), pintCenter);
   glUniform1f(glGetUniformLocation(p, "pintDist"), pintDist);
-  glUniform1i(glGetUniformLocation(p, "tex0"), 0);
-  glUniform1i(glGetUniformLocation(p, "depthTex"), 1);
+  setSampler(p, "tex0", 0);
+  setSampler(p, "depthTex", 1);
+  setSampler(p, "blurTex", 2);
 }
 
 void MyWindow::drawCompositeQuad() {

@@ -1,6 +1,9 @@
 // The demo's window: renders each frame into an off-screen frame buffer with
-// a colour and a depth texture, then draws one full-window quad through a
-// depth-of-field blur program that reads both.
+// a colour and a depth texture, then composites one full-window quad through
+// a depth-of-field program that reads both. The blur itself is computed at
+// half resolution in three passes (prepare, rows, columns) before the
+// composite; with a kernel below half a pixel they are skipped. The frame
+// buffer follows the window's size.
 #pragma once
 
 #include "ShaderBuilder.h"
@@ -17,6 +20,9 @@ class MyWindow : public vy_Window {
   void preInit() override;
   void preDraw() override;
   void postDraw() override;
+  // FLTK resizes (the user dragging the window's frame) reach the engine's
+  // viewport and the frame buffer too.
+  void resize(int x, int y, int w, int h) override;
 
   GLuint getFrameBuffer() const { return fbo; }
   GLuint getColorTexture() const { return colorTex; }
@@ -24,6 +30,14 @@ class MyWindow : public vy_Window {
   const ShaderProgram &getShaderProgram() const { return shader; }
   int getFrameBufferWidth() const { return fboWidth; }
   int getFrameBufferHeight() const { return fboHeight; }
+  // The half-resolution result of the blur passes: blurred colour, and in
+  // alpha the share of each pixel that nearer blurred objects cover.
+  GLuint getBlurTexture() const { return blurred.texture; }
+
+  // Blur radius in pixels that the tuning values give, capped so that the
+  // passes' cost stays bounded.
+  float blurRadius() const;
+  static constexpr float kMaxBlurRadius = 64.0f;
 
   // Tuning values written by the main loop every frame.
   int size = 5;
@@ -32,9 +46,20 @@ class MyWindow : public vy_Window {
   float pintDist = 0.01f;   // focus range around it
 
  private:
+  // A texture and the frame buffer that draws into it (plus, for the row
+  // pass, a second colour target).
+  struct Target {
+    GLuint texture = 0;
+    GLuint second = 0;
+    GLuint frameBuffer = 0;
+  };
+
   void setupFrameBuffer();
+  void setupBlurTargets();
   void setupShader();
+  void releaseFrameBuffers();
   void releaseGlObjects();
+  void runBlurPasses(float radius);
   void drawCompositeQuad();
   void setUniforms();
 
@@ -44,4 +69,10 @@ class MyWindow : public vy_Window {
   ShaderProgram shader;
   int fboWidth;
   int fboHeight;
+
+  Target prepared;  // half resolution: colour and signed circle of confusion
+  Target rows;      // after the row pass, and the share it covered
+  Target blurred;   // after the column pass
+  ShaderProgram prepareShader;
+  ShaderProgram blurShader;
 };

@@ -2,7 +2,7 @@
 // window and the shaded models. Needs a current context with GLEW set up.
 #pragma once
 
-#include <GL/glew.h>
+#include <toolkit/render/vy_GL.h>
 
 // Reads the whole file into one source string and compiles the shader. A
 // file that cannot be opened gives an empty source.

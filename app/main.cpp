@@ -1,6 +1,7 @@
 // The depth-of-field demo: one window showing the scene through a blur
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
 #include "DemoScene.h"
+#include "ExecutableDirectory.h"
 #include "MyWindow.h"
 
 #include <toolkit/render/vy_Report.h>
@@ -8,7 +9,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,18 +20,8 @@
 namespace {
 
 constexpr float kDepthScale = 600.0f / 599.0f;  // far / (far - near) of the projection
-
-// Data and shaders are read relative to the executable's folder.
-void enterExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
-  std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos) return;
-  const std::string dir = slash == 0 ? "/" : exe.substr(0, slash);
-  if (chdir(dir.c_str()) != 0) return;
-}
+constexpr int kMinWidth = 320;
+constexpr int kMinHeight = 180;
 
 struct BlurTuning {
   int blurSize = 5;
@@ -96,7 +86,7 @@ struct BlurTuning {
 };
 
 constexpr const char *kNoOpenGl =
-    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 2.0 with frame buffer objects.\n";
+    "VY TEST: this display offers no OpenGL. The demo needs OpenGL 3.0.\n";
 constexpr const char *kNoFirstFrame =
     "VY TEST: the window drew no frame within 30 seconds; is OpenGL working on this display?\n";
 
@@ -124,6 +114,10 @@ int main() {
   DemoScene demo(glWindow);
   enterExecutableDirectory();
   topWindow.end();
+  // The GL window fills the top-level window at any size; its frame buffer
+  // and viewport follow.
+  topWindow.resizable(&glWindow);
+  topWindow.size_range(kMinWidth, kMinHeight);
   DemoScene::prepareMaterials();
   vy_SetReportMode(VY_REPORT_WINDOW);
   demo.setupBeforeFirstFrame();

@@ -1,14 +1,15 @@
-// Cost of the depth-of-field composite by blur state: the window draws an
-// empty scene, so the figures are the composite pass alone. The blur has a
-// fixed tap budget, so a fully blurred frame should cost a bounded multiple
-// of a sharp one whatever the kernel size.
+// Cost of the depth-of-field passes by blur state: the window draws an
+// empty scene, so the figures are the blur passes and the composite alone.
+// The passes run at half resolution and take taps in proportion to the
+// radius, so a fully blurred frame costs a bounded multiple of a sharp one
+// that grows slowly with the kernel size.
 // Usage: bench_demo_frame [frames]   (default 60; run under a display)
+#include "ExecutableDirectory.h"
 #include "MyWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,16 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void enterExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
-  const std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return;
-  if (chdir(exe.substr(0, slash).c_str()) != 0) std::perror("chdir");
-}
 
 double millisecondsPerFrame(MyWindow &window, int frames) {
   const Clock::time_point start = Clock::now();
@@ -64,7 +55,8 @@ int main(int argc, char **argv) {
   const Setting settings[] = {
       {"sharp", 5, 1.0f, 1.0f},
       {"blur size 5", 5, 1.0f, 0.0f},
-      {"blur size 20", 20, 1.0f, 0.0f},
+      {"blur size 15", 15, 1.0f, 0.0f},
+      {"blur size 64", 64, 1.0f, 0.0f},
       {"weight 0", 20, 0.0f, 0.0f},
   };
   std::printf("depth-of-field composite at 960 x 540, %d frames each\n", frames);

@@ -1,30 +1,24 @@
 // Cost of face and vertex normals on a sphere of about one million
-// triangles: the full computation against the incremental update after
-// moving 1 %, 0.1 % and a single vertex.
+// triangles: the full computation next to OpenMesh's update_normals on the
+// same mesh (when OpenMesh is found), and the incremental update after
+// moving 1 %, 0.1 % and a single vertex next to the full computation.
+// CPU time, min and median of interleaved rounds.
+//
+//   bench_normals [sphere division, default 250] [rounds, default 7]
+#include "vy_BenchTiming.h"
+
 #include <toolkit/shape/vy_Sphere.h>
 
+#ifdef VY_BENCH_HAVE_OPENMESH
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+#endif
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <memory>
+#include <cstdlib>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double millisecondsOf(const std::function<void()> &work) {
-  const Clock::time_point start = Clock::now();
-  work();
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Best of several rounds: on a shared machine the fastest round is the one
-// least disturbed by other work.
-double best(const std::vector<double> &values) {
-  return *std::min_element(values.begin(), values.end());
-}
 
 // Pushes count vertices, spread evenly over the mesh, slightly outward.
 void moveVertices(vy_IndexFaceSet *set, int count, int round) {
@@ -36,57 +30,80 @@ void moveVertices(vy_IndexFaceSet *set, int count, int round) {
   }
 }
 
+#ifdef VY_BENCH_HAVE_OPENMESH
+using PeerMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+
+void copyInto(const vy_IndexFaceSet &set, PeerMesh *mesh) {
+  std::vector<PeerMesh::VertexHandle> handles;
+  handles.reserve(static_cast<std::size_t>(set.getPosSize()));
+  for (const vy_FVector &p : set.getPositions())
+    handles.push_back(mesh->add_vertex(PeerMesh::Point(p.x, p.y, p.z)));
+  for (int f = 0; f < set.getFaceSize(); ++f)
+    mesh->add_face(handles[set.getFaceData(f, 0)], handles[set.getFaceData(f, 1)],
+                   handles[set.getFaceData(f, 2)]);
+  mesh->request_face_normals();
+  mesh->request_vertex_normals();
+}
+#endif
+
 }  // namespace
 
-int main() {
-  constexpr int kDivide = 250;  // 16 d^2 - 8 d = 998000 triangles
-  constexpr int kRounds = 7;
+int main(int argc, char **argv) {
+  const int divide = argc > 1 ? std::max(4, std::atoi(argv[1])) : 250;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
-  std::unique_ptr<vy_Sphere> sphere;
-  const double buildMs =
-      millisecondsOf([&] { sphere = std::make_unique<vy_Sphere>(kDivide, 1.0); });
-  std::printf("sphere: division %d, %d vertices, %d triangles (built with normals in %.1f ms)\n",
-              kDivide, sphere->getPosSize(), sphere->getFaceSize(), buildMs);
+  vy_Sphere sphere(divide, 1.0);
+  std::printf("sphere: division %d, %d vertices, %d triangles; CPU time, %d interleaved rounds\n",
+              divide, sphere.getPosSize(), sphere.getFaceSize(), rounds);
 
-  std::vector<double> fullFace, fullBoth;
-  for (int r = 0; r < kRounds; ++r) {
-    fullFace.push_back(millisecondsOf([&] { sphere->makeFaceNormals(); }));
-    fullBoth.push_back(millisecondsOf([&] {
-      sphere->makeFaceNormals();
-      sphere->makeVertexNormals();
-    }));
-  }
-  const double faceMs = best(fullFace);
-  const double bothMs = best(fullBoth);
-  std::printf("times are the best of %d rounds\n", kRounds);
-  std::printf("full computation: face normals %.2f ms, face and vertex normals %.2f ms\n", faceMs,
-              bothMs);
+  std::vector<vy_bench::Task> full = {
+      {"vy face normals", [&] { sphere.makeFaceNormals(); }},
+      {"vy face + vertex normals",
+       [&] {
+         sphere.makeFaceNormals();
+         sphere.makeVertexNormals();
+       }},
+  };
+#ifdef VY_BENCH_HAVE_OPENMESH
+  PeerMesh peer;
+  copyInto(sphere, &peer);
+  full.push_back({"OpenMesh update_face_normals", [&] { peer.update_face_normals(); }});
+  full.push_back({"OpenMesh update_normals", [&] { peer.update_normals(); }});
+#endif
+  const std::vector<vy_bench::Summary> fullTimes = vy_bench::runInterleaved(full, rounds);
+#ifdef VY_BENCH_HAVE_OPENMESH
+  vy_bench::printAgainst(full[0].name, fullTimes[0], full[2].name, fullTimes[2]);
+  vy_bench::printAgainst(full[1].name, fullTimes[1], full[3].name, fullTimes[3]);
+#else
+  std::printf("(OpenMesh not found: no peer figures)\n");
+#endif
 
   // The first incremental update builds the vertex-to-face table once.
-  moveVertices(sphere.get(), 1, 0);
-  const double tableMs = millisecondsOf([&] { sphere->updateVertexNormals(); });
+  moveVertices(&sphere, 1, 0);
+  const double tableMs = vy_bench::cpuMillisecondsOf([&] { sphere.updateVertexNormals(); });
   std::printf("first incremental update (builds the vertex-to-face table): %.2f ms\n", tableMs);
 
   struct Share {
     const char *name;
     int count;
   };
-  const int vertices = sphere->getPosSize();
+  const int vertices = sphere.getPosSize();
   const Share shares[] = {{"1%", vertices / 100}, {"0.1%", vertices / 1000}, {"one vertex", 1}};
-  std::printf("%-12s %10s %14s %10s %16s %10s\n", "moved", "vertices", "faces only ms",
-              "ratio", "face+vertex ms", "ratio");
   for (const Share &share : shares) {
-    std::vector<double> faceOnly, both;
-    for (int r = 0; r < kRounds; ++r) {
-      moveVertices(sphere.get(), share.count, r + 1);
-      faceOnly.push_back(millisecondsOf([&] { sphere->updateFaceNormals(); }));
-      sphere->updateVertexNormals();
-      moveVertices(sphere.get(), share.count, r + 2);
-      both.push_back(millisecondsOf([&] { sphere->updateVertexNormals(); }));
+    int round = 0;
+    // Each round moves the vertices outside the timed part, then updates.
+    std::vector<double> incremental, fullAgain;
+    for (int r = 0; r < rounds; ++r) {
+      moveVertices(&sphere, share.count, ++round);
+      incremental.push_back(vy_bench::cpuMillisecondsOf([&] { sphere.updateVertexNormals(); }));
+      fullAgain.push_back(vy_bench::cpuMillisecondsOf([&] {
+        sphere.makeFaceNormals();
+        sphere.makeVertexNormals();
+      }));
     }
-    const double f = best(faceOnly), b = best(both);
-    std::printf("%-12s %10d %14.4f %10.5f %16.4f %10.5f\n", share.name, share.count, f,
-                f / faceMs, b, b / bothMs);
+    const std::string name = std::string("update after moving ") + share.name;
+    vy_bench::printAgainst(name, vy_bench::summarize(incremental), "full computation",
+                           vy_bench::summarize(fullAgain));
   }
   return 0;
 }

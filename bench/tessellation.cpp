@@ -6,7 +6,7 @@
 #include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/solid/vy_Tessellator.h>
 
-#include <GL/glu.h>
+#include <toolkit/render/vy_GL.h>
 
 #include <cmath>
 #include <cstdio>

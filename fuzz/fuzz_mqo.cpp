@@ -2,7 +2,7 @@
 // false without crashing, leaking or reading outside the text.
 //
 // The first byte picks the request (target kind, seam splitting, palette
-// mode, material filter); the rest is the document.
+// mode, material filter, memory or file); the rest is the document.
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/io/vy_MQOParser.h>
@@ -10,9 +10,40 @@
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+namespace {
+
+// A successful read must leave a face set whose every index names a vertex
+// and whose material list has one entry per face.
+void checkFaceSet(const vy_IndexFaceSet &set) {
+  const int vertices = set.getPosSize();
+  for (int index : set.getFaceIndices())
+    if (index < 0 || index >= vertices) __builtin_trap();
+  if (set.getFaceSize() > 0 &&
+      set.getElemMaterialIDs().size() != static_cast<std::size_t>(set.getFaceSize()))
+    __builtin_trap();
+}
+
+// The document as a file, for the file reader (one per process).
+const std::string &documentPath() {
+  static const std::string path = "/tmp/mqo_fuzz_" + std::to_string(getpid()) + ".mqo";
+  return path;
+}
+
+bool writeDocument(const std::string &text) {
+  FILE *file = std::fopen(documentPath().c_str(), "wb");
+  if (!file) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && ok;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   // Materials out of range report; keep the run quiet.
@@ -28,15 +59,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool seamSplit = options & 1;
   const int filter = static_cast<int>((options >> 3) % 3) - 1;
 
+  // Bit 6 reads the document from a file instead of from memory.
+  const bool fromFile = (options & 0x40) != 0 && writeDocument(text);
+  auto read = [&](vy_MQOParser &parser, bool flag) {
+    return fromFile ? parser.readMQOFile(documentPath(), "obj", filter, flag)
+                    : parser.readMQOData(text.c_str(), "obj", filter, flag);
+  };
+
   switch ((options >> 1) & 3) {
     case 0: {
       vy_Image image(64, 64);
       vy_IFSTexture shape(&image);
-      if (shape.readMQOData(text.c_str(), "obj", filter, seamSplit)) {
+      vy_MQOParser parser;
+      parser.setIFSTexture(&shape);
+      parser.setSeamSplit(seamSplit);
+      if (read(parser, true)) {
         // What a successful read hands the drawer must be consistent.
         if (shape.getTexCoordArray().size() <
             static_cast<std::size_t>(shape.getFaceSet()->getPosSize()))
           __builtin_trap();
+        checkFaceSet(*shape.getFaceSet());
       }
       break;
     }
@@ -45,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       vy_MQOParser parser;
       parser.setMeshTexture(&mesh);
       parser.setSeamSplit(seamSplit);
-      parser.readMQOData(text.c_str(), "obj", filter, true);
+      read(parser, true);
       break;
     }
     default: {
@@ -54,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       parser.setParserData(&set);
       parser.setSeamSplit(seamSplit);
       parser.setPaletteMode(options & 0x80);
-      parser.readMQOData(text.c_str(), "obj", filter, true);
+      const bool ok = read(parser, true);
+      if (ok) checkFaceSet(set);
+      // A failed read tells why; a successful one says None.
+      if (ok != (parser.getFailure() == vy_MQOParser::Failure::None)) __builtin_trap();
       break;
     }
   }

@@ -1,69 +1,59 @@
-// Depth-of-field composite.
+// Depth-of-field composite, at full resolution.
 //
-// Each pixel's circle of confusion grows with the distance of its depth from
-// the focus depth: inside pintCenter +- pintDist it is zero (sharp), then it
-// ramps up over another pintDist to the full kernel radius size * weight0
-// (in pixels). A blurred pixel gathers a fixed budget of 16 taps on a
-// golden-angle spiral scaled by its own radius, each weighted by a Gaussian
-// fall-off with its distance from the centre; a sharp pixel takes none. A
-// tap that lies in front of the pixel only counts as far as its own circle
-// of confusion reaches the pixel, so a sharp foreground does not smear a
-// halo over the blurred background behind it.
-#version 120
+// Circle of confusion. Window depth is linear in 1/z: with near plane n and
+// F = far / (far - near), depth = F * (1 - n / z). A thin lens focused at
+// distance zf blurs a point at distance z into a circle whose diameter is
+// proportional to |1/zf - 1/z|, which is therefore (depth - pintCenter)
+// times a constant. The radius here, in window pixels, is
+//
+//     radius = size * weight0 * clamp((depth - pintCenter) / (pintDist / 4), -1, 1)
+//
+// signed: negative in front of the focus (near field), positive behind it
+// (far field). It grows linearly with the distance in depth from the focus
+// and reaches its full size * weight0 a quarter of pintDist away; pintDist,
+// the focus range, thus sets how quickly the picture goes out of focus.
+// With the demo's near plane 1 and the starting range 0.01, the blur is full
+// where 1/z differs from 1/zf by 0.0025: focused at 100 units, at 80 and
+// at 133 units. The radius is capped at 64 pixels.
+//
+// The blur itself is computed at half resolution by the prepare and blur
+// passes (dof_prepare_fp.glsl, dof_blur_fp.glsl) into blurTex: the blurred
+// colour, and in alpha how much of the blurred colour a pixel there takes
+// (its circle beyond half a pixel, or the blur of nearer objects spreading
+// over it). Where that is all, the sharp colour is not read; elsewhere the
+// pixel's own depth decides with it between its sharp and blurred colour.
+#version 130
 
 uniform sampler2D tex0;      // scene colour
 uniform sampler2D depthTex;  // scene depth, window-space [0, 1]
+uniform sampler2D blurTex;   // half resolution: blurred colour, near coverage
 uniform int size;            // kernel radius in pixels
 uniform float weight0;       // scales the radius
 uniform float pintCenter;    // focus depth
 uniform float pintDist;      // focus range
 
-const int TAPS = 16;
-// Golden-angle step of the spiral (cos, sin) and the Gaussian weight ratio
-// between neighbouring taps, exp(-2 / TAPS).
-const vec2 SPIRAL_STEP = vec2(-0.7373688, 0.6754903);
-const float WEIGHT_STEP = 0.8824969;
+const float MAX_RADIUS = 64.0;
 
-float blurRadius(float depth, float maxRadius) {
-  float range = max(pintDist, 1e-5);
-  float outside = abs(depth - pintCenter) - range;
-  return maxRadius * clamp(outside / range, 0.0, 1.0);
+float maxRadius() { return clamp(float(size) * weight0, 0.0, MAX_RADIUS); }
+
+float cocRadius(float depth) {
+  float fullBlurDepth = max(pintDist, 1e-5) * 0.25;
+  return maxRadius() * clamp((depth - pintCenter) / fullBlurDepth, -1.0, 1.0);
 }
 
 void main() {
-  vec2 uv = gl_TexCoord[0].st;
-  // One pixel in texture units, from the quad's texture coordinate rate.
-  vec2 texel = vec2(abs(dFdx(uv.s)), abs(dFdy(uv.t)));
-  float maxRadius = max(float(size), 0.0) * max(weight0, 0.0);
-
-  float depth = texture2D(depthTex, uv).r;
-  float radius = blurRadius(depth, maxRadius);
-  vec4 centre = texture2D(tex0, uv);
-  // Sharp pixels take no taps. The count is per pixel, and the loop is
-  // not unrolled, so a software renderer skips it for sharp blocks.
-  int taps = radius < 0.5 ? 0 : TAPS;
-
-  vec4 sum = centre;
-  float total = 1.0;
-  vec2 direction = vec2(1.0, 0.0);
-  float weight = 0.9394130;  // exp(-2 * 0.5 / TAPS)
-  for (int i = 0; i < taps; ++i) {
-    vec2 offset = direction * (sqrt((float(i) + 0.5) / float(TAPS)) * radius);
-    // Snapped to a texel centre so that colour and depth come from the same
-    // pixel: filtering across an edge would mix the two sides.
-    vec2 tapUv = (floor(uv / texel + offset) + 0.5) * texel;
-    float tapDepth = texture2D(depthTex, tapUv).r;
-    float w = weight;
-    if (tapDepth < depth) {
-      // A nearer tap only counts as far as its own blur reaches this pixel.
-      float reach = blurRadius(tapDepth, maxRadius) / max(length(offset), 1e-3);
-      w *= clamp(reach, 0.0, 1.0);
-    }
-    sum += texture2D(tex0, tapUv) * w;
-    total += w;
-    direction = vec2(direction.x * SPIRAL_STEP.x - direction.y * SPIRAL_STEP.y,
-                     direction.x * SPIRAL_STEP.y + direction.y * SPIRAL_STEP.x);
-    weight *= WEIGHT_STEP;
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  if (maxRadius() < 0.5) {
+    gl_FragColor = texelFetch(tex0, pixel, 0);
+    return;
   }
-  gl_FragColor = sum / total;
+  vec4 blurred = texture(blurTex, gl_TexCoord[0].st);
+  if (blurred.a > 0.999) {
+    gl_FragColor = vec4(blurred.rgb, 1.0);
+    return;
+  }
+  float radius = abs(cocRadius(texelFetch(depthTex, pixel, 0).r));
+  float blend = max(clamp(radius - 0.5, 0.0, 1.0), blurred.a);
+  vec4 sharp = texelFetch(tex0, pixel, 0);
+  gl_FragColor = vec4(mix(sharp.rgb, blurred.rgb, blend), sharp.a);
 }

@@ -92,10 +92,11 @@ inline void expectedWindowPosition(double worldX, double worldY, double *x, doub
 
 class DemoPictureFixture : public DemoFixture {
  protected:
-  Picture grab() {
-    XImage *image = XGetImage(display_, window_, 0, 0, kWidth, kHeight, AllPlanes, ZPixmap);
+  Picture grab(int width = kWidth, int height = kHeight) {
+    XImage *image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (image == nullptr) return Picture();
-    Picture picture(kWidth, kHeight);
+    Picture picture(width, height);
     const auto channel = [](unsigned long pixel, unsigned long mask) {
       int shift = 0;
       while (mask != 0 && (mask & 1) == 0) {
@@ -104,8 +105,8 @@ class DemoPictureFixture : public DemoFixture {
       }
       return static_cast<int>(((pixel >> shift) & mask) * 255 / (mask == 0 ? 1 : mask));
     };
-    for (int y = 0; y < kHeight; ++y) {
-      for (int x = 0; x < kWidth; ++x) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
         const unsigned long pixel = XGetPixel(image, x, y);
         picture.at(x, y) = {channel(pixel, image->red_mask), channel(pixel, image->green_mask),
                             channel(pixel, image->blue_mask)};
@@ -118,10 +119,10 @@ class DemoPictureFixture : public DemoFixture {
   // Grabs the window until the condition holds on a picture; the demo
   // draws slowly under a software renderer, so the wait is long.
   template <typename Condition>
-  Picture grabUntil(Condition condition, int turns = 600) {
+  Picture grabUntil(Condition condition, int turns = 600, int width = kWidth, int height = kHeight) {
     Picture picture;
     for (int i = 0; i < turns; ++i) {
-      picture = grab();
+      picture = grab(width, height);
       if (!picture.empty() && condition(picture)) return picture;
       vy_test::pause(100);
     }

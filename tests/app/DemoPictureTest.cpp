@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -95,6 +96,23 @@ class DemoPictureE2E : public vy_test::DemoPictureFixture {
   void waitForFrames(size_t *seen, size_t frames) {
     for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
     *seen = demo_->outputLines().size();
+  }
+
+  // Holds key '6', which moves the focus out a unit per frame, until the
+  // printed focus distance reaches the given one.
+  bool walkFocusOutTo(double distance) {
+    pointerAt(900, 500);
+    const size_t seen = demo_->outputLines().size();
+    if (!xdotool("keydown 6")) return false;
+    bool reached = false;
+    for (int i = 0; i < 1800 && !reached; ++i) {
+      const std::vector<std::string> lines = demo_->outputLines();
+      reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
+                std::atof(lines.back().c_str() + 12) >= distance;
+      if (!reached) pause(50);
+    }
+    xdotool("keyup 6");
+    return reached;
   }
 
   // The left part of the window around the plain sphere, without the rows
@@ -192,6 +210,45 @@ TEST_F(DemoPictureE2E, FastWheelNotchesEachMoveTheCamera) {
   expectCleanExitAfterClose();
 }
 
+// Resized to 1280 by 720, the window shows the same view larger: the frame
+// buffer and the viewport follow, so the picture fills the whole window.
+TEST_F(DemoPictureE2E, ResizedWindowIsFilledWithTheScene) {
+  const Picture before = startAndWaitForSphere();
+  ASSERT_FALSE(before.empty());
+  constexpr int kBigWidth = 1280;
+  constexpr int kBigHeight = 720;
+  // At the screen's corner, so that the larger window stays on the screen.
+  ASSERT_TRUE(xdotool("windowmove " + std::to_string(window_) + " 0 0"));
+  ASSERT_TRUE(xdotool("windowsize " + std::to_string(window_) + " 1280 720"));
+  for (int i = 0; i < 100 && attributes().width != kBigWidth; ++i) pause(50);
+  ASSERT_EQ(attributes().width, kBigWidth);
+  ASSERT_EQ(attributes().height, kBigHeight);
+  // Same field of view and aspect: everything lies 4/3 as far from the
+  // window's corner.
+  double centreX = 0, centreY = 0;
+  expectedWindowPosition(-20.0, 0.0, &centreX, &centreY);
+  centreX *= 4.0 / 3.0;
+  centreY = (centreY + 0.5) * 4.0 / 3.0 - 0.5;
+  const Box sphere{static_cast<int>(centreX) - 120, 160, static_cast<int>(centreX) + 120,
+                   static_cast<int>(centreY) - 15};
+  const Picture after = grabUntil(
+      [&](const Picture &p) {
+        return isBackground(p.at(kBigWidth - 5, kBigHeight - 5)) && isBackground(p.at(5, kBigHeight - 5)) &&
+               objectPixelsIn(p, sphere) > 3000;
+      },
+      300, kBigWidth, kBigHeight);
+  ASSERT_FALSE(after.empty());
+  for (const Box &corner : {Box{0, 0, 40, 40}, Box{kBigWidth - 40, 0, kBigWidth, 40},
+                            Box{0, kBigHeight - 40, 40, kBigHeight},
+                            Box{kBigWidth - 40, kBigHeight - 40, kBigWidth, kBigHeight}}) {
+    EXPECT_EQ(objectPixelsIn(after, corner), 0) << corner.left << "," << corner.top;
+  }
+  Box bounds{};
+  ASSERT_TRUE(objectBounds(after, sphere, &bounds));
+  EXPECT_NEAR((bounds.left + bounds.right) / 2.0, centreX, 4.0);
+  expectCleanExitAfterClose();
+}
+
 TEST_F(DemoPictureE2E, HoldingTheSpaceBarInflatesTheShockWave) {
   const Picture before = startAndWaitForSphere();
   ASSERT_FALSE(before.empty());
@@ -248,18 +305,7 @@ TEST_F(DemoPictureE2E, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
   const int blurredStep = largestStepIn(blurred, {x - 40, fromRow, x + 40, insideRow});
 
   // Key '6' walks the focus out by a unit per frame up to the sphere.
-  pointerAt(900, 500);
-  const size_t seen = demo_->outputLines().size();
-  ASSERT_TRUE(xdotool("keydown 6"));
-  bool reached = false;
-  for (int i = 0; i < 1800 && !reached; ++i) {
-    const std::vector<std::string> lines = demo_->outputLines();
-    reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
-              std::atof(lines.back().c_str() + 12) >= 100.0;
-    if (!reached) pause(50);
-  }
-  EXPECT_TRUE(xdotool("keyup 6"));
-  ASSERT_TRUE(reached) << "focus never reached the sphere";
+  ASSERT_TRUE(walkFocusOutTo(100.0)) << "focus never reached the sphere";
 
   const Picture sharp = grabUntil(
       [&](const Picture &p) { return edgeWidthAround(p, x, fromRow, insideRow) <= 2; }, 100);

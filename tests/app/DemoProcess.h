@@ -122,7 +122,12 @@ class DemoFixture : public ::testing::Test {
     // server only once FLTK's connection is flushed; until then a search by
     // title could find one of them instead of the demo's.
     Fl::flush();
-    display_ = XOpenDisplay(nullptr);
+    // The server resets when its last client leaves, as between two tests;
+    // during a reset it refuses connections for a moment.
+    for (int i = 0; i < 50 && display_ == nullptr; ++i) {
+      display_ = XOpenDisplay(nullptr);
+      if (display_ == nullptr) pause(100);
+    }
     ASSERT_NE(display_, nullptr);
   }
   void TearDown() override {

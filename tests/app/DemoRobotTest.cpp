@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,21 @@ Box robotArea() {
   const int cx = static_cast<int>(std::lround(x));
   const int cy = static_cast<int>(std::lround(y));
   return {cx - 45, cy - 60, cx + 45, cy + 60};
+}
+
+// The robot's box without the rows of the ground: the start camera sees
+// the guide's X axis and its grid edge-on there, widened by the blur.
+std::vector<Box> robotAreaOffTheGround() {
+  const Box box = robotArea();
+  const int ground = (box.top + box.bottom) / 2;
+  return {{box.left, box.top, box.right, ground - 12}, {box.left, ground + 12, box.right, box.bottom}};
+}
+
+template <typename Count>
+int offTheGround(const Picture &p, Count count) {
+  int total = 0;
+  for (const Box &box : robotAreaOffTheGround()) total += count(p, box);
+  return total;
 }
 
 // Left of the origin, where only the plain sphere is.
@@ -159,7 +175,7 @@ TEST_F(DemoRobotE2E, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
   const Picture picture = waitForSphere();
   ASSERT_FALSE(picture.empty());
   EXPECT_GT(objectPixelsIn(picture, sphereArea()), 2000);
-  EXPECT_EQ(objectPixelsIn(picture, robotArea()), 0);
+  EXPECT_EQ(offTheGround(picture, objectPixelsIn), 0);
   expectCleanExitAfterClose();
 }
 
@@ -175,7 +191,7 @@ TEST_F(DemoRobotE2E, MissingTextureAlertsThenShowsAnUntexturedRobot) {
   });
   ASSERT_FALSE(picture.empty());
   EXPECT_GT(objectPixelsIn(picture, robot), 800);
-  EXPECT_EQ(colouredPixelsIn(picture, robot), 0);
+  EXPECT_EQ(offTheGround(picture, colouredPixelsIn), 0);
   expectCleanExitAfterClose();
 }
 

@@ -2,7 +2,7 @@
 // per-frame steps, and what the scene pass shows.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <toolkit/render/vy_GL.h>
 
 #include "AppTestSupport.h"
 
@@ -96,8 +96,11 @@ TEST_F(DemoSceneTest, BeforeTheFirstFrameTheSceneHoldsTheLightAndTheMarker) {
   EXPECT_EQ(scene.getCamera(), &demo.getCamera());
   ASSERT_EQ(scene.getLightList().size(), 1u);
   EXPECT_EQ(scene.getLightList()[0], &demo.getLightModel());
-  ASSERT_EQ(scene.getModelList().size(), 1u);
-  EXPECT_EQ(scene.getModelList()[0], &demo.getFocusMarker());
+  vy_AxisGridGuide &guide = demo.getGuide();
+  const std::vector<vy_Model *> expected = {&demo.getFocusMarker(), &guide.getAxisModel(0),
+                                            &guide.getAxisModel(1), &guide.getAxisModel(2),
+                                            &guide.getGridModel(0)};
+  EXPECT_EQ(scene.getModelList(), expected);
   EXPECT_TRUE(scene.getOverlayList().empty());
 }
 
@@ -153,11 +156,12 @@ TEST_F(DemoSceneTest, AfterTheFirstFrameTheShadedModelsJoinInOrder) {
   showFirstFrame();
   demo.setupAfterFirstFrame();
   const auto &models = demo.getScene().getModelList();
-  ASSERT_EQ(models.size(), 4u);
+  ASSERT_EQ(models.size(), 8u);
   EXPECT_EQ(models[0], &demo.getFocusMarker());
-  EXPECT_EQ(models[1], &demo.getPlainSphere());
-  EXPECT_EQ(models[2], &demo.getRobot());
-  EXPECT_EQ(models[3], &demo.getShockWave());
+  EXPECT_EQ(models[4], &demo.getGuide().getGridModel(0));
+  EXPECT_EQ(models[5], &demo.getPlainSphere());
+  EXPECT_EQ(models[6], &demo.getRobot());
+  EXPECT_EQ(models[7], &demo.getShockWave());
 
   GLSLModel &robot = demo.getRobot();
   EXPECT_EQ(robot.getShape(), &demo.getRobotShape());
@@ -217,15 +221,17 @@ TEST_F(DemoSceneTest, CameraStepsWithoutButtonsLeaveTheCameraInPlace) {
 TEST_F(DemoSceneTest, FirstFrameShowsGreyAndLaterTheLitSphere) {
   showFirstFrame();
   EXPECT_TRUE(isGrey(scenePixel(100, 100)));
-  EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(-20.0, 0.0, 0.0))));  // no sphere yet
-  EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(20.0, 0.0, 0.0))));   // no robot yet
+  // Probed a little above the ground grid and the X axis, which the
+  // camera sees edge-on along y = 0.
+  EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(-20.0, 1.5, 0.0))));  // no sphere yet
+  EXPECT_TRUE(isGrey(scenePixelAt(vy_Vector(20.0, 1.5, 0.0))));   // no robot yet
 
   demo.setupAfterFirstFrame();
   drawFrame();
-  const Pixel sphere = scenePixelAt(vy_Vector(-20.0, 0.0, 0.0));
+  const Pixel sphere = scenePixelAt(vy_Vector(-20.0, 1.5, 0.0));
   EXPECT_FALSE(isGrey(sphere));
   EXPECT_GT(sphere[0], sphere[2]);  // amber: more red than blue
-  EXPECT_FALSE(isGrey(scenePixelAt(vy_Vector(20.0, 0.0, 0.0))));  // the robot's body
+  EXPECT_FALSE(isGrey(scenePixelAt(vy_Vector(20.0, 1.5, 0.0))));  // the robot's body
   EXPECT_TRUE(isGrey(scenePixel(100, 100)));
 }
 

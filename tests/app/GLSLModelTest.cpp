@@ -2,7 +2,7 @@
 // additive blend function around its draw, and clean-up of its GL objects.
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
+#include <toolkit/render/vy_GL.h>
 
 #include "AppTestSupport.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -280,10 +281,28 @@ TEST_F(MyWindowTest, OutOfFocusPixelsAreBlurredUnlessWeightIsZero) {
   EXPECT_EQ(window_->pixel(401, 270)[0], 0);
 }
 
+// Red channel along row 270, from x0 to x1 (excluded).
+std::vector<int> rowProfile(const PatternWindow &window, int x0, int x1) {
+  std::vector<int> values;
+  for (int x = x0; x < x1; ++x) values.push_back(window.pixel(x, 270)[0]);
+  return values;
+}
+
+// How many pixels of the profile lie strictly between the two ends' levels
+// (with a margin of five percent of the step).
+int softPixels(const std::vector<int> &profile, int low, int high) {
+  const int margin = (high - low) / 20;
+  int soft = 0;
+  for (int v : profile) {
+    if (v > low + margin && v < high - margin) ++soft;
+  }
+  return soft;
+}
+
 TEST_F(MyWindowTest, BlurGrowsWithDistanceFromTheFocusDepth) {
   drawFirstFrame();
   window_->pintCenter = 0.5f;
-  window_->pintDist = 0.1f;
+  window_->pintDist = 0.1f;  // full blur 0.025 away from the focus depth
   window_->size = 8;
   // Width in pixels of the soft edge between a black and a white half.
   auto edgeWidthAtDepth = [&](float depth) {
@@ -292,20 +311,17 @@ TEST_F(MyWindowTest, BlurGrowsWithDistanceFromTheFocusDepth) {
       drawBand(0.0f, 1.0f, depth, 1.0f, 1.0f, 1.0f);
     };
     drawFrame();
-    int soft = 0;
-    for (int x = 440; x < 520; ++x) {
-      const int value = window_->pixel(x, 270)[0];
-      if (value > 5 && value < 250) ++soft;
-    }
-    return soft;
+    return softPixels(rowProfile(*window_, 440, 520), 0, 255);
   };
-  const int inRange = edgeWidthAtDepth(0.58f);
-  const int halfway = edgeWidthAtDepth(0.65f);
-  const int full = edgeWidthAtDepth(0.9f);
-  EXPECT_EQ(inRange, 0);
+  const int inFocus = edgeWidthAtDepth(0.5f);
+  const int halfway = edgeWidthAtDepth(0.5125f);
+  const int full = edgeWidthAtDepth(0.6f);
+  const int nearSide = edgeWidthAtDepth(0.4f);
+  EXPECT_EQ(inFocus, 0);
   EXPECT_GT(halfway, 0);
   EXPECT_GT(full, halfway);
-  EXPECT_LE(full, 2 * 8);  // never wider than the kernel
+  EXPECT_EQ(nearSide, full);  // the circle grows alike on both sides
+  EXPECT_LE(full, 2 * 8 + 2);  // never much wider than the kernel
 }
 
 TEST_F(MyWindowTest, SharpForegroundDoesNotBleedOverBlurredBackground) {
@@ -319,10 +335,85 @@ TEST_F(MyWindowTest, SharpForegroundDoesNotBleedOverBlurredBackground) {
   window_->pintDist = 0.01f;
   window_->size = 10;
   drawFrame();
-  EXPECT_EQ(window_->pixel(479, 270), (std::array<int, 3>{255, 255, 255}));
-  for (int x = 480; x < 486; ++x) {
+  // The blur is computed at half resolution: the pixels either side of the
+  // edge may mix a little, but no halo of the foreground spreads over the
+  // background.
+  EXPECT_GE(window_->pixel(478, 270)[0], 250);
+  EXPECT_GE(window_->pixel(479, 270)[0], 230);
+  EXPECT_LT(window_->pixel(480, 270)[0], 128);
+  for (int x = 481; x < 500; ++x) {
     EXPECT_EQ(window_->pixel(x, 270), (std::array<int, 3>{0, 0, 255})) << "x " << x;
   }
+}
+
+// A blurred foreground's edge over a sharp background is as soft on the
+// background's side as a lens makes it: the blur spreads over the
+// background instead of ending at the object's outline.
+TEST_F(MyWindowTest, BlurredForegroundSpreadsOverTheSharpBackground) {
+  drawFirstFrame();
+  constexpr int kRadius = 16;
+  window_->pattern = [] {
+    drawBand(-1.0f, 0.0f, 0.3f, 1.0f, 1.0f, 1.0f);  // near, far out of focus
+    drawBand(0.0f, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f);   // in focus
+  };
+  window_->pintCenter = 0.5f;
+  window_->pintDist = 0.01f;
+  window_->size = kRadius;
+  drawFrame();
+  const std::vector<int> background = rowProfile(*window_, 480, 480 + 2 * kRadius);
+  EXPECT_GE(softPixels(background, 0, 255), kRadius / 2);
+  EXPECT_GT(background[0], 64);  // about half covered at the outline
+  // Well beyond the radius the background is sharp and untouched.
+  EXPECT_EQ(window_->pixel(480 + 2 * kRadius + 4, 270)[0], 0);
+  // The spread falls off steadily.
+  for (size_t i = 1; i < background.size(); ++i) EXPECT_LE(background[i], background[i - 1] + 2) << i;
+}
+
+// A bright disc out of focus, at the largest radius the keys reach in ten
+// presses and at the cap: its profile falls steadily from the middle to the
+// rim, without the rings of a sparse kernel.
+TEST_F(MyWindowTest, LargeBlurHasNoRings) {
+  drawFirstFrame();
+  window_->pattern = [] {
+    drawBand(-1.0f, 1.0f, 0.9f, 0.0f, 0.0f, 0.0f);
+    const float z = 0.89f * 2.0f - 1.0f;  // just in front of the black
+    glColor3f(1.0f, 1.0f, 1.0f);
+    glBegin(GL_TRIANGLE_FAN);
+    for (int i = 0; i < 64; ++i) {
+      const double a = 2.0 * 3.14159265358979 * i / 64;
+      // 60 pixels across the middle of the 960 by 540 window.
+      glVertex3f(static_cast<float>(60.0 / 480.0 * std::cos(a)), static_cast<float>(60.0 / 270.0 * std::sin(a)), z);
+    }
+    glEnd();
+  };
+  window_->pintCenter = 0.2f;
+  window_->pintDist = 0.01f;
+  for (int size : {15, 64}) {
+    window_->size = size;
+    drawFrame();
+    const std::vector<int> profile = rowProfile(*window_, 480, 480 + 60 + size + 4);
+    EXPECT_GT(profile.front(), profile.back() + 30) << "size " << size;
+    for (size_t i = 1; i < profile.size(); ++i) {
+      EXPECT_LE(profile[i], profile[i - 1] + 1) << "size " << size << " x " << 480 + i;
+    }
+  }
+}
+
+// Resized by FLTK, as when the user drags the window's frame: the viewport
+// and the frame buffer follow, and the picture fills the window.
+TEST_F(MyWindowTest, FltkResizeIsFollowedByViewportAndFrameBuffer) {
+  drawFirstFrame();
+  window_->pattern = [] { drawBand(-1.0f, 1.0f, 0.5f, 1.0f, 0.0f, 0.0f); };
+  window_->weight = 0.0f;
+  top_->resize(top_->x(), top_->y(), 1100, 600);
+  window_->resize(0, 0, 1100, 600);
+  drawFrame();
+  EXPECT_EQ(window_->getWindowWidth(), 1100);
+  EXPECT_EQ(window_->getFrameBufferWidth(), 1100);
+  EXPECT_EQ(window_->getFrameBufferHeight(), 600);
+  EXPECT_EQ(textureLevelValue(window_->getColorTexture(), GL_TEXTURE_WIDTH), 1100);
+  EXPECT_EQ(window_->pixel(1095, 5), (std::array<int, 3>{255, 0, 0}));
+  EXPECT_EQ(window_->pixel(5, 595), (std::array<int, 3>{255, 0, 0}));
 }
 
 }  // namespace

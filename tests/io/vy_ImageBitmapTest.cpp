@@ -265,6 +265,70 @@ TEST(vy_ImageBitmapTest, WrittenFilesOpenInImageMagick) {
         EXPECT_EQ(rgba[(y * 5 + x) * 4 + c], pixelOf(image, x, y)[c]) << x << ", " << y;
 }
 
+// Each pixel as ImageMagick decodes it. (A classic 32-bit bitmap is left
+// out: its fourth byte is transparency here and alpha there.)
+class vy_ImageBitmapFormatTest : public testing::TestWithParam<const char *> {};
+
+TEST_P(vy_ImageBitmapFormatTest, MatchesImageMagicksDecode) {
+  if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+  vy_Image image;
+  ASSERT_TRUE(image.readBMP(fixture(GetParam())));
+  expectMatchesImageMagick(image, fixture(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, vy_ImageBitmapFormatTest,
+                         testing::Values("bmp1.bmp", "bmp4.bmp", "bmp4_rle.bmp", "bmp8.bmp", "bmp8_rle.bmp",
+                                         "bmp24.bmp", "bmp24_v5.bmp", "bmp32_v5.bmp"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// Run-length codes beyond plain runs: a delta skips pixels, an early end of
+// line skips the rest of the row; skipped pixels take palette entry 0.
+TEST(vy_ImageBitmapTest, RunLengthDeltaAndEndOfLineSkipToEntryZero) {
+  std::vector<unsigned char> palette(4 * 4, 0);
+  for (int i = 0; i < 4; ++i) palette[4 * i + 2] = static_cast<unsigned char>(60 * i + 10);  // red
+  const std::vector<unsigned char> data = {2, 1,        // bottom row: 1 1, then a delta
+                                           0, 2, 1, 1,  // one right, one up: row 1, x 3
+                                           1, 2, 0, 0,  // 2, end of line
+                                           0, 3, 3, 2, 1, 0,  // top row: literal 3 2 1 (padded)
+                                           0, 1};
+  std::vector<unsigned char> bytes = makeBitmap(4, 3, 8, palette, data);
+  putLe32(bytes, 30, 1);  // RLE8
+  vy_Image image;
+  ASSERT_TRUE(image.readBMPData(bytes.data(), bytes.size()));
+  const int red[3][4] = {{190, 130, 70, 10}, {10, 10, 10, 130}, {70, 70, 10, 10}};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(pixelOf(image, x, y), (Rgba{red[y][x], 0, 0, 255})) << x << ", " << y;
+}
+
+TEST(vy_ImageBitmapTest, DamagedRunLengthDataIsRefused) {
+  std::vector<unsigned char> palette(4 * 2, 0);
+  struct Case {
+    const char *why;
+    std::vector<unsigned char> data;
+  };
+  const Case cases[] = {
+      {"no end of bitmap", {2, 1}},
+      {"literal past the data", {0, 5, 1, 1, 0, 1}},
+      {"delta past the data", {0, 2, 1}},
+      {"index past the palette", {2, 7, 0, 1}},
+  };
+  for (const Case &c : cases) {
+    std::vector<unsigned char> bytes = makeBitmap(2, 1, 8, palette, c.data);
+    putLe32(bytes, 30, 1);
+    vy_Image image;
+    EXPECT_FALSE(image.readBMPData(bytes.data(), bytes.size())) << c.why;
+    EXPECT_EQ(image.getWidth(), 0) << c.why;
+  }
+  // Run-length coding is only defined for 4 and 8 bits per pixel.
+  std::vector<unsigned char> bytes = makeBitmap(1, 1, 24, {}, {1, 0, 0, 0, 0, 1});
+  putLe32(bytes, 30, 1);
+  vy_Image image;
+  EXPECT_FALSE(image.readBMPData(bytes.data(), bytes.size()));
+}
+
 class vy_ImageBadBitmapTest : public testing::TestWithParam<const char *> {};
 
 TEST_P(vy_ImageBadBitmapTest, IsRefusedAndLeavesTheImageEmpty) {
@@ -275,7 +339,7 @@ TEST_P(vy_ImageBadBitmapTest, IsRefusedAndLeavesTheImageEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, vy_ImageBadBitmapTest,
-                         testing::Values("bmp16.bmp", "bmp8_rle.bmp", "bad_truncated.bmp",
+                         testing::Values("bmp16.bmp", "bad_truncated.bmp",
                                          "bad_palette_index.bmp", "bad_palette_missing.bmp",
                                          "bad_wide.bmp", "bad_huge.bmp", "bad_negative_width.bmp",
                                          "png_rgb.png"),
@@ -302,8 +366,24 @@ TEST(vy_ImageBitmapTest, UnsupportedDepthsAreRefused) {
   }
 }
 
+TEST(vy_ImageBitmapTest, FileReaderRefusesEveryTruncationToo) {
+  // The file reader reads the rows from the file one by one.
+  ScratchFile file(".bmp");
+  for (const char *name : {"bmp4.bmp", "bmp4_rle.bmp", "bmp24.bmp", "bmp32_v5.bmp"}) {
+    const std::vector<unsigned char> bytes = fileBytes(fixture(name));
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+      writeBytes(file.path(), std::vector<unsigned char>(bytes.begin(), bytes.begin() + size));
+      vy_Image image;
+      EXPECT_FALSE(image.readBMP(file.path())) << name << " cut to " << size;
+    }
+    writeBytes(file.path(), bytes);
+    vy_Image image;
+    EXPECT_TRUE(image.readBMP(file.path())) << name;
+  }
+}
+
 TEST(vy_ImageBitmapTest, EveryTruncationIsRefused) {
-  for (const char *name : {"bmp1.bmp", "bmp4.bmp", "bmp24.bmp", "bmp32_v5.bmp"}) {
+  for (const char *name : {"bmp1.bmp", "bmp4.bmp", "bmp4_rle.bmp", "bmp24.bmp", "bmp32_v5.bmp"}) {
     const std::vector<unsigned char> bytes = fileBytes(fixture(name));
     for (std::size_t size = 0; size < bytes.size(); ++size) {
       vy_Image image;

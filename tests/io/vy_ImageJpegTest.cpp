@@ -99,6 +99,25 @@ TEST(vy_ImageJpegTest, SizeTheStreamCannotHoldIsRefusedBeforeSizing) {
   EXPECT_EQ(pixelOf(image, 0, 0), (Rgba{1, 2, 3, 4}));
 }
 
+TEST(vy_ImageJpegTest, BufferTheStreamCannotFillIsRefusedBeforeSizing) {
+  // 16385 x 4097 pixels take a 32768 x 8192 buffer, 1 GiB, which 12 KB of
+  // stream cannot fill even though the packed pixel count would pass.
+  std::vector<unsigned char> bytes = fileBytes(fixture("jpg_rgb.jpg"));
+  std::size_t frame = 0;
+  while (frame + 1 < bytes.size() && !(bytes[frame] == 0xFF && bytes[frame + 1] == 0xC0)) ++frame;
+  ASSERT_LT(frame + 9, bytes.size());
+  bytes[frame + 5] = 0x10;  // height 4097
+  bytes[frame + 6] = 0x01;
+  bytes[frame + 7] = 0x40;  // width 16385
+  bytes[frame + 8] = 0x01;
+  bytes.insert(bytes.end() - 2, 12 * 1024 - bytes.size(), 0);
+  vy_Image image(2, 2);
+  image.fillColor(1, 2, 3, 4);
+  EXPECT_FALSE(image.readJPGData(bytes.data(), bytes.size()));
+  EXPECT_EQ(image.getWidth(), 2);
+  EXPECT_EQ(pixelOf(image, 0, 0), (Rgba{1, 2, 3, 4}));
+}
+
 TEST(vy_ImageJpegTest, EveryTruncationIsRefused) {
   for (const char *name : {"jpg_rgb.jpg", "jpg_progressive.jpg", "jpg_grey.jpg"}) {
     const std::vector<unsigned char> bytes = fileBytes(fixture(name));

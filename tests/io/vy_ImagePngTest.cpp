@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,16 +58,6 @@ TEST(vy_ImagePngTest, ReadsPaletteWithoutTransparency) {
   expectSourcePixels(image, false);
 }
 
-TEST(vy_ImagePngTest, PaletteTransparencyIsNotApplied) {
-  vy_Image image;
-  ASSERT_TRUE(image.readPNG(fixture("png_palette_trns.png")));
-  ASSERT_EQ(image.getWidth(), 5);
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(image.getA(x, y), 255) << x << ", " << y;
-  EXPECT_EQ(pixelOf(image, 0, 0), (Rgba{255, 0, 0, 255}));
-  EXPECT_EQ(pixelOf(image, 4, 2), (Rgba{25, 35, 45, 255}));
-}
-
 TEST(vy_ImagePngTest, ReadsInterlaced) {
   vy_Image image;
   ASSERT_TRUE(image.readPNG(fixture("png_interlaced.png")));
@@ -101,23 +96,30 @@ TEST(vy_ImagePngTest, MemoryReadersMatchTheFileReader) {
   expectSourcePixels(unsized, true);
 }
 
-TEST(vy_ImagePngTest, SixteenBitIsRefusedBeforeSizing) {
+// Every colour type and depth, each pixel as ImageMagick decodes it, with
+// transparency chunks as alpha. 16-bit samples are cut to their high byte,
+// ImageMagick divides them by 257: the two may differ by one.
+class vy_ImagePngFormatTest : public testing::TestWithParam<const char *> {};
+
+TEST_P(vy_ImagePngFormatTest, MatchesImageMagicksDecode) {
+  if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
   vy_Image image;
-  fillPrevious(image);
-  EXPECT_FALSE(image.readPNG(fixture("png_rgb16.png")));
-  expectPrevious(image);
+  ASSERT_TRUE(image.readPNG(fixture(GetParam())));
+  const int tolerance = std::string(GetParam()).find("16") != std::string::npos ? 1 : 0;
+  expectMatchesImageMagick(image, fixture(GetParam()), tolerance);
 }
 
-TEST(vy_ImagePngTest, UnsupportedColourTypesLeaveAZeroedImage) {
-  for (const char *name : {"png_greyalpha.png", "png_grey4.png"}) {
-    vy_Image image;
-    fillPrevious(image);
-    EXPECT_FALSE(image.readPNG(fixture(name))) << name;
-    EXPECT_EQ(image.getWidth(), 5) << name;
-    EXPECT_EQ(image.getHeight(), 3) << name;
-    EXPECT_EQ(pixelOf(image, 4, 2), (Rgba{0, 0, 0, 0})) << name;
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Files, vy_ImagePngFormatTest,
+                         testing::Values("png_rgb.png", "png_rgba.png", "png_grey1.png", "png_grey2.png",
+                                         "png_grey4.png", "png_grey8.png", "png_grey16.png",
+                                         "png_greyalpha.png", "png_greyalpha16.png", "png_rgb16.png",
+                                         "png_rgba16.png", "png_palette1.png", "png_palette2_trns.png",
+                                         "png_palette4.png", "png_palette.png", "png_palette_trns.png",
+                                         "png_rgb_trns.png", "png_grey_trns.png", "png_interlaced.png"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
 
 TEST(vy_ImagePngTest, StreamsRefusedBeforeSizingKeepThePreviousImage) {
   for (const char *name : {"no_such_file.png", "bmp24.bmp", "bad_huge.png", "bad_zero_width.png",
@@ -133,6 +135,89 @@ TEST(vy_ImagePngTest, StreamsRefusedBeforeSizingKeepThePreviousImage) {
   EXPECT_FALSE(image.readPNGData(shortStream, sizeof shortStream));
   EXPECT_FALSE(image.readPNGData(nullptr, 100));
   expectPrevious(image);
+}
+
+namespace {
+
+std::uint32_t crcOf(const std::string &typeAndData) {
+  return static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef *>(typeAndData.data()), static_cast<uInt>(typeAndData.size())));
+}
+
+void appendBig32(std::string &out, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(v >> shift);
+}
+
+std::string chunk(const std::string &type, const std::string &data) {
+  std::string out;
+  appendBig32(out, static_cast<std::uint32_t>(data.size()));
+  out += type + data;
+  appendBig32(out, crcOf(type + data));
+  return out;
+}
+
+// A grey PNG of the given depth whose image data is the deflated rows
+// given (raw), cut after cutAt bytes of compressed data when cutAt is set.
+std::vector<unsigned char> greyPng(std::uint32_t width, std::uint32_t height, int depth,
+                                   const std::string &raw, std::size_t cutAt = 0) {
+  std::string header;
+  appendBig32(header, width);
+  appendBig32(header, height);
+  header += {static_cast<char>(depth), 0, 0, 0, 0};
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef *>(&packed[0]), &packedSize,
+            reinterpret_cast<const Bytef *>(raw.data()), static_cast<uLong>(raw.size()), 9);
+  packed.resize(cutAt != 0 && cutAt < packedSize ? cutAt : packedSize);
+  const std::string file = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                           chunk("IDAT", packed) + chunk("IEND", "");
+  return std::vector<unsigned char>(file.begin(), file.end());
+}
+
+long long residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long long pages = 0;
+  long long resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+TEST(vy_ImagePngTest, BufferTheStreamCannotFillIsRefusedBeforeSizing) {
+  // 8193 x 8193 one-bit pixels pack into 8 MB, which 9 KB of deflate could
+  // hold, but their RGBA buffer is 16384 x 16384 x 4 bytes, 1 GiB.
+  const std::string row = std::string(1 + 1025, '\0');
+  std::string raw;
+  for (int i = 0; i < 8193; ++i) raw += row;
+  const std::vector<unsigned char> bytes = greyPng(8193, 8193, 1, raw);
+  ASSERT_LT(bytes.size(), 12u * 1024u);
+  vy_Image image;
+  fillPrevious(image);
+  EXPECT_FALSE(image.readPNGData(bytes.data(), bytes.size()));
+  expectPrevious(image);
+}
+
+TEST(vy_ImagePngTest, ABufferIsNotTouchedBeforeItsDataArrives) {
+  // 4096 x 4096 pixels (a 64 MiB buffer) declared, but the data stops in
+  // the first rows: the read fails and the image, zeroed, holds memory
+  // that was never written.
+  const std::string raw = std::string(100 * (1 + 4096), '\x01');
+  const std::vector<unsigned char> bytes = greyPng(4096, 4096, 8, raw);
+  vy_Image image;
+  const long long before = residentBytes();
+  EXPECT_FALSE(image.readPNGData(bytes.data(), bytes.size()));
+  EXPECT_EQ(image.getWidth(), 4096);
+  EXPECT_EQ(image.getR(0, 0), 0);
+  EXPECT_LT(residentBytes() - before, 32ll << 20);
+}
+
+TEST(vy_ImagePngTest, ALargePictureFromASmallFileIsRead) {
+  // Blank 2048 x 2048 grey: a few kilobytes of file, 16 MiB of buffer.
+  const std::vector<unsigned char> bytes = greyPng(2048, 2048, 8, std::string(2048 * 2049, '\0'));
+  vy_Image image;
+  ASSERT_TRUE(image.readPNGData(bytes.data(), bytes.size()));
+  EXPECT_EQ(pixelOf(image, 2047, 2047), (Rgba{0, 0, 0, 255}));
 }
 
 TEST(vy_ImagePngTest, DamagedStreamsAreRefused) {

@@ -112,4 +112,19 @@ inline std::vector<unsigned char> imageMagickRgba(const std::string &path) {
   return std::vector<unsigned char>(out.begin(), out.end());
 }
 
+// Every pixel of the image equals ImageMagick's decode of the file, each
+// channel within tolerance.
+inline void expectMatchesImageMagick(const vy_Image &image, const std::string &path, int tolerance = 0) {
+  const std::vector<unsigned char> expected = imageMagickRgba(path);
+  const int w = image.getWidth();
+  const int h = image.getHeight();
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(w) * h * 4) << path;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char *e = &expected[(static_cast<std::size_t>(y) * w + x) * 4];
+      const Rgba got = pixelOf(image, x, y);
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], e[c], tolerance) << x << ", " << y << " channel " << c;
+    }
+}
+
 }  // namespace vy_ImageTestSupport

@@ -38,16 +38,26 @@ struct FaceSetRead {
   bool read(const std::string &text, int material = -1) {
     return parser.readMQOData(text.c_str(), "obj", material, true);
   }
+  // The faces as the reader hands them over: vertex numbers counted from 1.
+  Faces faces() const {
+    Faces out;
+    for (int f = 0; f < set.getFaceSize(); ++f) {
+      out.push_back(set.getFaceData(f));
+      for (int &index : out.back()) ++index;
+    }
+    return out;
+  }
+  const std::vector<int> &materials() const { return set.getElemMaterialIDs(); }
 };
 
 TEST(vy_MQOParser, QuadSplitsIntoTwoTrianglesWithFlippedWindingAndCoordinates) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(squareQuad()));
 
-  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}, {3, 1, 4}}));
+  EXPECT_EQ(r.faces(), (Faces{{3, 2, 1}, {3, 1, 4}}));
   expectCoords(r.parser.getFaceCoords(0), {{1, 0}, {1, 1}, {0, 1}});
   expectCoords(r.parser.getFaceCoords(1), {{1, 0}, {0, 1}, {0, 0}});
-  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(r.materials(), (std::vector<int>{0, 0}));
 
   ASSERT_EQ(r.set.getFaceSize(), 2);
   EXPECT_EQ(r.set.getPosSize(), 4);
@@ -61,24 +71,23 @@ TEST(vy_MQOParser, QuadSplitsIntoTwoTrianglesWithFlippedWindingAndCoordinates) {
 TEST(vy_MQOParser, TriangleWithoutGroupsKeepsNoCoordinatesAndNoMaterial) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(vy_MQODocument(vy_MQOSquareVertices(), 4, "\t\t3 V(0 1 3)\n")));
-  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}}));
+  EXPECT_EQ(r.faces(), (Faces{{3, 2, 1}}));
   EXPECT_TRUE(r.parser.getFaceCoords(0).empty());
-  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{-1}));
+  EXPECT_EQ(r.materials(), (std::vector<int>{-1}));
 }
 
 TEST(vy_MQOParser, UnknownGroupsOfAFaceLineAreSkipped) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(squareQuad("COL(4294967295) M(1) VCOL(1 2 3 4) UID(7)")));
-  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{1, 1}));
+  EXPECT_EQ(r.materials(), (std::vector<int>{1, 1}));
 }
 
 TEST(vy_MQOParser, VertexLineWithTwoNumbersHasZeroZ) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(vy_MQODocument("\t\t1 2\n\t\t3 4 5\n\t\t6 7 8\n", 3, "\t\t3 V(0 1 2)\n")));
-  const std::vector<vy_Vector> &v = r.parser.getUsedVertices();
-  ASSERT_EQ(v.size(), 3u);
-  EXPECT_EQ(v[0], vy_Vector(1, 2, 0));
-  EXPECT_EQ(v[2], vy_Vector(6, 7, 8));
+  ASSERT_EQ(r.set.getPosSize(), 3);
+  EXPECT_EQ(r.set.getPosVec(0), vy_Vector(1, 2, 0));
+  EXPECT_EQ(r.set.getPosVec(2), vy_Vector(6, 7, 8));
 }
 
 TEST(vy_MQOParser, MaterialFilterKeepsOnlyItsFacesAndTheVerticesThey_Use) {
@@ -87,8 +96,8 @@ TEST(vy_MQOParser, MaterialFilterKeepsOnlyItsFacesAndTheVerticesThey_Use) {
                      "\t\t3 V(0 1 2) M(0)\n\t\t3 V(3 4 5) M(1)\n");
   FaceSetRead r;
   ASSERT_TRUE(r.read(doc, 1));
-  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}}));
-  EXPECT_EQ(r.parser.getFaceMaterials(), (std::vector<int>{1}));
+  EXPECT_EQ(r.faces(), (Faces{{3, 2, 1}}));
+  EXPECT_EQ(r.materials(), (std::vector<int>{1}));
   ASSERT_EQ(r.set.getPosSize(), 3);
   EXPECT_EQ(r.set.getPosVec(0), vy_Vector(5, 0, 0));
   EXPECT_EQ(r.set.getPosVec(2), vy_Vector(5, 1, 0));
@@ -104,7 +113,7 @@ TEST(vy_MQOParser, VerticesThatNoFaceUsesAreDropped) {
   ASSERT_TRUE(r.read(
       vy_MQODocument("\t\t9 9 9\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n", 4, "\t\t3 V(1 2 3)\n")));
   EXPECT_EQ(r.set.getPosSize(), 3);
-  EXPECT_EQ(r.parser.getFaces(), (Faces{{3, 2, 1}}));
+  EXPECT_EQ(r.faces(), (Faces{{3, 2, 1}}));
   EXPECT_EQ(r.set.getPosVec(0), vy_Vector(0, 0, 0));
 }
 
@@ -192,7 +201,7 @@ TEST(vy_MQOParser, MissingObjectSucceedsWithNoFacesButFillsThePalette) {
   parser.setParserData(&set);
   const std::string doc = squareQuad();
   ASSERT_TRUE(parser.readMQOData(doc.c_str(), "body01", -1, true));
-  EXPECT_TRUE(parser.getFaces().empty());
+  EXPECT_EQ(set.getFaceSize(), 0);
   EXPECT_EQ(set.getFaceSize(), 0);
   EXPECT_EQ(set.getPaletteSize(), 2);
 }
@@ -209,7 +218,7 @@ TEST(vy_MQOParser, OtherObjectsAndChunksAreSkipped) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(doc));
   EXPECT_EQ(r.set.getPosSize(), 3);
-  EXPECT_EQ(r.parser.getFaces(), (Faces{{1, 2, 3}}));
+  EXPECT_EQ(r.faces(), (Faces{{1, 2, 3}}));
   EXPECT_EQ(r.set.getPosVec(0), vy_Vector(0, 0, 0));
 }
 
@@ -220,7 +229,7 @@ TEST(vy_MQOParser, QuotedNameWithABlankDoesNotMatch) {
   std::string doc = squareQuad();
   doc.replace(doc.find("\"obj\""), 5, "\"my obj\"");
   ASSERT_TRUE(parser.readMQOData(doc.c_str(), "my obj", -1, true));
-  EXPECT_TRUE(parser.getFaces().empty());
+  EXPECT_EQ(set.getFaceSize(), 0);
 }
 
 TEST(vy_MQOParser, MaterialUseFollowsPaletteMode) {
@@ -259,7 +268,7 @@ TEST(vy_MQOParser, ASecondReadStartsAfresh) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(squareQuad()));
   ASSERT_TRUE(r.read(squareQuad()));
-  EXPECT_EQ(r.parser.getFaces().size(), 2u);
+  EXPECT_EQ(r.faces().size(), 2u);
   EXPECT_EQ(r.parser.getMaterials().size(), 2u);
   EXPECT_EQ(r.set.getPosSize(), 4);
 }
@@ -366,7 +375,8 @@ TEST(vy_MQOParser, FileReadMatchesMemoryRead) {
   parser.setParserData(&set);
   ASSERT_TRUE(
       parser.readMQOFile(vy_WriteTempFile("mqo_square.mqo", squareQuad()), "obj", -1, true));
-  EXPECT_EQ(parser.getFaces(), (Faces{{3, 2, 1}, {3, 1, 4}}));
+  EXPECT_EQ(set.getFaceData(0), (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(set.getFaceData(1), (std::vector<int>{2, 0, 3}));
 }
 
 TEST(vy_MQOParser, MissingOrShortFilesFail) {
@@ -524,7 +534,7 @@ TEST(vy_MQOParser, LinesOfAnyLengthAreRead) {
       << vy_MQOParser::failureName(fromFile.parser.getFailure());
   for (FaceSetRead *r : {&fromMemory, &fromFile}) {
     EXPECT_EQ(r->set.getFaceSize(), 2);
-    EXPECT_EQ(r->parser.getFaceMaterials(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(r->materials(), (std::vector<int>{1, 1}));
     EXPECT_EQ(r->set.getPosVec(2), vy_Vector(1, 1.25, 0));
     EXPECT_EQ(r->parser.getFailure(), Failure::None);
   }
@@ -595,8 +605,8 @@ TEST(vy_MQOParser, LargeFileReadsLikeTheSameTextInMemory) {
   ASSERT_TRUE(fromFile.parser.readMQOFile(path, "body01", -1, true));
   FaceSetRead fromMemory;
   ASSERT_TRUE(fromMemory.parser.readMQOData(text.c_str(), "body01", -1, true));
-  EXPECT_EQ(fromFile.parser.getFaces(), fromMemory.parser.getFaces());
-  EXPECT_EQ(fromFile.parser.getUsedVertices().size(), fromMemory.parser.getUsedVertices().size());
+  EXPECT_EQ(fromFile.set.getFaceIndices(), fromMemory.set.getFaceIndices());
+  EXPECT_EQ(fromFile.set.getPositions().size(), fromMemory.set.getPositions().size());
   EXPECT_EQ(fromFile.parser.getMaterials().size(), 5u);
 
   // Cut in the middle of the face chunk, the file is refused.

@@ -6,7 +6,7 @@
 #include "vy_WindowTestSupport.h"
 
 #include <FL/Fl.H>
-#include <FL/gl.h>
+#include <toolkit/render/vy_GL.h>
 
 #include <toolkit/render/vy_Window.h>
 #include <toolkit/shape/vy_Material.h>

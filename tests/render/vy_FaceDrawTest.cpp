@@ -248,14 +248,6 @@ TEST_F(ShadingTest, FlatShadingDoesNotDependOnArrayMode) {
   EXPECT_EQ(vy_ImageDifference(arrays, immediate), 0);
 }
 
-TEST_F(ShadingTest, SmoothArrayDrawLeavesTheArraysEnabled) {
-  renderSphere(true, true);
-  window.make_current();
-  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
-  EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
-  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
-}
-
 TEST_F(ShadingTest, MovedVerticesAreShadedWithUpdatedNormals) {
   const auto before = renderSphere(true, true);
   for (int v = 0; v < sphere.getPosSize(); ++v) {
@@ -267,13 +259,6 @@ TEST_F(ShadingTest, MovedVerticesAreShadedWithUpdatedNormals) {
   EXPECT_GT(vy_ImageDifference(before, after, 8), 100);
   const auto immediate = renderSphere(true, false);
   EXPECT_EQ(vy_ImageDifference(after, immediate, 1), 0);
-}
-
-TEST(FaceDrawKindTest, FaceSetFamily) {
-  for (int kind : {10, 11, 12, 14, 15, 16}) EXPECT_TRUE(vy_FaceDraw::isFaceSetKind(kind)) << kind;
-  for (int kind : {0, 5, 6, 9, 13, 17, 25, 28, 46}) {
-    EXPECT_FALSE(vy_FaceDraw::isFaceSetKind(kind)) << kind;
-  }
 }
 
 TEST(FaceDrawKindTest, ArrayModeIsOffUntilSet) {

@@ -142,9 +142,6 @@ TEST_F(LineDrawTest, LinesAfterASmoothFaceSetIgnoreItsNormalArray) {
   window.getEngine().setArrayMode(true);
   window.render();
   EXPECT_GT(redPixels(), 50);
-  window.make_current();
-  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
-  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
   scene.clearModels();
 }
 

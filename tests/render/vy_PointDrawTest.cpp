@@ -139,16 +139,7 @@ TEST_F(PointDrawTest, PointsAfterASmoothFaceSetIgnoreItsNormalArray) {
   renderBothModes({kRed, kRed, kRed, kRed});
   window.getEngine().setArrayMode(true);
   window.render();
-  window.make_current();
-  EXPECT_TRUE(glIsEnabled(GL_VERTEX_ARRAY));
-  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
   scene.clearModels();
-}
-
-TEST(PointDrawKindTest, PointFamily) {
-  EXPECT_TRUE(vy_PointDraw::isPointSetKind(9));
-  EXPECT_TRUE(vy_PointDraw::isPointSetKind(49));
-  EXPECT_FALSE(vy_PointDraw::isPointSetKind(11));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "vy_WindowTestSupport.h"
 
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/render/internal/vy_BrowserWindow.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Multi_Browser.H>

@@ -1,23 +1,25 @@
 // The texture drawer in a real OpenGL window (run under Xvfb): what each
 // texture shape shows, partial updates, and the process-wide texture cache.
+#include <gtest/gtest.h>  // before X11's macros (None, Bool)
 #include "vy_WindowTestSupport.h"
-
-#include <FL/Fl.H>
-#include <FL/Fl_Gl_Window.H>
-#include <FL/gl.h>
 
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/io/vy_MeshTexture.h>
 #include <toolkit/io/vy_RectTexture.h>
 #include <toolkit/io/vy_TriTexture.h>
+#include <toolkit/render/vy_GL.h>
+#include <toolkit/render/vy_GLObject.h>
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/render/vy_TextureDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Material.h>
 
-#include <gtest/gtest.h>
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/x.H>
+#include <GL/glx.h>
 
 #include <array>
 #include <cstdint>
@@ -328,6 +330,50 @@ TEST_F(TextureDrawTest, ClearingAnImageReleasesItsTexture) {
   EXPECT_EQ(image.getTexID(), 0u);
   EXPECT_EQ(vy_TextureDraw::getTextureMemory(), 64 * 64 * 4);
   EXPECT_EQ(vy_TextureDraw::getTextureCount(), 1);
+}
+
+TEST_F(TextureDrawTest, ATextureLostBehindTheCachesBackIsReplacedNotListedTwice) {
+  RecordingModel model;
+  vy_RectTexture rect;
+  {
+    vy_Image image;
+    paintHalves(&image, 100, 50);
+    prepareRect(&rect, &image, &model);
+    window.render(&model);
+    const GLuint lost = image.getTexID();
+    window.withContext([&] { glDeleteTextures(1, &lost); });
+    window.render(&model);
+    EXPECT_EQ(window.at(10, 25), kRed);
+    EXPECT_EQ(vy_TextureDraw::getTextureCount(), 1);
+    EXPECT_EQ(vy_TextureDraw::getTextureMemory(), 128 * 64 * 4);
+  }
+  // The image is gone: no entry may still point at it.
+  EXPECT_EQ(vy_TextureDraw::getTextureCount(), 0);
+  EXPECT_EQ(vy_TextureDraw::getTextureMemory(), 0);
+  window.withContext([] { vy_TextureDraw::clearTextureCache(); });
+}
+
+TEST_F(TextureDrawTest, AnImageDestroyedWithoutAContextLeavesItsTextureToThatContext) {
+  vy_RectTexture rect;
+  vy_Model model;
+  GLuint name = 0;
+  {
+    vy_Image image;
+    paintHalves(&image, 100, 50);
+    prepareRect(&rect, &image, &model);
+    window.render(&model);
+    name = image.getTexID();
+    ASSERT_NE(name, 0u);
+    glXMakeCurrent(fl_display, 0, nullptr);
+  }
+  rect.setImage(nullptr);
+  EXPECT_EQ(vy_TextureDraw::getTextureCount(), 0);
+  EXPECT_EQ(vy_GetPendingGLObjectCount(), 1);
+  // FLTK still believes its context is current: switch through GLX.
+  glXMakeCurrent(fl_display, fl_xid(&window), static_cast<GLXContext>(window.context()));
+  EXPECT_TRUE(glIsTexture(name));
+  EXPECT_EQ(vy_DeletePendingGLObjects(), 1);
+  EXPECT_FALSE(glIsTexture(name));
 }
 
 TEST_F(TextureDrawTest, ModelsAndShapesThatDoNotAskForTexturesDrawNothing) {

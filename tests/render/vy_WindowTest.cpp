@@ -4,7 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
-#include <FL/gl.h>
+#include <toolkit/render/vy_GL.h>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -336,13 +336,23 @@ TEST(DataBaseTest, CompareNoticesDifferentCountsAndPositions) {
 }
 
 TEST(DataBaseTest, ElementsOutliveManyIssuesInPooledBlocks) {
+  // Enough elements to cross the pool's growing blocks into its fixed ones.
+  constexpr int kCount = 40000;
   vy_DataBase store;
+  vy_DataBase other;
+  const vy_Half *foreign = other.newHalf();
   std::vector<vy_Half *> halves;
-  for (int i = 0; i < 5000; ++i) halves.push_back(store.newHalf());
-  for (int i = 0; i < 5000; ++i) {
-    ASSERT_EQ(store.getHalf(i + 1), halves[static_cast<size_t>(i)]);
-    ASSERT_EQ(halves[static_cast<size_t>(i)]->getID(), i + 1);
+  for (int i = 0; i < kCount; ++i) halves.push_back(store.newHalf());
+  for (int i = 0; i < kCount; ++i) {
+    vy_Half *h = halves[static_cast<size_t>(i)];
+    ASSERT_EQ(store.getHalf(i + 1), h);
+    ASSERT_EQ(h->getID(), i + 1);
+    ASSERT_TRUE(store.owns(h));
   }
+  EXPECT_FALSE(store.owns(foreign));
+  EXPECT_FALSE(other.owns(halves[0]));
+  store.eraseHalf(kCount);
+  EXPECT_FALSE(store.owns(halves.back()));  // released
 }
 
 }  // namespace

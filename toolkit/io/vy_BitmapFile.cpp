@@ -2,6 +2,7 @@
 
 #include <toolkit/io/vy_Image.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +22,14 @@ bool hasSignature(const unsigned char *data, std::size_t size) {
 }
 
 constexpr std::uint32_t compressionNone = 0;
+constexpr std::uint32_t compressionRle8 = 1;
+constexpr std::uint32_t compressionRle4 = 2;
 constexpr std::uint32_t compressionBitFields = 3;
+
+// Run-length data can describe a large picture in a few bytes (a run of 255
+// pixels in two, an early end of the bitmap in two); a picture whose buffer
+// lies beyond this many buffer bytes per byte of data is refused unread.
+constexpr std::uint64_t rleBufferBytesPerByte = 4 * 1024;
 
 struct BitmapHeader {
   std::uint32_t pixelOffset = 0;
@@ -76,6 +84,8 @@ bool readHeader(const unsigned char *data, std::size_t size, BitmapHeader &heade
   if (!vy_ImageSidesAcceptable(header.width, header.height)) return false;
   if (!depthAccepted(header.bitsPerPixel)) return false;
   if (header.compression == compressionBitFields) return readBitFields(data, size, header);
+  if (header.compression == compressionRle8) return header.bitsPerPixel == 8;
+  if (header.compression == compressionRle4) return header.bitsPerPixel == 4;
   return header.compression == compressionNone;
 }
 
@@ -169,37 +179,169 @@ bool writeContents(const vy_Image &image, std::FILE *file, bool transparency, st
   return ok;
 }
 
-}  // namespace
+bool isRunLength(const BitmapHeader &header) {
+  return header.compression == compressionRle8 || header.compression == compressionRle4;
+}
 
-namespace vy_BitmapFile {
+// Palette indices of a run-length bitmap, one byte per pixel, the first
+// row the bottom one. Pixels the data skips (by a delta, an early end of a
+// line or of the bitmap) keep index 0; pixels past a row's end are dropped.
+class RunLengthDecoder {
+ public:
+  RunLengthDecoder(int width, int height, bool fourBit)
+      : width_(width), height_(height), fourBit_(fourBit),
+        indices_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
 
-vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
-  image.clear();
-  if (data == nullptr) return VY_IMAGE_OK;
-  if (!hasSignature(data, size)) return VY_IMAGE_BAD_DATA;
-  BitmapHeader header;
-  if (!readHeader(data, size, header)) return VY_IMAGE_BAD_DATA;
-  Palette palette;
+  // False when the data ends before its end-of-bitmap code.
+  bool decode(const unsigned char *data, std::size_t size) {
+    std::size_t at = 0;
+    while (at + 2 <= size) {
+      const unsigned count = data[at];
+      const unsigned value = data[at + 1];
+      at += 2;
+      if (count > 0) {
+        for (unsigned i = 0; i < count; ++i) put(fourBit_ ? nibble(value, i) : value);
+        continue;
+      }
+      switch (value) {
+        case 0:  // end of line
+          x_ = 0;
+          ++row_;
+          break;
+        case 1:  // end of bitmap
+          return true;
+        case 2:  // delta: move right and up
+          if (at + 2 > size) return false;
+          x_ += data[at];
+          row_ += data[at + 1];
+          at += 2;
+          break;
+        default: {  // literal pixels, padded to a 2-byte boundary
+          const std::size_t bytes = fourBit_ ? (value + 1) / 2 : value;
+          if (bytes > size - at) return false;
+          for (unsigned i = 0; i < value; ++i)
+            put(fourBit_ ? nibble(data[at + i / 2], i) : data[at + i]);
+          at += bytes + (bytes & 1);
+          break;
+        }
+      }
+      if (row_ >= height_) return true;  // nothing more can be placed
+    }
+    return false;
+  }
+
+  // Row y of the image (0 = top).
+  const unsigned char *row(int y) const {
+    return indices_.data() + static_cast<std::size_t>(height_ - 1 - y) * static_cast<std::size_t>(width_);
+  }
+
+ private:
+  static unsigned nibble(unsigned byte, unsigned i) { return i % 2 == 0 ? byte >> 4 : byte & 0x0F; }
+
+  void put(unsigned index) {
+    if (x_ < width_ && row_ < height_)
+      indices_[static_cast<std::size_t>(row_) * static_cast<std::size_t>(width_) + x_] =
+          static_cast<unsigned char>(index);
+    ++x_;
+  }
+
+  int width_;
+  int height_;
+  bool fourBit_;
+  std::vector<unsigned char> indices_;
+  long long x_ = 0;
+  long long row_ = 0;
+};
+
+vy_ImageStatus decodeRunLength(vy_Image &image, const unsigned char *pixels, std::size_t size,
+                               const BitmapHeader &header, const Palette &palette) {
+  if (!vy_ImageBufferWithinReach(header.width, header.height, size, rleBufferBytesPerByte))
+    return VY_IMAGE_BAD_DATA;
+  RunLengthDecoder decoder(header.width, header.height, header.compression == compressionRle4);
+  if (!decoder.decode(pixels, size)) return VY_IMAGE_BAD_DATA;
+  if (!image.newImageForDecoding(header.width, header.height)) return VY_IMAGE_NO_MEMORY;
+  for (int y = 0; y < header.height; ++y)
+    if (!decodeIndexedRow(decoder.row(y), image.getRowPointer(y), header.width, 8, palette))
+      return VY_IMAGE_BAD_DATA;
+  return VY_IMAGE_OK;
+}
+
+// The bytes from the pixel offset on: in memory, or still in an open file,
+// from which rows are read one at a time into a small buffer.
+class PixelSource {
+ public:
+  PixelSource(const unsigned char *data, std::uint64_t size) : data_(data), size_(size) {}
+  PixelSource(std::FILE *file, std::uint64_t size) : file_(file), size_(size) {}
+  std::uint64_t size() const { return size_; }
+
+  // The next count bytes, or null when they cannot be had. From a file,
+  // rows are read a few hundred kilobytes at a time.
+  const unsigned char *next(std::size_t count) {
+    if (file_ == nullptr) {
+      const unsigned char *at = data_;
+      data_ += count;
+      return at;
+    }
+    if (end_ - start_ < count && !refill(count)) return nullptr;
+    const unsigned char *at = row_.data() + start_;
+    start_ += count;
+    return at;
+  }
+
+  // Everything that is left, for run-length data.
+  const unsigned char *all(std::size_t &count) {
+    count = static_cast<std::size_t>(size_);
+    if (file_ == nullptr) return data_;
+    row_.resize(count);
+    count = std::fread(row_.data(), 1, count, file_);
+    return row_.data();
+  }
+
+ private:
+  static constexpr std::size_t chunk = 256 * 1024;
+
+  bool refill(std::size_t count) {
+    const std::size_t kept = end_ - start_;
+    const std::size_t wanted = std::max(count, chunk);
+    if (row_.size() < wanted) row_.resize(wanted);
+    std::memmove(row_.data(), row_.data() + start_, kept);
+    start_ = 0;
+    end_ = kept + std::fread(row_.data() + kept, 1, wanted - kept, file_);
+    return end_ >= count;
+  }
+
+  const unsigned char *data_ = nullptr;
+  std::FILE *file_ = nullptr;
+  std::uint64_t size_;
+  std::vector<unsigned char> row_;
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Decodes the pixels of a bitmap whose headers and palette (the bytes before
+// the pixel offset) have been read.
+vy_ImageStatus decodePixels(vy_Image &image, const BitmapHeader &header, const Palette &palette,
+                            PixelSource &pixels) {
   const bool indexed = header.bitsPerPixel <= 8;
-  if (header.pixelOffset > size) return VY_IMAGE_BAD_DATA;
-  if (indexed && !readPalette(data, header, palette)) return VY_IMAGE_BAD_DATA;
+  if (isRunLength(header)) {
+    std::size_t size = 0;
+    const unsigned char *data = pixels.all(size);
+    return decodeRunLength(image, data, size, header, palette);
+  }
   // Every row must be there before the image is sized: a short file must
   // not make us allocate for the size its header claims.
   const std::uint64_t stride = rowBytes(header.bitsPerPixel, header.width);
-  if (stride * static_cast<std::uint64_t>(header.height) > size - header.pixelOffset)
-    return VY_IMAGE_BAD_DATA;
+  if (stride * static_cast<std::uint64_t>(header.height) > pixels.size()) return VY_IMAGE_BAD_DATA;
 
-  image.newImage(header.width, header.height, false);
-  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
-  const unsigned char *row = data + header.pixelOffset;
+  if (!image.newImageForDecoding(header.width, header.height)) return VY_IMAGE_NO_MEMORY;
   // The first row in the file is the bottom row of the image.
-  for (int y = header.height - 1; y >= 0; --y, row += stride) {
+  for (int y = header.height - 1; y >= 0; --y) {
+    const unsigned char *row = pixels.next(static_cast<std::size_t>(stride));
+    if (row == nullptr) return VY_IMAGE_BAD_DATA;
     unsigned char *out = image.getRowPointer(y);
     if (indexed) {
-      if (!decodeIndexedRow(row, out, header.width, header.bitsPerPixel, palette)) {
-        image.clear();
+      if (!decodeIndexedRow(row, out, header.width, header.bitsPerPixel, palette))
         return VY_IMAGE_BAD_DATA;
-      }
     } else if (header.bitsPerPixel == 24) {
       decodeRow24(row, out, header.width);
     } else {
@@ -209,17 +351,79 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   return VY_IMAGE_OK;
 }
 
-vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
-  image.clear();
-  if (name.empty()) return VY_IMAGE_OK;
+// Reads the headers and the palette from the bytes before the pixel offset
+// (prefix, of which size are there); fileSize is the whole bitmap's size.
+vy_ImageStatus readHeaders(const unsigned char *prefix, std::size_t size, std::uint64_t fileSize,
+                           BitmapHeader &header, Palette &palette) {
+  if (!hasSignature(prefix, size)) return VY_IMAGE_BAD_DATA;
+  if (!readHeader(prefix, size, header)) return VY_IMAGE_BAD_DATA;
+  if (header.pixelOffset > fileSize || header.pixelOffset > size) return VY_IMAGE_BAD_DATA;
+  if (header.bitsPerPixel <= 8 && !readPalette(prefix, header, palette)) return VY_IMAGE_BAD_DATA;
+  return VY_IMAGE_OK;
+}
+
+vy_ImageStatus decode(vy_Image &image, const unsigned char *data, std::size_t size) {
+  if (data == nullptr) {
+    image.clear();
+    return VY_IMAGE_OK;
+  }
+  BitmapHeader header;
+  Palette palette;
+  const vy_ImageStatus status = readHeaders(data, size, size, header, palette);
+  if (status != VY_IMAGE_OK) return status;
+  PixelSource pixels(data + header.pixelOffset, size - header.pixelOffset);
+  return decodePixels(image, header, palette, pixels);
+}
+
+// The file is read in two steps: everything before the pixel offset, then
+// the rows one by one straight into the image, so that no copy of the
+// whole file is made.
+vy_ImageStatus readFileContents(vy_Image &image, const std::string &name) {
   vy_ImageInputFile file;
   if (!file.open(name)) return VY_IMAGE_CANNOT_OPEN;
   // The signature first: anything else is refused before it is read.
-  std::vector<unsigned char> bytes(signatureSize);
-  if (!file.read(bytes.data(), signatureSize) || !hasSignature(bytes.data(), signatureSize))
+  std::vector<unsigned char> prefix(signatureSize);
+  if (!file.read(prefix.data(), signatureSize) || !hasSignature(prefix.data(), signatureSize))
     return VY_IMAGE_BAD_DATA;
-  if (!file.readRest(bytes, signatureSize)) return VY_IMAGE_BAD_DATA;
-  return read(image, bytes.data(), bytes.size());
+  prefix.resize(std::min<std::uint64_t>(file.size(), headersSize + 16));
+  if (!file.read(prefix.data() + signatureSize, prefix.size() - signatureSize)) return VY_IMAGE_BAD_DATA;
+  BitmapHeader header;
+  if (!readHeader(prefix.data(), prefix.size(), header) || header.pixelOffset > file.size())
+    return VY_IMAGE_BAD_DATA;
+  if (header.pixelOffset > prefix.size()) {
+    const std::size_t had = prefix.size();
+    prefix.resize(header.pixelOffset);
+    if (!file.read(prefix.data() + had, prefix.size() - had)) return VY_IMAGE_BAD_DATA;
+  } else if (std::fseek(file.stream(), header.pixelOffset, SEEK_SET) != 0) {
+    return VY_IMAGE_BAD_DATA;
+  }
+  Palette palette;
+  const vy_ImageStatus status = readHeaders(prefix.data(), prefix.size(), file.size(), header, palette);
+  if (status != VY_IMAGE_OK) return status;
+  PixelSource pixels(file.stream(), file.size() - header.pixelOffset);
+  return decodePixels(image, header, palette, pixels);
+}
+
+}  // namespace
+
+namespace vy_BitmapFile {
+
+// Every failed read leaves the image empty. The image is not cleared
+// before a read that succeeds, so that its pixel block can be reused.
+vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size) {
+  const vy_ImageStatus status = decode(image, data, size);
+  if (status != VY_IMAGE_OK) image.clear();
+  return status;
+}
+
+vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
+  if (name.empty()) {
+    image.clear();
+    return VY_IMAGE_OK;
+  }
+  const vy_ImageStatus status = readFileContents(image, name);
+  if (status != VY_IMAGE_OK) image.clear();
+  return status;
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {

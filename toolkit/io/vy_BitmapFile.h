@@ -1,6 +1,7 @@
 // Windows bitmap reading and writing for vy_Image: uncompressed 1, 4, 8, 24
-// and 32 bits per pixel. The fourth byte of a 32-bit pixel holds
-// transparency (255 - alpha), as the toolkit has always written it.
+// and 32 bits per pixel, and run-length coded 4 and 8 bits per pixel. The
+// fourth byte of a 32-bit pixel holds transparency (255 - alpha), as the
+// toolkit has always written it.
 #pragma once
 
 #include <toolkit/io/vy_ImageCodec.h>

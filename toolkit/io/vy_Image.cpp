@@ -5,6 +5,7 @@
 #include <toolkit/io/vy_PngFile.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -46,46 +47,106 @@ int vy_Image::bufferSide(int side) {
   return value;
 }
 
+void vy_Image::BlockDeleter::operator()(unsigned char *memory) const { std::free(memory); }
+
+std::size_t vy_Image::bufferBytes() const {
+  return static_cast<std::size_t>(bufferSize.width) * static_cast<std::size_t>(bufferSize.height) *
+         bytesPerPixel;
+}
+
 void vy_Image::newImage(int w, int h, bool initialize) {
-  clear();
+  // A fresh block is zero already; a reused one is zeroed whatever
+  // initialize says, so that every new image starts transparent black.
+  static_cast<void>(initialize);
+  sizeBuffer(w, h, true);
+}
+
+bool vy_Image::newImageForDecoding(int w, int h) { return sizeBuffer(w, h, false); }
+
+bool vy_Image::sizeBuffer(int w, int h, bool zeroImage) {
+  resetImage();
   const int bufferWidth = bufferSide(w);
   const int bufferHeight = bufferSide(h);
-  if (bufferWidth == 0 || bufferHeight == 0) return;
+  if (bufferWidth == 0 || bufferHeight == 0) {
+    block.reset();
+    blockBytes = 0;
+    return false;
+  }
   const std::size_t bytes =
       static_cast<std::size_t>(bufferWidth) * static_cast<std::size_t>(bufferHeight) * bytesPerPixel;
-  try {
-    buffer.resize(bytes);
-  } catch (const std::bad_alloc &) {
-    buffer = std::vector<unsigned char>();
-    return;
+  // A block is kept for a new picture that fits it, unless the picture is
+  // so much smaller that the block would mostly lie idle.
+  const bool reuse = block && blockBytes >= bytes && blockBytes / 4 <= bytes;
+  if (!reuse) {
+    block.reset();
+    blockBytes = 0;
+    // calloc: the system's fresh pages read as zero and are only backed
+    // by memory once written.
+    block.reset(static_cast<unsigned char *>(std::calloc(bytes, 1)));
+    if (!block) return false;
+    blockBytes = bytes;
   }
-  if (initialize) std::fill(buffer.begin(), buffer.end(), 0);
   width = w;
   height = h;
   imageSize = {w, h};
   bufferSize = {bufferWidth, bufferHeight};
-  data = buffer.data();
+  data = block.get();
+  if (reuse) {
+    if (zeroImage) {
+      std::memset(data, 0, bytes);
+    } else {
+      zeroOutsideImage();
+    }
+  }
   markWhole();
+  return true;
 }
 
-void vy_Image::clear() {
+// The buffer columns right of the image in its rows, and the rows above it.
+void vy_Image::zeroOutsideImage() {
+  const std::size_t rowBytes = static_cast<std::size_t>(bufferSize.width) * bytesPerPixel;
+  const std::size_t imageRowBytes = static_cast<std::size_t>(width) * bytesPerPixel;
+  if (imageRowBytes < rowBytes)
+    for (int row = 0; row < height; ++row)
+      std::memset(data + row * rowBytes + imageRowBytes, 0, rowBytes - imageRowBytes);
+  std::memset(data + height * rowBytes, 0, (bufferSize.height - height) * rowBytes);
+}
+
+void vy_Image::zeroPixels() {
+  if (data == nullptr) return;
+  const int w = width;
+  const int h = height;
+  // A fresh block instead of a memset: it costs no page of memory that the
+  // image never wrote.
+  clear();
+  newImage(w, h, false);
+}
+
+void vy_Image::resetImage() {
   if (textureReleaseHook != nullptr) textureReleaseHook(*this);
   width = 0;
   height = 0;
   imageSize = {0, 0};
   bufferSize = {0, 0};
-  // Give the memory back: an emptied image should not keep a large block.
-  std::vector<unsigned char>().swap(buffer);
   data = nullptr;
   markWhole();
 }
 
+void vy_Image::clear() {
+  resetImage();
+  // Give the memory back: an emptied image should not keep a large block.
+  block.reset();
+  blockBytes = 0;
+}
+
 void vy_Image::copyImage(const vy_Image *src) {
   if (src == nullptr || src == this) return;
-  clear();
-  if (src->bufferSize.width <= 0 || src->bufferSize.height <= 0) return;
-  newImage(src->width, src->height, false);
-  if (buffer.size() == src->buffer.size()) buffer = src->buffer;
+  if (src->bufferSize.width <= 0 || src->bufferSize.height <= 0) {
+    clear();
+    return;
+  }
+  if (!newImageForDecoding(src->width, src->height)) return;
+  std::memcpy(data, src->data, bufferBytes());
 }
 
 bool vy_Image::subImage(const vy_Image *src, int x, int y, int w, int h) {
@@ -181,7 +242,8 @@ void vy_Image::fillColor(int r, int g, int b, int a) {
   if (!isByte(r) || !isByte(g) || !isByte(b) || !isByte(a)) return;
   const unsigned char rgba[4] = {static_cast<unsigned char>(r), static_cast<unsigned char>(g),
                                  static_cast<unsigned char>(b), static_cast<unsigned char>(a)};
-  for (std::size_t i = 0; i < buffer.size(); i += bytesPerPixel) std::memcpy(&buffer[i], rgba, 4);
+  const std::size_t bytes = bufferBytes();
+  for (std::size_t i = 0; i < bytes; i += bytesPerPixel) std::memcpy(data + i, rgba, 4);
   markWhole();
 }
 

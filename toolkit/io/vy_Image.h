@@ -7,6 +7,7 @@
 #include <toolkit/shape/vy_Color.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,10 @@ struct vy_Rect {
 
 class vy_Image : public vy_BaseObject {
  public:
-  // Called by clear() with the image while its buffer size is still set, so
-  // that whoever created a texture object for it can delete the texture and
-  // account for the freed bytes. The texture drawer installs it; it is called
-  // for every clear, also of images that never had a texture.
+  // Called by clear() while the buffer size is still set, so that the texture
+  // drawer (which installs it) can release the image's texture and count the
+  // freed bytes; called for every clear. The drawer deletes a texture only
+  // under its own context: an image may go whatever context is current.
   using TextureReleaseHook = void (*)(vy_Image &image);
   static void setTextureReleaseHook(TextureReleaseHook hook);
   static TextureReleaseHook getTextureReleaseHook();
@@ -43,8 +44,19 @@ class vy_Image : public vy_BaseObject {
   vy_Image &operator=(const vy_Image &other);
   virtual ~vy_Image();
 
-  // Size and storage.
+  // Size and storage. A new block comes from the system already zero, so
+  // sizing an image touches no memory; a block that fits the new size is
+  // reused (and then zeroed).
   void newImage(int w, int h, bool initialize);
+  // For readers that write every pixel of the image: sizes the image as
+  // newImage does, reusing the block when it fits, but leaves the image's
+  // own pixels unwritten when the block is reused (the buffer outside the
+  // image is zero either way). False when the size is refused or memory
+  // is short. A reader that fails after this calls zeroPixels.
+  bool newImageForDecoding(int w, int h);
+  // Every byte of the buffer 0 again, without touching memory that was
+  // never written.
+  void zeroPixels();
   void clear();
   void copyImage(const vy_Image *src);
   bool subImage(const vy_Image *src, int x, int y, int w, int h);
@@ -108,10 +120,24 @@ class vy_Image : public vy_BaseObject {
   bool setChannel(int x, int y, int index, int value);
   void markWhole() { setUpdate(true); }
 
+  struct BlockDeleter {
+    void operator()(unsigned char *block) const;
+  };
+  // Sizes and marks as newImage does; zeroImage false leaves the image's
+  // pixels of a reused block as they were.
+  bool sizeBuffer(int w, int h, bool zeroImage);
+  // Everything clear() does except giving the block back.
+  void resetImage();
+  std::size_t bufferBytes() const;
+  void zeroOutsideImage();
+
   int width = 0;
   int height = 0;
   vy_Dimension bufferSize;
-  std::vector<unsigned char> buffer;
+  // The pixel block, from calloc; blockBytes may exceed the buffer's size
+  // when a larger block was reused.
+  std::unique_ptr<unsigned char[], BlockDeleter> block;
+  std::size_t blockBytes = 0;
   unsigned char *data = nullptr;
   unsigned int texID = 0;
   bool updateMark = false;

@@ -2,6 +2,7 @@
 
 #include <toolkit/io/vy_Image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -76,4 +77,17 @@ vy_ImageStatus vy_WriteFile(const std::string &name,
 
 bool vy_ImageSidesAcceptable(long long width, long long height) {
   return width >= 1 && height >= 1 && width <= vy_Image::maxSide && height <= vy_Image::maxSide;
+}
+
+bool vy_ImageBufferWithinReach(std::uint64_t width, std::uint64_t height, std::uint64_t streamSize,
+                               std::uint64_t bufferBytesPerStreamByte) {
+  constexpr std::uint64_t allowance = std::uint64_t{64} << 20;
+  if (!vy_ImageSidesAcceptable(static_cast<long long>(std::min<std::uint64_t>(width, 1u << 31)),
+                               static_cast<long long>(std::min<std::uint64_t>(height, 1u << 31))))
+    return false;
+  const std::uint64_t bufferBytes = static_cast<std::uint64_t>(vy_Image::bufferSide(static_cast<int>(width))) *
+                                    static_cast<std::uint64_t>(vy_Image::bufferSide(static_cast<int>(height))) *
+                                    vy_Image::bytesPerPixel;
+  if (bufferBytes <= allowance) return true;
+  return bufferBytes / bufferBytesPerStreamByte <= streamSize;
 }

@@ -58,6 +58,15 @@ vy_ImageStatus vy_WriteFile(const std::string &name,
 // both sides from 1 to 65536.
 bool vy_ImageSidesAcceptable(long long width, long long height);
 
+// True when a stream of streamSize bytes, each of which can become at most
+// bufferBytesPerStreamByte bytes of the image's buffer, could fill the
+// buffer of a width x height image; readers check it before they size the
+// image, so that a damaged header cannot make them take memory the data
+// could never fill. Images whose buffer is at most 64 MiB (4096 x 4096
+// pixels) are always within reach.
+bool vy_ImageBufferWithinReach(std::uint64_t width, std::uint64_t height, std::uint64_t streamSize,
+                               std::uint64_t bufferBytesPerStreamByte);
+
 inline std::uint32_t vy_GetLE32(const unsigned char *p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 // jpeglib.h first: jerror.h depends on its configuration.
 #include <jpeglib.h>
@@ -21,10 +20,11 @@ char clientText[] = "vy_Image JPEG Proc";
 // Every JPEG stream starts with the start-of-image marker.
 constexpr unsigned char startOfImage[] = {0xFF, 0xD8};
 
-// A pixel count beyond this many pixels per byte of stream cannot come from
-// an undamaged Huffman-coded file (every 8 x 8 block of every scan costs at
-// least one bit); it is refused before any pixel memory is taken.
-constexpr std::uint64_t maxPixelsPerStreamByte = 8192;
+// A picture beyond this many pixels per byte of stream cannot come from an
+// undamaged Huffman-coded file (every 8 x 8 block of the first scan costs
+// at least one bit, 512 pixels a byte; the rest is headroom); it is refused
+// before any pixel memory is taken. Each pixel is 4 bytes of the buffer.
+constexpr std::uint64_t maxPixelsPerStreamByte = 1024;
 
 // Progressive files can repeat scans without end, each one walking the whole
 // image; real encoders use a dozen or so.
@@ -84,6 +84,7 @@ struct Decompressor {
   ErrorManager errors{};
   jpeg_progress_mgr progress{};
   bool created = false;
+  bool sized = false;  // the image took this picture's size
   ~Decompressor() {
     if (created) jpeg_destroy_decompress(&info);
   }
@@ -102,10 +103,6 @@ bool colourSpaceAccepted(J_COLOR_SPACE space) {
   return space == JCS_YCbCr || space == JCS_RGB || space == JCS_GRAYSCALE;
 }
 
-bool plausibleSize(JDIMENSION width, JDIMENSION height, std::uint64_t streamSize) {
-  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
-  return pixels / maxPixelsPerStreamByte <= streamSize;
-}
 
 // Where the compressed data comes from: a memory block or an open file
 // (read from its start), with the size of either.
@@ -138,7 +135,9 @@ vy_ImageStatus decode(Decompressor &d, vy_Image &image, const JpegSource &source
   jpeg_read_header(&d.info, TRUE);
   if (!colourSpaceAccepted(d.info.jpeg_color_space)) return VY_IMAGE_BAD_DATA;
   if (!vy_ImageSidesAcceptable(d.info.image_width, d.info.image_height)) return VY_IMAGE_BAD_DATA;
-  if (!plausibleSize(d.info.image_width, d.info.image_height, source.size)) return VY_IMAGE_BAD_DATA;
+  if (!vy_ImageBufferWithinReach(d.info.image_width, d.info.image_height, source.size,
+                                 4 * maxPixelsPerStreamByte))
+    return VY_IMAGE_BAD_DATA;
   // libjpeg-turbo writes RGBA with alpha 255 itself: rows decode straight
   // into the image.
   d.info.out_color_space = JCS_EXT_RGBA;
@@ -146,8 +145,10 @@ vy_ImageStatus decode(Decompressor &d, vy_Image &image, const JpegSource &source
   if (d.info.output_components != 4 ||
       !vy_ImageSidesAcceptable(d.info.output_width, d.info.output_height))
     return VY_IMAGE_BAD_DATA;
-  image.newImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height), false);
-  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
+  if (!image.newImageForDecoding(static_cast<int>(d.info.output_width),
+                                 static_cast<int>(d.info.output_height)))
+    return VY_IMAGE_NO_MEMORY;
+  d.sized = true;
   while (d.info.output_scanline < d.info.output_height) {
     JSAMPROW row = image.getRowPointer(static_cast<int>(d.info.output_scanline));
     jpeg_read_scanlines(&d.info, &row, 1);
@@ -156,8 +157,14 @@ vy_ImageStatus decode(Decompressor &d, vy_Image &image, const JpegSource &source
   return VY_IMAGE_OK;
 }
 
-vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality,
-                      unsigned char *row) {
+// A read that fails after sizing the image leaves it zeroed.
+vy_ImageStatus decodeOrZero(Decompressor &d, vy_Image &image, const JpegSource &source) {
+  const vy_ImageStatus status = decode(d, image, source);
+  if (status != VY_IMAGE_OK && d.sized) image.zeroPixels();
+  return status;
+}
+
+vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int quality) {
   if (setjmp(c.errors.jump)) return VY_IMAGE_BAD_DATA;
   jpeg_create_compress(&c.info);
   c.created = true;
@@ -165,17 +172,16 @@ vy_ImageStatus encode(Compressor &c, const vy_Image &image, std::FILE *file, int
   jpeg_stdio_dest(&c.info, file);
   c.info.image_width = static_cast<JDIMENSION>(image.getWidth());
   c.info.image_height = static_cast<JDIMENSION>(image.getHeight());
-  c.info.input_components = 3;
-  c.info.in_color_space = JCS_RGB;
+  // libjpeg-turbo takes the image's RGBA rows as they are and skips the
+  // fourth byte: no row is copied.
+  c.info.input_components = 4;
+  c.info.in_color_space = JCS_EXT_RGBX;
   jpeg_set_defaults(&c.info);
   jpeg_set_quality(&c.info, quality, TRUE);
   jpeg_start_compress(&c.info, TRUE);
-  const int width = image.getWidth();
   while (c.info.next_scanline < c.info.image_height) {
-    const unsigned char *in = image.getRowPointer(static_cast<int>(c.info.next_scanline));
-    for (int x = 0; x < width; ++x) std::memcpy(row + 3 * static_cast<std::size_t>(x), in + 4 * x, 3);
-    JSAMPROW rows[1] = {row};
-    jpeg_write_scanlines(&c.info, rows, 1);
+    JSAMPROW row = const_cast<JSAMPROW>(image.getRowPointer(static_cast<int>(c.info.next_scanline)));
+    jpeg_write_scanlines(&c.info, &row, 1);
   }
   jpeg_finish_compress(&c.info);
   return VY_IMAGE_OK;
@@ -190,7 +196,7 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   Decompressor decompressor;
   installErrorManager(decompressor.errors);
   decompressor.info.err = &decompressor.errors.base;
-  return decode(decompressor, image, JpegSource{data, size, nullptr, size});
+  return decodeOrZero(decompressor, image, JpegSource{data, size, nullptr, size});
 }
 
 vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
@@ -205,17 +211,16 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
   Decompressor decompressor;
   installErrorManager(decompressor.errors);
   decompressor.info.err = &decompressor.errors.base;
-  return decode(decompressor, image, JpegSource{nullptr, 0, file.stream(), file.size()});
+  return decodeOrZero(decompressor, image, JpegSource{nullptr, 0, file.stream(), file.size()});
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, int quality) {
   if (image.getBufPointer() == nullptr) return VY_IMAGE_BAD_DATA;
   return vy_WriteFile(name, [&](std::FILE *file) {
-    std::vector<unsigned char> row(static_cast<std::size_t>(image.getWidth()) * 3);
     Compressor compressor;
     installErrorManager(compressor.errors);
     compressor.info.err = &compressor.errors.base;
-    return encode(compressor, image, file, std::clamp(quality, 0, 100), row.data());
+    return encode(compressor, image, file, std::clamp(quality, 0, 100));
   });
 }
 

@@ -1,14 +1,12 @@
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_MQOParser.h>
 #include <toolkit/io/vy_MeshTexture.h>
+#include <toolkit/math/vy_Vector.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -89,8 +87,8 @@ const char *vy_MQOParser::failureName(Failure failure) {
 }
 
 std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
-  if (face >= faceHasCoords_.size() || !faceHasCoords_[face]) return {};
-  const auto first = faceCoords_.begin() + static_cast<std::ptrdiff_t>(face * kTriangleCorners);
+  if (face >= coordStart_.size() || coordStart_[face] < 0) return {};
+  const auto first = coords_.begin() + coordStart_[face];
   return std::vector<vy_TexCoord>(first, first + kTriangleCorners);
 }
 
@@ -145,26 +143,31 @@ bool vy_MQOParser::readHeader(LineReader *lines) {
 void vy_MQOParser::resetRead(const std::string &object, int material) {
   // A parser may be asked twice; each read starts from nothing.
   chunkTree_->clear(kRootName);
-  vertices_.clear();
-  usedVertices_.clear();
-  faces_.clear();
-  faceCoords_.clear();
-  faceHasCoords_.clear();
+  positions_ = {};
+  triangles_ = {};
+  faceMaterials_ = {};
+  coords_ = {};
+  coordStart_ = {};
   materials_.clear();
-  faceMaterials_.clear();
   objectName_ = object;
   materialFilter_ = material;
   declaredVertices_ = -1;
+  vertexLines_ = 0;
+  highestVertex_ = -1;
+  faceBound_ = 0;
+  quadReserved_ = false;
   openChunks_.assign(1, OpenChunk{Chunk::Root, chunkTree_->getRoot()});
   objectDepth_ = 0;
 }
 
 // Every line of the text; a last line without a break is not read.
 bool vy_MQOParser::parseText(LineReader *lines) {
+  lines_ = lines;
   std::string_view line;
-  while (lines->next(&line)) {
-    if (!parseLine(line)) return false;
-  }
+  bool ok = true;
+  while (ok && lines->next(&line)) ok = parseLine(line);
+  lines_ = nullptr;
+  if (!ok) return false;
   if (lines->status() != LineReader::Status::End) return failReading(*lines, Failure::ReadError);
   // Vertex or face data cut off inside its chunk is incomplete.
   for (const OpenChunk &chunk : openChunks_) {
@@ -214,8 +217,10 @@ bool vy_MQOParser::openChunk(std::string_view line) {
     if (name == "vertex") {
       kind = Chunk::Vertex;
       declaredVertices_ = count;
+      reserveVertices(count);
     } else {
       kind = Chunk::Face;
+      reserveTriangles(count);
     }
   }
 
@@ -232,9 +237,25 @@ bool vy_MQOParser::closeChunk() {
   const Chunk kind = openChunks_.back().kind;
   openChunks_.pop_back();
   if (kind == Chunk::Object) --objectDepth_;
-  if (kind == Chunk::Vertex && static_cast<long long>(vertices_.size()) != declaredVertices_)
+  if (kind == Chunk::Vertex && vertexLines_ != declaredVertices_)
     return fail(Failure::TooFewVertices);
   return true;
+}
+
+// A declared count is only a claim: the arrays are reserved for no more
+// lines than the rest of the text can hold (a vertex line takes at least
+// two bytes, a face line at least ten), so that a well-formed file grows no
+// array twice and a lying one costs nothing.
+void vy_MQOParser::reserveVertices(long long declared) {
+  const std::size_t bound = lines_ ? lines_->remainingBytes() / 2 : 0;
+  const std::size_t count = std::min(static_cast<std::size_t>(declared), bound);
+  positions_.reserve(positions_.size() + 3 * count);
+}
+
+void vy_MQOParser::reserveTriangles(long long faces) {
+  faceBound_ = std::min(static_cast<std::size_t>(faces), lines_ ? lines_->remainingBytes() / 10 : 0);
+  triangles_.reserve(triangles_.size() + 3 * faceBound_);
+  faceMaterials_.reserve(faceMaterials_.size() + faceBound_);
 }
 
 // "x y z"; missing coordinates read as 0.
@@ -245,9 +266,9 @@ bool vy_MQOParser::parseVertexLine(std::string_view line) {
     const std::string_view token = cursor.next();
     if (!token.empty() && !parseNumber(token, &value)) return fail(Failure::BadVertexLine);
   }
-  if (static_cast<long long>(vertices_.size()) >= declaredVertices_)
-    return fail(Failure::TooManyVertices);
-  vertices_.emplace_back(xyz[0], xyz[1], xyz[2]);
+  if (vertexLines_ >= declaredVertices_) return fail(Failure::TooManyVertices);
+  ++vertexLines_;
+  positions_.insert(positions_.end(), xyz, xyz + 3);
   return true;
 }
 
@@ -267,10 +288,8 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
     if (token == "V") {
       if (!cursor.take("(")) return fail(Failure::BadVertexGroup);
       for (int i = 0; i < corners; ++i) {
-        int number = 0;
-        if (!parseInteger(cursor.next(), &number) || number < 0 || number == INT_MAX)
+        if (!parseInteger(cursor.next(), &vertex[i]) || vertex[i] < 0)
           return fail(Failure::BadVertexGroup);
-        vertex[i] = number + 1;
       }
       if (!cursor.take(")")) return fail(Failure::BadVertexGroup);
       std::swap(vertex[0], vertex[2]);
@@ -296,17 +315,35 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
   if (!hasVertices) return fail(Failure::FaceWithoutVertices);
   if (materialFilter_ >= 0 && material != materialFilter_) return true;
 
-  auto addTriangle = [&](int a, int b, int c) {
-    faces_.push_back({vertex[a], vertex[b], vertex[c]});
-    faceMaterials_.push_back(material);
-    faceHasCoords_.push_back(hasCoords ? 1 : 0);
-    faceCoords_.push_back(hasCoords ? coord[a] : vy_TexCoord());
-    faceCoords_.push_back(hasCoords ? coord[b] : vy_TexCoord());
-    faceCoords_.push_back(hasCoords ? coord[c] : vy_TexCoord());
-  };
-  addTriangle(0, 1, 2);
-  if (corners == 4) addTriangle(0, 2, 3);
+  for (int i = 0; i < corners; ++i) highestVertex_ = std::max(highestVertex_, vertex[i]);
+  if (corners == 4 && !quadReserved_) {
+    // Quadrilaterals make two triangles each.
+    quadReserved_ = true;
+    triangles_.reserve(triangles_.size() + 6 * faceBound_);
+    faceMaterials_.reserve(faceMaterials_.size() + 2 * faceBound_);
+  }
+  addTriangle(vertex, hasCoords ? coord : nullptr, material);
+  if (corners == 4) {
+    const int second[3] = {vertex[0], vertex[2], vertex[3]};
+    const vy_TexCoord secondCoord[3] = {coord[0], coord[2], coord[3]};
+    addTriangle(second, hasCoords ? secondCoord : nullptr, material);
+  }
   return true;
+}
+
+void vy_MQOParser::addTriangle(const int *vertex, const vy_TexCoord *coord, int material) {
+  if (coord != nullptr && coordStart_.empty()) {
+    // The first face with coordinates: the faces before it have none.
+    coordStart_.reserve(triangleCount() + 2 * faceBound_);
+    coordStart_.assign(triangleCount(), -1);
+    coords_.reserve(3 * faceBound_);
+  }
+  if (!coordStart_.empty() || coord != nullptr) {
+    coordStart_.push_back(coord ? static_cast<int>(coords_.size()) : -1);
+    if (coord) coords_.insert(coords_.end(), coord, coord + kTriangleCorners);
+  }
+  triangles_.insert(triangles_.end(), vertex, vertex + kTriangleCorners);
+  faceMaterials_.push_back(material);
 }
 
 // "name col(r g b a) dif(d) amb(a) emi(e) spc(s) power(p) ..."
@@ -356,91 +393,91 @@ bool vy_MQOParser::finishRead(bool flag) {
   if (!checkVertexNumbers()) return fail(Failure::VertexOutOfRange);
   dropUnusedVertices();
   std::vector<std::vector<int>> duplicates;
-  if (seamSplit_)
+  if (seamSplit_ && !coordStart_.empty())
     duplicates = splitSeams();
-  else
-    duplicates.resize(usedVertices_.size());
+  else if (ifsTarget_)
+    duplicates.resize(positions_.size() / 3);
 
+  const std::size_t triangles = triangleCount();
   if (meshTarget_) {
     // A mesh triangle needs its three coordinates.
-    for (unsigned char has : faceHasCoords_) {
-      if (!has) return fail(Failure::FaceWithoutCoords);
-    }
-    if (!meshTarget_->setTriNum(static_cast<int>(faces_.size())))
-      return fail(Failure::TargetRefused);
+    if (triangles > 0 && (coordStart_.empty() ||
+                          std::find(coordStart_.begin(), coordStart_.end(), -1) != coordStart_.end()))
+      return fail(Failure::FaceWithoutCoords);
+    if (!meshTarget_->setTriNum(static_cast<int>(triangles))) return fail(Failure::TargetRefused);
+    fillMesh();
   }
   if (getParserData() && !buildShape(flag)) return fail(Failure::TargetRefused);
-  if (meshTarget_) fillMesh();
   if (ifsTarget_) {
     ifsTarget_->setSeamDuplicates(std::move(duplicates));
-    fillTextureCoords();
+    fillTextureCoords(triangles);
   }
   return true;
 }
 
+// Every vertex index must name a vertex both declared and read; without a
+// vertex chunk (declared -1) any face fails.
 bool vy_MQOParser::checkVertexNumbers() const {
-  const long long limit =
-      std::min<long long>(declaredVertices_, static_cast<long long>(vertices_.size()));
-  for (const std::vector<int> &face : faces_) {
-    for (int number : face) {
-      if (number < 1 || number > limit) return false;
-    }
-  }
-  return true;
+  if (triangleCount() == 0) return true;
+  return highestVertex_ < std::min(declaredVertices_, vertexLines_);
 }
 
+// Keeps the vertices that faces use, in their order, and renumbers the
+// faces; in place, since a vertex only ever moves to a lower index.
 void vy_MQOParser::dropUnusedVertices() {
-  std::vector<int> newNumber(vertices_.size(), 0);
-  for (const std::vector<int> &face : faces_) {
-    for (int number : face) newNumber[number - 1] = 1;
+  const std::size_t vertices = positions_.size() / 3;
+  std::vector<int> newIndex(vertices, -1);
+  for (int index : triangles_) newIndex[static_cast<std::size_t>(index)] = 0;
+  if (std::find(newIndex.begin(), newIndex.end(), -1) == newIndex.end())
+    return;  // every vertex is used: nothing moves
+  std::size_t kept = 0;
+  for (std::size_t v = 0; v < vertices; ++v) {
+    if (newIndex[v] < 0) continue;
+    newIndex[v] = static_cast<int>(kept);
+    std::copy_n(&positions_[3 * v], 3, &positions_[3 * kept]);
+    ++kept;
   }
-  usedVertices_.clear();
-  for (std::size_t i = 0; i < vertices_.size(); ++i) {
-    if (newNumber[i]) {
-      usedVertices_.push_back(vertices_[i]);
-      newNumber[i] = static_cast<int>(usedVertices_.size());
-    }
-  }
-  for (std::vector<int> &face : faces_) {
-    for (int &number : face) number = newNumber[number - 1];
-  }
+  positions_.resize(3 * kept);
+  for (int &index : triangles_) index = newIndex[static_cast<std::size_t>(index)];
 }
 
 // Gives every (vertex, coordinate) pair its own vertex: the first coordinate
 // a vertex meets keeps it, every further distinct one gets a copy appended
-// to the used vertices. Returns, per vertex before the split, its copies
+// to the vertices. Returns, per vertex before the split, its copies
 // (counted from 0).
 std::vector<std::vector<int>> vy_MQOParser::splitSeams() {
-  const std::size_t original = usedVertices_.size();
+  const std::size_t original = positions_.size() / 3;
   std::vector<std::vector<int>> duplicates(original);
-  // Coordinate that each original vertex carries, once it has one.
+  // The coordinate each original vertex carries once it has one, and the
+  // coordinate of each copy (copy k is vertex original + k).
   std::vector<vy_TexCoord> firstCoord(original);
   std::vector<unsigned char> hasFirst(original, 0);
-  // Coordinates of the copies, parallel to duplicates.
-  std::vector<std::vector<vy_TexCoord>> copyCoords(original);
+  std::vector<vy_TexCoord> copyCoord;
 
-  for (std::size_t face = 0; face < faces_.size(); ++face) {
-    if (!faceHasCoords_[face]) continue;
+  for (std::size_t face = 0; face < coordStart_.size(); ++face) {
+    if (coordStart_[face] < 0) continue;
     for (int corner = 0; corner < kTriangleCorners; ++corner) {
-      int &number = faces_[face][corner];
-      const std::size_t vertex = static_cast<std::size_t>(number - 1);
-      const vy_TexCoord &coord = faceCoords_[face * kTriangleCorners + corner];
+      int &index = triangles_[face * kTriangleCorners + corner];
+      const std::size_t vertex = static_cast<std::size_t>(index);
+      const vy_TexCoord &coord = coords_[static_cast<std::size_t>(coordStart_[face]) + corner];
       if (!hasFirst[vertex]) {
         hasFirst[vertex] = 1;
         firstCoord[vertex] = coord;
         continue;
       }
       if (firstCoord[vertex] == coord) continue;
-      std::vector<vy_TexCoord> &coords = copyCoords[vertex];
-      std::size_t match = 0;
-      while (match < coords.size() && !(coords[match] == coord)) ++match;
-      if (match == coords.size()) {
-        const vy_Vector position = usedVertices_[vertex];
-        usedVertices_.push_back(position);
-        duplicates[vertex].push_back(static_cast<int>(usedVertices_.size()) - 1);
-        coords.push_back(coord);
+      std::vector<int> &copies = duplicates[vertex];
+      auto match = std::find_if(copies.begin(), copies.end(), [&](int copy) {
+        return copyCoord[static_cast<std::size_t>(copy) - original] == coord;
+      });
+      if (match == copies.end()) {
+        const int copy = static_cast<int>(positions_.size() / 3);
+        for (int axis = 0; axis < 3; ++axis) positions_.push_back(positions_[3 * vertex + axis]);
+        copyCoord.push_back(coord);
+        copies.push_back(copy);
+        match = copies.end() - 1;
       }
-      number = duplicates[vertex][match] + 1;
+      index = *match;
     }
   }
   return duplicates;
@@ -451,28 +488,36 @@ bool vy_MQOParser::buildShape(bool flag) {
   shape->clearMaterial();
   for (const vy_Material &material : materials_) shape->pushPalette(material);
   shape->clearData();
-  if (!shape->makeFromData(&usedVertices_, &faces_, &faceMaterials_, flag)) return false;
+  // The arrays go over to the shape; the parser keeps the coordinates.
+  vy_PackedMesh mesh;
+  mesh.positions = std::exchange(positions_, {});
+  mesh.indices = std::exchange(triangles_, {});
+  mesh.corners = kTriangleCorners;
+  mesh.materials = std::exchange(faceMaterials_, {});
+  if (!shape->makeFromPackedData(std::move(mesh), flag)) return false;
   const bool palette = paletteMode_ && shape->getPaletteSize() > 0;
   shape->setMaterialMode(palette ? VY_MATERIAL_PALETTE : VY_MATERIAL_OWN);
   return true;
 }
 
 void vy_MQOParser::fillMesh() {
-  for (std::size_t face = 0; face < faces_.size(); ++face) {
-    vy_Vector positions[kTriangleCorners];
-    for (int corner = 0; corner < kTriangleCorners; ++corner)
-      positions[corner] = usedVertices_[faces_[face][corner] - 1];
+  for (std::size_t face = 0; face < triangleCount(); ++face) {
+    vy_Vector corners[kTriangleCorners];
+    for (int corner = 0; corner < kTriangleCorners; ++corner) {
+      const double *p = &positions_[3 * static_cast<std::size_t>(triangles_[3 * face + corner])];
+      corners[corner] = vy_Vector(p[0], p[1], p[2]);
+    }
     const int triangle = static_cast<int>(face);
-    meshTarget_->setTriPos(triangle, positions);
-    meshTarget_->setTriTextureCoord(triangle, &faceCoords_[face * kTriangleCorners]);
+    meshTarget_->setTriPos(triangle, corners);
+    meshTarget_->setTriTextureCoord(triangle, &coords_[static_cast<std::size_t>(coordStart_[face])]);
   }
 }
 
-void vy_MQOParser::fillTextureCoords() {
-  for (std::size_t face = 0; face < faces_.size(); ++face) {
-    if (!faceHasCoords_[face]) continue;
+void vy_MQOParser::fillTextureCoords(std::size_t triangles) {
+  for (std::size_t face = 0; face < std::min(triangles, coordStart_.size()); ++face) {
+    if (coordStart_[face] < 0) continue;
     for (int corner = 0; corner < kTriangleCorners; ++corner)
       ifsTarget_->setTextureCoord(static_cast<int>(face), corner,
-                                  faceCoords_[face * kTriangleCorners + corner]);
+                                  coords_[static_cast<std::size_t>(coordStart_[face]) + corner]);
   }
 }

@@ -2,7 +2,6 @@
 
 #include <toolkit/io/vy_ParserBase.h>
 #include <toolkit/io/vy_TexCoord.h>
-#include <toolkit/math/vy_Vector.h>
 #include <toolkit/scene/vy_Tree.h>
 #include <toolkit/shape/vy_Material.h>
 
@@ -83,13 +82,9 @@ class vy_MQOParser : public vy_ParserBase {
   bool readMQOFile(const std::string &file, const std::string &object, int material, bool flag);
   bool readMQOData(const char *text, const std::string &object, int material, bool flag);
 
-  // What the last read produced (vertices after dropping unused ones and
-  // seam splitting; one triangle per face, vertex numbers from 1).
-  const std::vector<vy_Vector> &getUsedVertices() const { return usedVertices_; }
-  const std::vector<std::vector<int>> &getFaces() const { return faces_; }
-  // The face's three corner coordinates, or an empty list.
+  // The three corner coordinates of triangle face of the last read, or an
+  // empty list. (The vertices and faces themselves go to the target.)
   std::vector<vy_TexCoord> getFaceCoords(std::size_t face) const;
-  const std::vector<int> &getFaceMaterials() const { return faceMaterials_; }
   const std::vector<vy_Material> &getMaterials() const { return materials_; }
   const vy_Tree *getChunkTree() const { return chunkTree_.get(); }
   // Why the last read answered false; None after a successful one.
@@ -119,25 +114,35 @@ class vy_MQOParser : public vy_ParserBase {
   bool parseMaterialLine(std::string_view line);
   bool insideObject() const;
 
+  void reserveVertices(long long declared);
+  void reserveTriangles(long long faces);
+  void addTriangle(const int *vertex, const vy_TexCoord *coord, int material);
+
   bool finishRead(bool flag);
   bool checkVertexNumbers() const;
   void dropUnusedVertices();
   std::vector<std::vector<int>> splitSeams();
   bool buildShape(bool flag);
   void fillMesh();
-  void fillTextureCoords();
+  void fillTextureCoords(std::size_t triangles);
+  std::size_t triangleCount() const { return faceMaterials_.size(); }
 
   vy_MeshTexture *meshTarget_ = nullptr;
   vy_IFSTexture *ifsTarget_ = nullptr;
   std::unique_ptr<vy_Tree> chunkTree_;
-  std::vector<vy_Vector> vertices_;
-  std::vector<vy_Vector> usedVertices_;
-  std::vector<std::vector<int>> faces_;
-  // Three coordinates per face; faceHasCoords_ tells which faces have them.
-  std::vector<vy_TexCoord> faceCoords_;
-  std::vector<unsigned char> faceHasCoords_;
-  std::vector<vy_Material> materials_;
+  // The object's vertices as x, y, z triples, in file order; after the read
+  // only the used ones, followed by the seam copies.
+  std::vector<double> positions_;
+  // One triangle per three entries, vertex indices counted from 0; and one
+  // material index per triangle. Both go over to a face set target.
+  std::vector<int> triangles_;
   std::vector<int> faceMaterials_;
+  // Corner coordinates of the triangles that have them, three each;
+  // coordStart_ holds per triangle the first of its three, -1 for none.
+  // Both stay empty while no face has coordinates.
+  std::vector<vy_TexCoord> coords_;
+  std::vector<int> coordStart_;
+  std::vector<vy_Material> materials_;
   bool seamSplit_ = true;
   bool paletteMode_ = false;
 
@@ -145,6 +150,11 @@ class vy_MQOParser : public vy_ParserBase {
   std::string objectName_;
   int materialFilter_ = -1;
   long long declaredVertices_ = -1;
+  long long vertexLines_ = 0;  // vertex lines of the object so far
+  int highestVertex_ = -1;     // highest vertex index a face names
+  std::size_t faceBound_ = 0;  // faces the rest of the text can hold at most
+  bool quadReserved_ = false;
+  const LineReader *lines_ = nullptr;  // the text being read
   std::vector<OpenChunk> openChunks_;
   int objectDepth_ = 0;
   Failure failure_ = Failure::None;

@@ -328,8 +328,34 @@ bool vy_ParserBase::LineReader::nextLine(std::string_view *line, IsBreak isBreak
   }
 }
 
+// The hot path of every text reader: both scans are memchr's, and the line
+// feed found is remembered, so that a file of carriage returns alone is not
+// scanned to its end once per line.
 bool vy_ParserBase::LineReader::next(std::string_view *line) {
-  return nextLine(line, [](char c) { return c == '\n' || c == '\r'; }, true);
+  if (line == nullptr || status_ != Status::Reading) return false;
+  for (;;) {
+    while (begin_ < end_ && (*begin_ == '\n' || *begin_ == '\r')) ++begin_;  // empty lines
+    if (begin_ < end_) {
+      const std::size_t left = static_cast<std::size_t>(end_ - begin_);
+      if (lineFeed_ == nullptr || lineFeed_ < begin_) {
+        const void *found = std::memchr(begin_, '\n', left);
+        lineFeed_ = found ? static_cast<const char *>(found) : end_;
+      }
+      const void *carriage =
+          std::memchr(begin_, '\r', static_cast<std::size_t>(lineFeed_ - begin_));
+      const char *stop = carriage ? static_cast<const char *>(carriage) : lineFeed_;
+      if (stop < end_) {
+        *line = std::string_view(begin_, static_cast<std::size_t>(stop - begin_));
+        begin_ = stop + 1;
+        return true;
+      }
+    }
+    lineFeed_ = nullptr;  // the block moves or ends
+    if (!refill()) {
+      if (status_ == Status::Reading) status_ = Status::End;
+      return false;
+    }
+  }
 }
 
 bool vy_ParserBase::LineReader::nextUntilLineFeed(std::string_view *line) {

@@ -186,6 +186,7 @@ class vy_ParserBase::LineReader {
   std::vector<char> block_;
   const char *begin_ = nullptr;  // unread part of the current block or text
   const char *end_ = nullptr;
+  const char *lineFeed_ = nullptr;  // next line feed at or after begin_, or end_
   long long fileLeft_ = 0;  // bytes of the file after the block
   Status status_ = Status::Reading;
 };

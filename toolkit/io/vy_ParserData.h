@@ -11,6 +11,16 @@
 
 class vy_Material;
 
+// What a reader hands over in packed form: vertex positions as x, y, z
+// triples, one flat array of corner indices counted from 0 (every face has
+// the same number of corners) and, optionally, one material index per face.
+struct vy_PackedMesh {
+  std::vector<double> positions;
+  std::vector<int> indices;
+  int corners = 3;
+  std::vector<int> materials;  // empty, or one per face
+};
+
 class vy_ParserData : public vy_Shape {
  public:
   vy_ParserData() = default;
@@ -26,6 +36,10 @@ class vy_ParserData : public vy_Shape {
                             const std::vector<int> *materials, bool flag) = 0;
   // Called by a reader right before makeFromData.
   virtual void clearData() = 0;
+  // makeFromData for a reader that keeps its data packed; the shape may take
+  // the arrays over. This form turns them into the lists of makeFromData; a
+  // shape that stores packed arrays itself moves them in instead.
+  virtual bool makeFromPackedData(vy_PackedMesh &&mesh, bool flag);
 
   virtual bool readSMFFile(const std::string &file) = 0;
   virtual bool readVRMLFile(const std::string &file, bool materialMode, bool merge) = 0;

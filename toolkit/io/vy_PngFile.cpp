@@ -15,18 +15,19 @@ namespace {
 constexpr std::size_t signatureBytes = 4;
 
 // Deflate turns at most 1032 output bytes out of one input byte; a stream
-// claiming more pixel data than its size can carry is damaged, and refusing
-// it early keeps a forged header from making us allocate gigabytes.
+// claiming a bigger picture than its size can carry is damaged, and
+// refusing it early keeps a forged header from making us allocate
+// gigabytes.
 constexpr std::uint64_t maxDeflateRatio = 1032;
-constexpr std::uint64_t deflateSlack = 4096;
 
-// Ancillary chunks carry nothing the image uses. libpng would buffer each
+// Ancillary chunks other than the transparency chunk carry nothing the
+// image uses. libpng would buffer each
 // one whole (a damaged length field asks for gigabytes) and inflate the
 // compressed ones; skipping them reads past their bytes in small pieces.
 // Five bytes per chunk: its name and a terminating zero.
 constexpr char ignoredChunks[] =
     "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0"
-    "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0tRNS\0zTXt";
+    "sBIT\0sCAL\0sPLT\0sRGB\0sTER\0tEXt\0tIME\0zTXt";
 constexpr int ignoredChunkCount = sizeof ignoredChunks / 5;
 
 // Limit for anything libpng still buffers whole.
@@ -90,39 +91,58 @@ class PngWriter {
   png_infop info = nullptr;
 };
 
-enum class PngLayout { unsupported, rgb, rgba, grey8, grey1, palette };
-
-PngLayout layoutOf(int colorType, int bitDepth) {
-  if (bitDepth == 8) {
-    switch (colorType) {
-      case PNG_COLOR_TYPE_RGB: return PngLayout::rgb;
-      case PNG_COLOR_TYPE_RGB_ALPHA: return PngLayout::rgba;
-      case PNG_COLOR_TYPE_GRAY: return PngLayout::grey8;
-      case PNG_COLOR_TYPE_PALETTE: return PngLayout::palette;
-      default: return PngLayout::unsupported;
-    }
-  }
-  if (bitDepth == 1 && colorType == PNG_COLOR_TYPE_GRAY) return PngLayout::grey1;
-  return PngLayout::unsupported;
+bool isPalette(png_structp png, png_infop info) {
+  return png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
 }
 
-// Asks libpng to hand every layout over as RGBA rows (alpha 255 where the
-// file has none), so that rows decode straight into the image. Palette
-// indices are expanded by us, to refuse indices past the palette.
-void requestRgba(png_structp png, PngLayout layout) {
-  if (layout == PngLayout::grey1) png_set_expand_gray_1_2_4_to_8(png);
-  if (layout == PngLayout::grey1 || layout == PngLayout::grey8) png_set_gray_to_rgb(png);
-  if (layout == PngLayout::rgb || layout == PngLayout::grey1 || layout == PngLayout::grey8)
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+// Asks libpng to hand every colour type and depth other than palettes over
+// as 8-bit RGBA rows, so that rows decode straight into the image: grey of
+// fewer than 8 bits expanded, the transparency chunk turned into alpha, 16
+// bits cut to their high byte (as ImageMagick reads them), grey copied to red,
+// green and blue, and alpha 255 added where the file has none. Palette
+// rows come as one index byte per pixel, which expandPaletteRows looks up:
+// libpng would turn an index past the palette into black instead of
+// refusing it.
+void requestRows(png_structp png, png_infop info) {
   png_set_interlace_handling(png);
+  if (isPalette(png, info)) {
+    png_set_packing(png);
+    return;
+  }
+  const int colorType = png_get_color_type(png, info);
+  const bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                        png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  png_set_expand(png);
+  png_set_strip_16(png);
+  if ((colorType & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  if (!hasAlpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+}
+
+bool rowsAsRequested(png_structp png, png_infop info, png_uint_32 width) {
+  const png_size_t rowBytes = png_get_rowbytes(png, info);
+  if (png_get_bit_depth(png, info) != 8) return false;
+  if (isPalette(png, info)) return rowBytes == width && png_get_channels(png, info) == 1;
+  return rowBytes == static_cast<png_size_t>(width) * 4 && png_get_channels(png, info) == 4;
+}
+
+// Room for the image's buffer: each byte of the stream inflates to at most
+// maxDeflateRatio bytes, and each of those may be a whole pixel (4 bytes
+// in the buffer).
+bool bufferWithinReach(png_uint_32 width, png_uint_32 height, std::size_t streamSize) {
+  if (streamSize == vy_unknownSize) return true;
+  return vy_ImageBufferWithinReach(width, height, streamSize, 4 * maxDeflateRatio);
 }
 
 // Palette rows hold one index per pixel at the row's start; they are
 // expanded in place from the right so no index is overwritten before use.
+// Entries past the transparency chunk's list are opaque.
 bool expandPaletteRows(png_structp png, png_infop info, vy_Image &image) {
   png_colorp colours = nullptr;
   int count = 0;
   if (png_get_PLTE(png, info, &colours, &count) == 0 || count <= 0) return false;
+  png_bytep alphas = nullptr;
+  int alphaCount = 0;
+  if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) == 0) alphaCount = 0;
   for (int y = 0; y < image.getHeight(); ++y) {
     unsigned char *row = image.getRowPointer(y);
     for (int x = image.getWidth() - 1; x >= 0; --x) {
@@ -132,7 +152,7 @@ bool expandPaletteRows(png_structp png, png_infop info, vy_Image &image) {
       out[0] = colours[index].red;
       out[1] = colours[index].green;
       out[2] = colours[index].blue;
-      out[3] = 255;
+      out[3] = index < alphaCount ? alphas[index] : 255;
     }
   }
   return true;
@@ -142,15 +162,13 @@ std::size_t clampedSize(std::uint64_t size) {
   return size < vy_unknownSize ? static_cast<std::size_t>(size) : vy_unknownSize - 1;
 }
 
-bool plausibleSize(png_uint_32 width, png_uint_32 height, int bitDepth, int channels,
-                   std::size_t streamSize) {
-  const std::uint64_t bits = static_cast<std::uint64_t>(width) * height * bitDepth * channels;
-  const std::uint64_t rawBytes = bits / 8;
-  if (streamSize == vy_unknownSize) return true;
-  return rawBytes <= maxDeflateRatio * streamSize + deflateSlack;
-}
+// What the read did to the image, kept outside the long-jump frame.
+struct DecodeState {
+  std::vector<png_bytep> rows;
+  bool sized = false;
+};
 
-vy_ImageStatus decode(PngReader &reader, vy_Image &image, std::vector<png_bytep> &rows,
+vy_ImageStatus decode(PngReader &reader, vy_Image &image, DecodeState &state,
                       std::size_t streamSize) {
   png_structp png = reader.png;
   png_infop info = reader.info;
@@ -158,40 +176,39 @@ vy_ImageStatus decode(PngReader &reader, vy_Image &image, std::vector<png_bytep>
   png_read_info(png, info);
   const png_uint_32 width = png_get_image_width(png, info);
   const png_uint_32 height = png_get_image_height(png, info);
-  const int bitDepth = png_get_bit_depth(png, info);
-  const int colorType = png_get_color_type(png, info);
-  if (bitDepth == 16) return VY_IMAGE_BAD_DATA;
   if (!vy_ImageSidesAcceptable(width, height)) return VY_IMAGE_BAD_DATA;
-  if (!plausibleSize(width, height, bitDepth, png_get_channels(png, info), streamSize))
+  if (!bufferWithinReach(width, height, streamSize)) return VY_IMAGE_BAD_DATA;
+  if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+      png_get_valid(png, info, PNG_INFO_PLTE) == 0)
     return VY_IMAGE_BAD_DATA;
 
-  image.newImage(static_cast<int>(width), static_cast<int>(height), false);
-  if (image.getBufPointer() == nullptr) return VY_IMAGE_NO_MEMORY;
-  const PngLayout layout = layoutOf(colorType, bitDepth);
-  if (layout == PngLayout::unsupported) return VY_IMAGE_BAD_DATA;
-
-  requestRgba(png, layout);
+  requestRows(png, info);
   png_read_update_info(png, info);
-  const png_size_t needed = png_get_rowbytes(png, info);
-  if (needed > static_cast<png_size_t>(width) * 4) return VY_IMAGE_BAD_DATA;
+  if (!rowsAsRequested(png, info, width)) return VY_IMAGE_BAD_DATA;
   try {
-    rows.resize(height);
+    state.rows.resize(height);
   } catch (const std::bad_alloc &) {
     return VY_IMAGE_NO_MEMORY;
   }
-  for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.getRowPointer(static_cast<int>(y));
-  png_read_image(png, rows.data());
+  if (!image.newImageForDecoding(static_cast<int>(width), static_cast<int>(height)))
+    return VY_IMAGE_NO_MEMORY;
+  state.sized = true;
+  for (png_uint_32 y = 0; y < height; ++y) state.rows[y] = image.getRowPointer(static_cast<int>(y));
+  png_read_image(png, state.rows.data());
   png_read_end(png, nullptr);
-  if (layout == PngLayout::palette && !expandPaletteRows(png, info, image)) return VY_IMAGE_BAD_DATA;
+  if (isPalette(png, info) && !expandPaletteRows(png, info, image)) return VY_IMAGE_BAD_DATA;
   return VY_IMAGE_OK;
 }
 
 // libpng's error path jumps back into this frame; no object with a
-// destructor may live in it, so the callers own them.
-vy_ImageStatus decodeGuarded(PngReader &reader, vy_Image &image, std::vector<png_bytep> &rows,
+// destructor may live in it, so the callers own them. A read that fails
+// after sizing the image leaves it zeroed.
+vy_ImageStatus decodeGuarded(PngReader &reader, vy_Image &image, DecodeState &state,
                              std::size_t streamSize) {
-  if (setjmp(png_jmpbuf(reader.png))) return VY_IMAGE_BAD_DATA;
-  return decode(reader, image, rows, streamSize);
+  vy_ImageStatus status = VY_IMAGE_BAD_DATA;
+  if (!setjmp(png_jmpbuf(reader.png))) status = decode(reader, image, state, streamSize);
+  if (status != VY_IMAGE_OK && state.sized) image.zeroPixels();
+  return status;
 }
 
 vy_ImageStatus encode(PngWriter &writer, const vy_Image &image, std::FILE *file, bool transparency,
@@ -236,8 +253,8 @@ vy_ImageStatus read(vy_Image &image, const unsigned char *data, std::size_t size
   MemoryStream stream{data, size, signatureBytes};
   png_set_read_fn(reader.png, &stream, readFromMemory);
   ignoreAncillaryChunks(reader.png);
-  std::vector<png_bytep> rows;
-  return decodeGuarded(reader, image, rows, size);
+  DecodeState state;
+  return decodeGuarded(reader, image, state, size);
 }
 
 vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
@@ -251,8 +268,8 @@ vy_ImageStatus readFile(vy_Image &image, const std::string &name) {
   if (!reader.valid()) return VY_IMAGE_BAD_DATA;
   png_init_io(reader.png, file.stream());
   ignoreAncillaryChunks(reader.png);
-  std::vector<png_bytep> rows;
-  return decodeGuarded(reader, image, rows, clampedSize(file.size()));
+  DecodeState state;
+  return decodeGuarded(reader, image, state, clampedSize(file.size()));
 }
 
 vy_ImageStatus write(const vy_Image &image, const std::string &name, bool transparency) {

@@ -169,7 +169,8 @@ bool vy_STLParser::readOpenFile(FILE *file, bool merge) {
   if (size < 0) return fail(Failure::ReadError);
   if (!recognise(file, static_cast<std::uint64_t>(size))) return false;
   const bool ok =
-      form_ == Form::Binary ? readBinary(file, static_cast<std::uint64_t>(size)) : readText(file);
+      form_ == Form::Binary ? readBinary(file, static_cast<std::uint64_t>(size))
+                            : readText(file, static_cast<std::uint64_t>(size));
   return ok && build(merge);
 }
 
@@ -229,8 +230,18 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
 // data against, so a file is only complete with an "endsolid" line after
 // its last facet; a last line without a line break is read too, as it may
 // be that line.
-bool vy_STLParser::readText(FILE *file) {
-  LineReader lines(file);
+bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
+  // A small file gets a block of its size, not the reader's default.
+  constexpr std::uint64_t kLargestBlock = 1 << 20;
+  // A facet takes well over 64 bytes a corner; sized from what the file
+  // holds, the lists need not grow (and copy) along the way.
+  constexpr std::uint64_t kFewestBytesPerCorner = 64;
+  if (merge_)
+    positions_->reserve(size / (2 * kFewestBytesPerCorner));
+  else
+    vertices_.reserve(size / kFewestBytesPerCorner);
+  faces_.reserve(size / (3 * kFewestBytesPerCorner));
+  LineReader lines(file, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
   std::size_t lineNumber = 0;
   auto handleLine = [&](std::string_view line) {
     ++lineNumber;
@@ -298,11 +309,11 @@ vy_STLParser::LineKind vy_STLParser::classify(std::string_view line,
   std::string_view rest;
   const std::string_view word = firstWord(line, &rest);
   if (equalsNoCase(word, "outer")) return LineKind::Outer;
+  if (equalsNoCase(word, "vertex") && isNumberText(rest)) {
+    *coordinates = rest;
+    return facetOpen_ ? LineKind::Vertex : LineKind::Other;
+  }
   if (isNumberText(rest)) {
-    if (equalsNoCase(word, "vertex")) {
-      *coordinates = rest;
-      return facetOpen_ ? LineKind::Vertex : LineKind::Other;
-    }
     if (equalsNoCase(word, "endloop")) return LineKind::EndLoop;
     if (equalsNoCase(word, "endfacet")) return LineKind::Other;
   }

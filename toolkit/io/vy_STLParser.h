@@ -90,7 +90,7 @@ class vy_STLParser : public vy_ParserBase {
   bool readOpenFile(FILE *file, bool merge);
   bool recognise(FILE *file, std::uint64_t size);
   bool readBinary(FILE *file, std::uint64_t size);
-  bool readText(FILE *file);
+  bool readText(FILE *file, std::uint64_t size);
   bool parseLine(std::string_view line);
   LineKind classify(std::string_view line, std::string_view *coordinates);
   bool addCorner(const vy_Vector &p);

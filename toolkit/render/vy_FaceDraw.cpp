@@ -1,7 +1,7 @@
 #include <toolkit/render/vy_FaceDraw.h>
 
-#include <GL/gl.h>
-
+#include <toolkit/render/internal/vy_DrawSupport.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Material.h>
@@ -10,40 +10,6 @@ static_assert(sizeof(vy_FVector) == 3 * sizeof(float),
               "vertex data must stay packed to go to OpenGL without copying");
 
 namespace {
-
-void colorToArray(const vy_Color &color, GLfloat out[4]) {
-  out[0] = color.getR();
-  out[1] = color.getG();
-  out[2] = color.getB();
-  out[3] = color.getA();
-}
-
-// The material state alone: legal between glBegin and glEnd.
-void sendMaterial(const vy_Material &material, bool lit) {
-  GLfloat rgba[4];
-  if (!lit) {
-    colorToArray(material.getAmbient(), rgba);
-    glColor4fv(rgba);
-    return;
-  }
-  colorToArray(material.getAmbient(), rgba);
-  glMaterialfv(GL_FRONT, GL_AMBIENT, rgba);
-  colorToArray(material.getDiffuse(), rgba);
-  glMaterialfv(GL_FRONT, GL_DIFFUSE, rgba);
-  colorToArray(material.getSpecular(), rgba);
-  glMaterialfv(GL_FRONT, GL_SPECULAR, rgba);
-  colorToArray(material.getEmission(), rgba);
-  glMaterialfv(GL_FRONT, GL_EMISSION, rgba);
-  glMaterialf(GL_FRONT, GL_SHININESS, material.getShininess());
-}
-
-void setLighting(bool lit) {
-  if (lit) {
-    glEnable(GL_LIGHTING);
-  } else {
-    glDisable(GL_LIGHTING);
-  }
-}
 
 GLenum primitiveOf(int faceType) {
   switch (faceType) {
@@ -67,67 +33,12 @@ const float *floatsOf(const vy_FVector *vectors) {
 
 }  // namespace
 
-bool vy_FaceDraw::isFaceSetKind(int kind) {
-  switch (kind) {
-    case 10: case 11: case 12: case 14: case 15: case 16: return true;
-    default: return false;
-  }
-}
-
-vy_IndexFaceSet *vy_FaceDraw::faceSetOf(vy_Model *model) {
-  vy_Shape *shape = model->getShape();
-  if (shape == nullptr || !isFaceSetKind(shape->getObjectKind())) {
-    return nullptr;
-  }
-  // The reserved kinds of the family are carried by no class; a shape that
-  // claims one without being a face set is not drawn.
-  return dynamic_cast<vy_IndexFaceSet *>(shape);
-}
-
 void vy_FaceDraw::applyMaterial(const vy_Material &material, bool lit) {
-  setLighting(lit);
-  sendMaterial(material, lit);
+  vy_draw::applyMaterial(material, lit);
 }
 
 void vy_FaceDraw::applyModelMaterial(vy_Model *model, bool lit, bool useModel) {
-  vy_Shape *shape = model->getShape();
-  if (useModel || shape == nullptr) {
-    applyMaterial(*model->getEffectiveMaterial(), lit);
-  } else {
-    applyMaterial(shape->getMaterial(0), lit);
-  }
-}
-
-const vy_Color &vy_FaceDraw::modelLineColor(vy_Model *model) {
-  const vy_Color *color = model->getEffectiveLineColor();
-  return color != nullptr ? *color : model->getEffectiveMaterial()->getAmbient();
-}
-
-const vy_Color &vy_FaceDraw::modelPointColor(vy_Model *model) {
-  const vy_Color *color = model->getEffectivePointColor();
-  return color != nullptr ? *color : model->getEffectiveMaterial()->getAmbient();
-}
-
-void vy_FaceDraw::applyColor(const vy_Color &color) {
-  GLfloat rgba[4];
-  colorToArray(color, rgba);
-  glColor4fv(rgba);
-}
-
-vy_FaceDraw::ElementColoring vy_FaceDraw::elementColoring(
-    vy_Model *model, const vy_Color &modelColor, const vy_Color **single) {
-  const vy_Shape *shape = model->getShape();
-  const int modelUse = model->getMaterialMode();
-  const int shapeUse = shape != nullptr ? shape->getMaterialMode() : VY_MATERIAL_NONE;
-  *single = &modelColor;
-  if (modelUse == VY_MATERIAL_OWN) return SINGLE_COLOR;
-  if (modelUse != VY_MATERIAL_PALETTE) return NOT_DRAWN;
-  if (shapeUse == VY_MATERIAL_PALETTE) return PER_ELEMENT;
-  if (shapeUse == VY_MATERIAL_OWN) {
-    *single = &shape->getMaterial(0).getAmbient();
-    return SINGLE_COLOR;
-  }
-  return NOT_DRAWN;
+  if (model != nullptr) vy_draw::applyModelMaterial(*model, lit, useModel);
 }
 
 void vy_FaceDraw::setCulling(int drawMode) {
@@ -148,7 +59,12 @@ void vy_FaceDraw::setCulling(int drawMode) {
 
 void vy_FaceDraw::drawFaces(vy_Model *model, bool lit, int drawMode, bool pick) {
   if (model == nullptr) return;
-  vy_IndexFaceSet *faces = faceSetOf(model);
+  if (vy_Solid *solid = vy_SolidDraw::solidForFaces(model)) {
+    setCulling(drawMode);
+    vy_SolidDraw::drawFaces(model, *solid, lit, pick);
+    return;
+  }
+  vy_IndexFaceSet *faces = vy_draw::faceSetOf(*model);
   if (faces == nullptr) return;
 
   setCulling(drawMode);
@@ -159,7 +75,7 @@ void vy_FaceDraw::drawFaces(vy_Model *model, bool lit, int drawMode, bool pick) 
   const int modelUse = model->getMaterialMode();
   const int shapeUse = faces->getMaterialMode();
   if (modelUse == VY_MATERIAL_PALETTE && shapeUse == VY_MATERIAL_PALETTE) {
-    drawPerFaceMaterial(model, *faces, lit);
+    drawPerFaceMaterial(*model, *faces, lit);
     return;
   }
   bool useModel = false;
@@ -171,18 +87,18 @@ void vy_FaceDraw::drawFaces(vy_Model *model, bool lit, int drawMode, bool pick) 
     return;
   }
   if (model->getSmoothMode()) {
-    drawSmooth(model, *faces, lit, useModel);
+    drawSmooth(*model, *faces, lit, useModel);
   } else {
-    drawFlat(model, *faces, lit, useModel);
+    drawFlat(*model, *faces, lit, useModel);
   }
 }
 
-void vy_FaceDraw::drawSmooth(vy_Model *model, vy_IndexFaceSet &faces, bool lit,
+void vy_FaceDraw::drawSmooth(const vy_Model &model, vy_IndexFaceSet &faces, bool lit,
                              bool useModel) {
   const GLenum primitive = primitiveOf(faces.getFaceType());
   const int corners = cornersOf(faces.getFaceType());
   if (primitive == 0) return;
-  applyModelMaterial(model, lit, useModel);
+  vy_draw::applyModelMaterial(model, lit, useModel);
   glShadeModel(GL_SMOOTH);
   faces.updateVertexNormals();
 
@@ -191,10 +107,7 @@ void vy_FaceDraw::drawSmooth(vy_Model *model, vy_IndexFaceSet &faces, bool lit,
   const int *indices = faces.getFaceIndexData();
   const int indexCount = faces.getFaceSize() * corners;
   if (arrayMode) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY | vy_draw::NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, floatsOf(positions));
     glNormalPointer(GL_FLOAT, 0, floatsOf(normals));
     glDrawElements(primitive, indexCount, GL_UNSIGNED_INT, indices);
@@ -209,12 +122,12 @@ void vy_FaceDraw::drawSmooth(vy_Model *model, vy_IndexFaceSet &faces, bool lit,
   glEnd();
 }
 
-void vy_FaceDraw::drawFlat(vy_Model *model, vy_IndexFaceSet &faces, bool lit,
+void vy_FaceDraw::drawFlat(const vy_Model &model, vy_IndexFaceSet &faces, bool lit,
                            bool useModel) {
   const GLenum primitive = primitiveOf(faces.getFaceType());
   const int corners = cornersOf(faces.getFaceType());
   if (primitive == 0) return;
-  applyModelMaterial(model, lit, useModel);
+  vy_draw::applyModelMaterial(model, lit, useModel);
   glShadeModel(GL_FLAT);
   faces.updateFaceNormals();
 
@@ -232,7 +145,7 @@ void vy_FaceDraw::drawFlat(vy_Model *model, vy_IndexFaceSet &faces, bool lit,
   glEnd();
 }
 
-void vy_FaceDraw::drawPerFaceMaterial(vy_Model *model, vy_IndexFaceSet &faces,
+void vy_FaceDraw::drawPerFaceMaterial(const vy_Model &model, vy_IndexFaceSet &faces,
                                       bool lit) {
   const GLenum primitive = primitiveOf(faces.getFaceType());
   const int corners = cornersOf(faces.getFaceType());
@@ -242,16 +155,16 @@ void vy_FaceDraw::drawPerFaceMaterial(vy_Model *model, vy_IndexFaceSet &faces,
 
   const bool perFace = faces.usesElemMaterials();
   if (perFace) {
-    setLighting(lit);
+    vy_draw::setCapability(GL_LIGHTING, lit);
   } else {
-    applyModelMaterial(model, lit, true);
+    vy_draw::applyModelMaterial(model, lit, true);
   }
   const vy_FVector *positions = faces.getPositionData();
   const vy_FVector *normals = faces.getFaceNormalData();
   const int *indices = faces.getFaceIndexData();
   const int faceCount = faces.getFaceSize();
   const int paletteSize = faces.getPaletteSize();
-  const vy_Material &modelMaterial = *model->getEffectiveMaterial();
+  const vy_Material &modelMaterial = *model.getEffectiveMaterial();
 
   glBegin(primitive);
   bool first = true;
@@ -261,7 +174,7 @@ void vy_FaceDraw::drawPerFaceMaterial(vy_Model *model, vy_IndexFaceSet &faces,
       int id = faces.getElemMaterialID(f);
       if (id < 0 || id >= paletteSize) id = -1;
       if (first || id != previous) {
-        sendMaterial(id < 0 ? modelMaterial : faces.getMaterial(id), lit);
+        vy_draw::sendMaterial(id < 0 ? modelMaterial : faces.getMaterial(id), lit);
         previous = id;
         first = false;
       }
@@ -274,13 +187,9 @@ void vy_FaceDraw::drawPerFaceMaterial(vy_Model *model, vy_IndexFaceSet &faces,
   glEnd();
 }
 
-void vy_FaceDraw::drawPick(vy_IndexFaceSet &faces) {
+void vy_FaceDraw::drawPick(const vy_IndexFaceSet &faces) {
   const int corners = cornersOf(faces.getFaceType());
   if (corners == 0) return;
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-
   const vy_FVector *positions = faces.getPositionData();
   const int *indices = faces.getFaceIndexData();
   const int faceCount = faces.getFaceSize();

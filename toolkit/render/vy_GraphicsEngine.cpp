@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include <toolkit/render/vy_GL.h>
 
 #include <toolkit/math/vy_MathConstants.h>
+#include <toolkit/render/internal/vy_DrawSupport.h>
 #include <toolkit/render/vy_FaceDraw.h>
 #include <toolkit/render/vy_LineDraw.h>
 #include <toolkit/render/vy_PointDraw.h>
@@ -26,22 +26,8 @@ constexpr int kMaxLights = 8;
 constexpr double kRadToDeg = 180.0 / vy_Pi;
 constexpr double kTinyW = 1e-8;
 
-bool isTextureKind(int kind) { return kind >= 25 && kind <= 28; }
-
-void setCapability(GLenum capability, bool on) {
-  if (on) {
-    glEnable(capability);
-  } else {
-    glDisable(capability);
-  }
-}
-
-void colorToArray(const vy_Color &color, GLfloat out[4]) {
-  out[0] = color.getR();
-  out[1] = color.getG();
-  out[2] = color.getB();
-  out[3] = color.getA();
-}
+using vy_draw::colorToArray;
+using vy_draw::setCapability;
 
 void setLightVector(GLenum light, GLenum name, const vy_Vector &v, double w) {
   const GLfloat values[4] = {static_cast<GLfloat>(v.x), static_cast<GLfloat>(v.y),
@@ -316,20 +302,21 @@ void vy_GraphicsEngine::prepareFrame(bool mayResetProjection) {
 
 void vy_GraphicsEngine::applyFog(vy_Scene &scene) {
   const int mode = scene.getFogMode();
-  if (mode == 3) {
+  if (mode == VY_FOG_OFF) {
     glDisable(GL_FOG);
     return;
   }
   glEnable(GL_FOG);
-  if (mode == 0) {
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-  } else if (mode == 1 || mode == 2) {
-    glFogi(GL_FOG_MODE, GL_EXP);
+  switch (mode) {
+    case VY_FOG_LINEAR: glFogi(GL_FOG_MODE, GL_LINEAR); break;
+    case VY_FOG_EXP:
+    case VY_FOG_EXP2: glFogi(GL_FOG_MODE, GL_EXP); break;  // EXP2 is drawn as EXP
+    default: break;
   }
   switch (scene.getFogHint()) {
-    case 0: glHint(GL_FOG_HINT, GL_FASTEST); break;
-    case 1: glHint(GL_FOG_HINT, GL_NICEST); break;
-    case 2: glHint(GL_FOG_HINT, GL_DONT_CARE); break;
+    case VY_FOG_FASTEST: glHint(GL_FOG_HINT, GL_FASTEST); break;
+    case VY_FOG_NICEST: glHint(GL_FOG_HINT, GL_NICEST); break;
+    case VY_FOG_DONT_CARE: glHint(GL_FOG_HINT, GL_DONT_CARE); break;
     default: break;
   }
   glFogf(GL_FOG_DENSITY, static_cast<GLfloat>(scene.getFogDensity()));
@@ -370,7 +357,7 @@ void vy_GraphicsEngine::drawModel(vy_Model *model, bool lit, bool pick) {
   glPushMatrix();
   applyModelMatrix(model);
   model->preDraw();
-  if (isTextureKind(shape->getObjectKind())) {
+  if (vy_IsTextureKind(shape->getObjectKind())) {
     if (!textureOn) {
       glEnable(GL_TEXTURE_2D);
       textureOn = true;
@@ -401,6 +388,9 @@ void vy_GraphicsEngine::drawModels(bool pick, bool stereo) {
   const bool lit = setupLights();
   if (pick) pickList.clear();
   textureDraw->resetLastTexture();
+  // The drawers' entry state (internal/vy_DrawSupport.h): no client array
+  // on, whatever the window's hooks did before.
+  vy_draw::disableClientArrays();
   for (vy_Model *model : displayLink->getModelList()) drawModel(model, lit, pick);
 
   const auto &overlays = displayLink->getOverlayList();

@@ -1,14 +1,17 @@
 #include <toolkit/render/vy_LineDraw.h>
 
-#include <GL/gl.h>
-
-#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/internal/vy_DrawSupport.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 void vy_LineDraw::drawLines(vy_Model *model, bool pick) {
   if (model == nullptr) return;
-  const vy_IndexFaceSet *faces = vy_FaceDraw::faceSetOf(model);
+  if (vy_Solid *solid = vy_SolidDraw::solidForLines(model)) {
+    vy_SolidDraw::drawLines(model, *solid, pick);
+    return;
+  }
+  const vy_IndexFaceSet *faces = vy_draw::faceSetOf(*model);
   if (faces == nullptr) return;
 
   glDisable(GL_LIGHTING);
@@ -17,13 +20,12 @@ void vy_LineDraw::drawLines(vy_Model *model, bool pick) {
     drawFaceSetPick(*faces);
     return;
   }
-  const vy_Color *color = nullptr;
-  const auto coloring =
-      vy_FaceDraw::elementColoring(model, vy_FaceDraw::modelLineColor(model), &color);
-  if (coloring == vy_FaceDraw::NOT_DRAWN) return;
+  const vy_draw::ElementColors colors =
+      vy_draw::elementColoring(*model, vy_draw::modelLineColor(*model));
+  if (colors.coloring == vy_draw::NOT_DRAWN) return;
   // Face-set edges carry no material of their own: the per-element form
   // draws them in the model's colour, which elementColoring hands back.
-  vy_FaceDraw::applyColor(*color);
+  vy_draw::applyColor(*colors.single);
   drawFaceSet(*faces);
 }
 
@@ -47,11 +49,7 @@ void vy_LineDraw::drawFaceSet(const vy_IndexFaceSet &faces) {
   const int edgeCount = faces.getEdgeSize();
   if (edgeCount <= 0) return;
   if (arrayMode) {
-    // Arrays left on by an earlier draw still point at that shape's data.
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
+    const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const float *>(positions));
     glDrawElements(GL_LINES, 2 * edgeCount, GL_UNSIGNED_INT, edges);
     return;

@@ -1,5 +1,6 @@
 // Draws the edges of one model's shape as unlit GL lines, in the model's own
-// frame.
+// frame. GL state on entry and exit: the drawers' policy in
+// internal/vy_DrawSupport.h.
 #pragma once
 
 class vy_IndexFaceSet;

@@ -1,8 +1,7 @@
 #include <toolkit/render/vy_PointDraw.h>
 
-#include <GL/gl.h>
-
-#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/internal/vy_DrawSupport.h>
+#include <toolkit/render/vy_SolidDraw.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_IDAdmin.h>
@@ -10,25 +9,24 @@
 
 namespace {
 
-// Arrays left on by an earlier draw still point at that shape's data; only
-// the vertex array may stay on for a point draw.
-void useVertexArrayOnly(const vy_FVector *positions) {
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
+// One glDrawArrays of GL points over the first count positions.
+void drawPointArray(const vy_FVector *positions, int count) {
+  const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const float *>(positions));
+  glDrawArrays(GL_POINTS, 0, count);
 }
 
 }  // namespace
 
-bool vy_PointDraw::isPointSetKind(int kind) { return kind == 9 || kind == 49; }
-
 void vy_PointDraw::drawPoints(vy_Model *model, bool pick) {
   if (model == nullptr || model->getShape() == nullptr) return;
-  const vy_IndexFaceSet *faces = vy_FaceDraw::faceSetOf(model);
+  if (vy_Solid *solid = vy_SolidDraw::solidForFaces(model)) {
+    vy_SolidDraw::drawPoints(model, *solid, pick);
+    return;
+  }
+  const vy_IndexFaceSet *faces = vy_draw::faceSetOf(*model);
   const vy_Point *points = nullptr;
-  if (faces == nullptr && isPointSetKind(model->getShape()->getObjectKind())) {
+  if (faces == nullptr && vy_IsPointKind(model->getShape()->getObjectKind())) {
     points = dynamic_cast<const vy_Point *>(model->getShape());
   }
   if (faces == nullptr && points == nullptr) return;
@@ -43,19 +41,18 @@ void vy_PointDraw::drawPoints(vy_Model *model, bool pick) {
     }
     return;
   }
-  const vy_Color *color = nullptr;
-  const auto coloring =
-      vy_FaceDraw::elementColoring(model, vy_FaceDraw::modelPointColor(model), &color);
-  if (coloring == vy_FaceDraw::NOT_DRAWN) return;
+  const vy_draw::ElementColors colors =
+      vy_draw::elementColoring(*model, vy_draw::modelPointColor(*model));
+  if (colors.coloring == vy_draw::NOT_DRAWN) return;
   if (faces != nullptr) {
     // Face-set vertices carry no material of their own: the per-element
     // form draws them in the model's colour, which elementColoring hands back.
-    vy_FaceDraw::applyColor(*color);
+    vy_draw::applyColor(*colors.single);
     drawFaceSet(*faces, false);
     return;
   }
-  if (coloring == vy_FaceDraw::SINGLE_COLOR) vy_FaceDraw::applyColor(*color);
-  drawPointSet(model, *points, coloring == vy_FaceDraw::PER_ELEMENT);
+  if (colors.coloring == vy_draw::SINGLE_COLOR) vy_draw::applyColor(*colors.single);
+  drawPointSet(*model, *points, colors.coloring == vy_draw::PER_ELEMENT);
 }
 
 void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
@@ -73,8 +70,7 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
   }
   if (count <= 0) return;
   if (arrayMode) {
-    useVertexArrayOnly(positions);
-    glDrawArrays(GL_POINTS, 0, count);
+    drawPointArray(positions, count);
     return;
   }
   glBegin(GL_POINTS);
@@ -94,7 +90,7 @@ void vy_PointDraw::drawPointSetPick(const vy_Point &points) {
   }
 }
 
-void vy_PointDraw::drawPointSet(vy_Model *model, const vy_Point &points,
+void vy_PointDraw::drawPointSet(const vy_Model &model, const vy_Point &points,
                                 bool perElement) {
   const vy_IDAdmin &ids = points.getPointArray().getIDAdmin();
   const int end = ids.getFirstID() - 1;
@@ -104,11 +100,10 @@ void vy_PointDraw::drawPointSet(vy_Model *model, const vy_Point &points,
   // the IDs and without hidden points, which the array cannot leave out.
   const bool dense = ids.getMaxID() + 1 == used && points.isAllDrawn();
   if (!perElement && arrayMode && dense) {
-    useVertexArrayOnly(points.getPointArray().getBuffer());
-    glDrawArrays(GL_POINTS, 0, used);
+    drawPointArray(points.getPointArray().getBuffer(), used);
     return;
   }
-  const vy_Color &modelColor = vy_FaceDraw::modelPointColor(model);
+  const vy_Color &modelColor = vy_draw::modelPointColor(model);
   const int paletteSize = points.getPaletteSize();
   bool first = true;
   int previous = -1;
@@ -119,8 +114,8 @@ void vy_PointDraw::drawPointSet(vy_Model *model, const vy_Point &points,
       int colorId = points.getColorID(id);
       if (colorId < 0 || colorId >= paletteSize) colorId = -1;
       if (first || colorId != previous) {
-        vy_FaceDraw::applyColor(colorId < 0 ? modelColor
-                                            : points.getMaterial(colorId).getAmbient());
+        vy_draw::applyColor(colorId < 0 ? modelColor
+                                        : points.getMaterial(colorId).getAmbient());
         previous = colorId;
         first = false;
       }

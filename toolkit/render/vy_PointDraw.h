@@ -1,8 +1,8 @@
 // Draws the vertices of one model's shape as unlit GL points, in the model's
-// own frame.
+// own frame. GL state on entry and exit: the drawers' policy in
+// internal/vy_DrawSupport.h.
 #pragma once
 
-class vy_Color;
 class vy_IndexFaceSet;
 class vy_Model;
 class vy_Point;
@@ -20,12 +20,9 @@ class vy_PointDraw {
   // Draws the model's vertices; pick wraps each vertex in a selection name.
   void drawPoints(vy_Model *model, bool pick);
 
-  // Object kinds drawn as point sets.
-  static bool isPointSetKind(int kind);
-
  private:
   void drawFaceSet(const vy_IndexFaceSet &faces, bool pick);
-  void drawPointSet(vy_Model *model, const vy_Point &points, bool perElement);
+  void drawPointSet(const vy_Model &model, const vy_Point &points, bool perElement);
   void drawPointSetPick(const vy_Point &points);
 
   bool arrayMode = false;

@@ -1,8 +1,6 @@
 #include <toolkit/render/vy_Report.h>
 
-#include <FL/Fl_Multi_Browser.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
+#include <toolkit/render/internal/vy_BrowserWindow.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -86,15 +84,7 @@ class vy_Reporter {
   vy_ErrorBrowser browser_;
 };
 
-vy_BrowserWindow &errorWindow() {
-  static vy_BrowserWindow window("VY Error Window");
-  return window;
-}
-
 vy_Reporter &reporter() {
-  // The reporter's error browser deletes the error window when the reporter
-  // goes at exit, so the window object must be built first to go last.
-  errorWindow();
   static vy_Reporter instance;
   return instance;
 }
@@ -107,56 +97,6 @@ std::string vy_ReportRecord::text() const {
   std::snprintf(codeLine, sizeof codeLine, " -- ErrorCode %d\n", code);
   return className + "::" + operationName + codeLine + message;
 }
-
-// --- vy_BrowserWindow
-
-vy_BrowserWindow::vy_BrowserWindow(std::string title) : title_(std::move(title)) {}
-
-vy_BrowserWindow::~vy_BrowserWindow() { destroy(); }
-
-void vy_BrowserWindow::create() {
-  window_ = new Fl_Window(320, 520, title_.c_str());
-  browser_ = new Fl_Multi_Browser(10, 10, 300, 500);
-  window_->size_range(320, 520, 0, 0);
-  window_->resizable(browser_);
-  window_->end();
-  window_->show();
-}
-
-void vy_BrowserWindow::addText(const std::string &text) {
-  if (!window_) create();
-  size_t start = 0;
-  for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start)) {
-    browser_->add(text.substr(start, nl - start).c_str());
-    start = nl + 1;
-  }
-  if (start < text.size()) browser_->add(text.substr(start).c_str());
-  browser_->bottomline(99999999);
-}
-
-void vy_BrowserWindow::clear() {
-  if (browser_) browser_->clear();
-}
-
-void vy_BrowserWindow::destroy() {
-  delete window_;  // the browser is the window's child and goes with it
-  window_ = nullptr;
-  browser_ = nullptr;
-}
-
-// --- vy_ErrorBrowser
-
-vy_ErrorBrowser::vy_ErrorBrowser() = default;
-
-vy_ErrorBrowser::~vy_ErrorBrowser() { errorWindow().destroy(); }
-
-void vy_ErrorBrowser::showAlert(const std::string &text) { fl_alert("%s", text.c_str()); }
-
-void vy_ErrorBrowser::addText(const std::string &text) { errorWindow().addText(text); }
-
-Fl_Window *vy_ErrorBrowser::window() { return errorWindow().window(); }
-
-Fl_Multi_Browser *vy_ErrorBrowser::browser() { return errorWindow().browser(); }
 
 // --- free functions
 

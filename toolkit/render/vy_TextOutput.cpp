@@ -1,6 +1,6 @@
 #include <toolkit/render/vy_TextOutput.h>
 
-#include <toolkit/render/vy_Report.h>
+#include <toolkit/render/internal/vy_BrowserWindow.h>
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,10 +1,11 @@
-#include <GL/glew.h>
+#include <toolkit/render/vy_GL.h>
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/io/vy_MeshTexture.h>
 #include <toolkit/io/vy_RectTexture.h>
 #include <toolkit/io/vy_TriTexture.h>
-#include <toolkit/render/vy_FaceDraw.h>
+#include <toolkit/render/internal/vy_DrawSupport.h>
+#include <toolkit/render/vy_GLObject.h>
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/render/vy_TextureDraw.h>
 #include <toolkit/scene/vy_Model.h>
@@ -17,11 +18,18 @@ namespace {
 
 constexpr int kBytesPerPixel = 4;
 
-// The process-wide texture cache: texture names and the images they were
-// made from, index for index. Released entries are zeroed, not removed.
+// The process-wide texture cache: one entry per image that has a texture
+// object, holding the owner of that object and the bytes it was given.
+// Released entries are removed; the owner deletes the texture under the
+// context it was made in (or when that context is next current).
+struct CacheEntry {
+  vy_GLTexture texture;
+  vy_Image *image = nullptr;
+  int bytes = 0;
+};
+
 struct TextureCache {
-  std::vector<GLuint> ids;
-  std::vector<vy_Image *> images;
+  std::vector<CacheEntry> entries;
   int bytes = 0;
 };
 
@@ -30,12 +38,31 @@ TextureCache &cache() {
   return instance;
 }
 
+std::vector<CacheEntry>::iterator findEntry(const vy_Image *image) {
+  std::vector<CacheEntry> &entries = cache().entries;
+  return std::find_if(entries.begin(), entries.end(),
+                      [image](const CacheEntry &entry) { return entry.image == image; });
+}
+
+CacheEntry *entryOf(const vy_Image *image) {
+  const auto found = findEntry(image);
+  return found != cache().entries.end() ? &*found : nullptr;
+}
+
+// Removes an image's entry, deleting its texture; the image forgets the name.
+void dropEntry(vy_Image *image) {
+  TextureCache &textures = cache();
+  const auto found = findEntry(image);
+  if (found == textures.entries.end()) return;
+  textures.bytes -= found->bytes;
+  textures.entries.erase(found);
+  vy_Texture::clearTexState(image);
+}
+
 int bufferBytes(const vy_Image *image) {
   const vy_Dimension *buffer = image->getBufferSize();
   return buffer->width * buffer->height * kBytesPerPixel;
 }
-
-bool isTextureKind(int kind) { return kind >= VY_KIND_RECTTEXTURE && kind <= VY_KIND_IFSTEXTURE; }
 
 GLint environmentMode(int textureMode) {
   switch (textureMode) {
@@ -77,9 +104,12 @@ void releaseFromImage(vy_Image &image) { vy_TextureDraw::releaseTexture(&image);
 GLuint createTexture(vy_Image *image, int filterMode) {
   // From now on images must give their texture back when they are cleared.
   vy_Image::setTextureReleaseHook(&releaseFromImage);
+  // A name this context does not know (made in another one, or deleted
+  // behind the cache's back) is replaced, not listed twice.
+  dropEntry(image);
 
-  GLuint name = 0;
-  glGenTextures(1, &name);
+  vy_GLTexture texture = vy_GLTexture::create();
+  const GLuint name = texture.get();
   glBindTexture(GL_TEXTURE_2D, name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -88,9 +118,9 @@ GLuint createTexture(vy_Image *image, int filterMode) {
   image->setTexID(name);
   image->setUpdate(false);
   TextureCache &textures = cache();
-  textures.ids.push_back(name);
-  textures.images.push_back(image);
-  textures.bytes += bufferBytes(image);
+  const int bytes = bufferBytes(image);
+  textures.entries.push_back(CacheEntry{std::move(texture), image, bytes});
+  textures.bytes += bytes;
   return name;
 }
 
@@ -141,7 +171,11 @@ void updateTexture(vy_Image *image) {
     }
   } else {
     uploadWholeBuffer(image, true);
-    cache().bytes += bufferBytes(image) - width * height * kBytesPerPixel;
+    if (CacheEntry *entry = entryOf(image)) {
+      const int bytes = bufferBytes(image);
+      cache().bytes += bytes - entry->bytes;
+      entry->bytes = bytes;
+    }
   }
   image->setUpdate(false);
 }
@@ -170,7 +204,7 @@ vy_TextureDraw::~vy_TextureDraw() = default;
 void vy_TextureDraw::drawTexture(vy_Model *model, bool lit, bool pick) {
   if (!model || !(model->getDrawMode() & VY_DRAW_TEXTURE)) return;
   vy_Shape *shape = model->getShape();
-  if (!shape || !isTextureKind(shape->getObjectKind())) return;
+  if (!shape || !vy_IsTextureKind(shape->getObjectKind())) return;
   auto *texture = static_cast<vy_Texture *>(shape);
   vy_Image *image = texture->getImage();
   if (!image) return;
@@ -180,14 +214,16 @@ void vy_TextureDraw::drawTexture(vy_Model *model, bool lit, bool pick) {
   }
   // Without pixels there is nothing to upload or show.
   if (!texture->hasDrawableImage()) return;
+  // Textures released while this context was not current go now.
+  vy_DeletePendingGLObjects();
 
   const vy_MaterialUse use = texture->getMaterialMode();
   if (use == VY_MATERIAL_NONE) return;
   const int colorID = texture->getMaterialID();
   if (use == VY_MATERIAL_OWN && colorID != -1)
-    vy_FaceDraw::applyMaterial(texture->getMaterial(colorID), lit);
+    vy_draw::applyMaterial(texture->getMaterial(colorID), lit);
   else
-    vy_FaceDraw::applyMaterial(*model->getEffectiveMaterial(), lit);
+    vy_draw::applyMaterial(*model->getEffectiveMaterial(), lit);
 
   const unsigned name = prepareTexture(image, texture->getFilterMode());
   bindTexture(name, texture->getTextureMode());
@@ -209,10 +245,7 @@ void vy_TextureDraw::drawTexture(vy_Model *model, bool lit, bool pick) {
     default:
       break;
   }
-  if (lit)
-    glEnable(GL_LIGHTING);
-  else
-    glDisable(GL_LIGHTING);
+  vy_draw::setCapability(GL_LIGHTING, lit);
 }
 
 unsigned vy_TextureDraw::prepareTexture(vy_Image *image, int filterMode) {
@@ -241,9 +274,6 @@ void vy_TextureDraw::bindTexture(unsigned name, int textureMode) {
 }
 
 void vy_TextureDraw::drawPick(const vy_Texture *texture) {
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   switch (texture->getObjectKind()) {
     case VY_KIND_RECTTEXTURE: {
       const vy_TexCoord size = static_cast<const vy_RectTexture *>(texture)->getTextureSize();
@@ -395,9 +425,8 @@ void vy_TextureDraw::drawFaceSet(vy_IFSTexture *ifs) {
   const int cornerTotal = set->getFaceSize() * corners;
 
   if (arrayMode_) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY | vy_draw::NORMAL_ARRAY |
+                                     vy_draw::TEXCOORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, positions);
     glNormalPointer(GL_FLOAT, 0, normals);
     glTexCoordPointer(2, GL_FLOAT, 0, coords);
@@ -418,31 +447,18 @@ void vy_TextureDraw::drawFaceSet(vy_IFSTexture *ifs) {
 
 void vy_TextureDraw::clearTextureCache() {
   TextureCache &textures = cache();
-  if (textures.ids.empty()) return;
-  glDeleteTextures(static_cast<GLsizei>(textures.ids.size()), textures.ids.data());
-  for (vy_Image *image : textures.images) vy_Texture::clearTexState(image);
-  textures.ids.clear();
-  textures.images.clear();
+  for (CacheEntry &entry : textures.entries) vy_Texture::clearTexState(entry.image);
+  textures.entries.clear();
   textures.bytes = 0;
 }
 
 void vy_TextureDraw::releaseTexture(vy_Image *image) {
-  TextureCache &textures = cache();
-  if (!image || image->getTexID() == 0 || textures.ids.empty()) return;
-  for (std::size_t i = 0; i < textures.ids.size(); ++i) {
-    if (textures.ids[i] != image->getTexID() || textures.images[i] != image) continue;
-    glDeleteTextures(1, &textures.ids[i]);
-    vy_Texture::clearTexState(image);
-    textures.ids[i] = 0;
-    textures.images[i] = nullptr;
-    textures.bytes -= bufferBytes(image);
-    return;
-  }
+  if (!image || image->getTexID() == 0) return;
+  const CacheEntry *entry = entryOf(image);
+  if (entry == nullptr || entry->texture.get() != image->getTexID()) return;
+  dropEntry(image);
 }
 
 int vy_TextureDraw::getTextureMemory() { return cache().bytes; }
 
-int vy_TextureDraw::getTextureCount() {
-  const std::vector<GLuint> &ids = cache().ids;
-  return static_cast<int>(std::count_if(ids.begin(), ids.end(), [](GLuint id) { return id != 0; }));
-}
+int vy_TextureDraw::getTextureCount() { return static_cast<int>(cache().entries.size()); }

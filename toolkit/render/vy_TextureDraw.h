@@ -12,7 +12,10 @@ class vy_IFSTexture;
 
 // Draws the texture shapes (rectangle, triangle, mesh, textured face set)
 // and keeps the process-wide cache of the OpenGL texture objects made from
-// images. Every call needs the window's context current.
+// images. Drawing needs the window's context current and follows the
+// drawers' GL state policy (internal/vy_DrawSupport.h). The cache owns each
+// texture through a vy_GLTexture, so a texture released while another
+// context (or none) is current is deleted later under its own context.
 class vy_TextureDraw {
  public:
   vy_TextureDraw();
@@ -34,7 +37,7 @@ class vy_TextureDraw {
   static void clearTextureCache();
   static void releaseTexture(vy_Image *image);
   static int getTextureMemory();
-  // Number of live textures the cache holds.
+  // Number of entries in the cache: one per image with a texture object.
   static int getTextureCount();
 
  private:

@@ -1,8 +1,9 @@
 #include <toolkit/render/vy_Window.h>
 
+#include <toolkit/render/vy_GLObject.h>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
-#include <FL/gl.h>
 #include <FL/x.H>
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
@@ -68,13 +69,29 @@ vy_Window::vy_Window(int x, int y, int w, int h, std::string title)
 vy_Window::~vy_Window() {
   stopRecordingInput();
   snapImage.clear();
-  engine.clearTextureCache();
+  // Fl_Gl_Window's destructor hides the window without calling our hide().
+  releaseContextObjects();
   if (--liveWindows == 0) vy_TextOutput::release();
+}
+
+void vy_Window::hide() {
+  if (context() != nullptr) releaseContextObjects();
+  Fl_Gl_Window::hide();
+}
+
+void vy_Window::releaseContextObjects() {
+  if (context() != nullptr) make_current();
+  // Textures of this context go now; those of other contexts wait for them.
+  engine.clearTextureCache();
+  if (context() == nullptr) return;
+  vy_DeletePendingGLObjects();
+  vy_ForgetGLContext(context());
 }
 
 // --- drawing
 
 void vy_Window::draw() {
+  vy_DeletePendingGLObjects();
   if (!valid()) {
     preInit();
     engine.initOpenGL();

@@ -4,6 +4,7 @@
 // for keyboard and mouse. Subclasses override the eight drawing hooks.
 #pragma once
 
+#include <toolkit/render/vy_GL.h>  // before any gl.h
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/render/vy_GraphicsEngine.h>
 #include <toolkit/render/vy_TextOutput.h>
@@ -144,6 +145,9 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   static void setTimeSource(TimeSource source);
 
   void draw() override;
+  // Deletes what this window's context still holds of the toolkit's GL
+  // objects before FLTK destroys the context.
+  void hide() override;
 
   // --- drawing hooks, called only from draw
   virtual void preInit() {}
@@ -187,6 +191,7 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   void switchGlMode(int mode);
   bool captureBuffer(vy_Image *image, int buffer);
   bool captureScreen(vy_Image *image);
+  void releaseContextObjects();
 
   std::vector<unsigned char> readBack;  // colour buffer rows as read from OpenGL
   // Input recorded between polls, by FLTK key code.

@@ -65,18 +65,12 @@ vy_Model::~vy_Model() {
 // ---------------------------------------------------------------- appearance
 
 int32_t vy_Model::drawModeOfKind(int kind) {
-  switch (kind) {
-    case 6: case 10: case 11: case 12: case 14: case 15: case 16: case 46:
-      return VY_DRAW_FACE;
-    case 7: case 8: case 13:
-      return VY_DRAW_LINE;
-    case 9:
-      return VY_DRAW_POINT;
-    case 25: case 26: case 27: case 28:
-      return VY_DRAW_TEXTURE;
-    default:
-      return VY_DRAW_NONE;
-  }
+  if (vy_IsFaceSetKind(kind) || vy_IsSolidKind(kind)) return VY_DRAW_FACE;
+  if (vy_IsSolidLineKind(kind)) return VY_DRAW_LINE;
+  // Only the point set's own kind: the reserved point kind takes no default.
+  if (kind == VY_KIND_POINT) return VY_DRAW_POINT;
+  if (vy_IsTextureKind(kind)) return VY_DRAW_TEXTURE;
+  return VY_DRAW_NONE;
 }
 
 void vy_Model::setShape(vy_Shape *shape) {

@@ -47,6 +47,10 @@ inline bool vy_IsSolidFaceKind(int kind) {
   return kind == 6 || kind == 8 || kind == 13 || kind == VY_KIND_SOLID;
 }
 
+// Solids proper: a model draws them as faces unless told otherwise, while
+// the other kinds of the solid family (lines, 8, 13) default to lines.
+inline bool vy_IsSolidKind(int kind) { return kind == 6 || kind == VY_KIND_SOLID; }
+
 // Drawn from a half-edge solid's edges by the line drawer (lines included).
 inline bool vy_IsSolidLineKind(int kind) {
   return vy_IsSolidFaceKind(kind) || kind == VY_KIND_LINE;

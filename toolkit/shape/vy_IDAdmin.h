@@ -34,6 +34,10 @@ class vy_IDAdmin {
   void reserveIDs(int count);
 
   int getFirstID() const { return firstID_; }
+  // The released IDs in release order (the last is handed out next).
+  const std::vector<int> &getFreeIDs() const { return freeIDs_; }
+  // Number of in-use marks: IDs from the first to the highest handed out.
+  int getMarkCount() const { return static_cast<int>(inUse_.size()); }
 
  private:
   int noneID() const { return static_cast<int>(std::int64_t{firstID_} - 1); }

@@ -37,6 +37,19 @@ bool vy_IndexFaceSet::countsAcceptable(long long faceCount, int corners, long lo
 
 void vy_IndexFaceSet::allocIFSet(int faceCount, int corners, int vertexCount) {
   Mesh &m = mesh_;
+  resetDerivedData(vertexCount);
+  m.positions.assign(static_cast<size_t>(vertexCount), vy_FVector());
+  m.faceIndices.assign(static_cast<size_t>(faceCount) * static_cast<size_t>(corners), 0);
+  m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
+  m.vertexCount = vertexCount;
+  m.faceCount = faceCount;
+  m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
+  m.faceMaterialsUsed = false;
+}
+
+// Empties what is derived from the geometry and the per-vertex move marks.
+void vy_IndexFaceSet::resetDerivedData(int vertexCount) {
+  Mesh &m = mesh_;
   m.vertexNormals.clear();
   m.faceNormals.clear();
   m.edges.clear();
@@ -48,13 +61,6 @@ void vy_IndexFaceSet::allocIFSet(int faceCount, int corners, int vertexCount) {
   m.touchedFaces.clear();
   m.movedVertices.clear();
   m.movedFlags.assign(static_cast<size_t>(vertexCount), 0);
-  m.positions.assign(static_cast<size_t>(vertexCount), vy_FVector());
-  m.faceIndices.assign(static_cast<size_t>(faceCount) * static_cast<size_t>(corners), 0);
-  m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
-  m.vertexCount = vertexCount;
-  m.faceCount = faceCount;
-  m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
-  m.faceMaterialsUsed = false;
 }
 
 bool vy_IndexFaceSet::makeIFSet(int faceCount, int corners, const int indices[], int vertexCount,
@@ -97,6 +103,42 @@ bool vy_IndexFaceSet::makeFromData(const std::vector<vy_Vector> *vertices,
     mesh_.faceMaterialIDs = *materials;
     mesh_.faceMaterialsUsed = true;
   }
+  return true;
+}
+
+bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
+  const int corners = mesh.corners;
+  if (mesh.indices.empty()) return true;  // no faces: nothing to build, as makeFromData
+  if (corners != 3 && corners != 4) return false;
+  if (mesh.positions.size() % 3 != 0 || mesh.indices.size() % corners != 0) return false;
+  const long long vertexCount = static_cast<long long>(mesh.positions.size() / 3);
+  const long long faceCount = static_cast<long long>(mesh.indices.size() / corners);
+  if (!countsAcceptable(faceCount, corners, vertexCount)) return false;
+  for (int index : mesh.indices)
+    if (index < 0 || index >= vertexCount) return false;
+  const bool withMaterials = mesh.materials.size() == static_cast<size_t>(faceCount);
+
+  resetDerivedData(static_cast<int>(vertexCount));
+  Mesh &m = mesh_;
+  std::vector<vy_FVector> positions;
+  positions.reserve(static_cast<size_t>(vertexCount));
+  for (size_t i = 0; i < mesh.positions.size(); i += 3)
+    positions.emplace_back(static_cast<float>(mesh.positions[i]),
+                           static_cast<float>(mesh.positions[i + 1]),
+                           static_cast<float>(mesh.positions[i + 2]));
+  std::vector<double>().swap(mesh.positions);  // the doubles are not needed any more
+  m.positions = std::move(positions);
+  m.faceIndices = std::move(mesh.indices);
+  m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
+  m.vertexCount = static_cast<int>(vertexCount);
+  m.faceCount = static_cast<int>(faceCount);
+  if (withMaterials)
+    m.faceMaterialIDs = std::move(mesh.materials);
+  else
+    m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
+  m.faceMaterialsUsed = withMaterials;
+  makeEdgeTable();
+  updateVertexNormals();
   return true;
 }
 
@@ -279,17 +321,27 @@ void vy_IndexFaceSet::makeEdgeTable() {
       const auto edge = pairAt(f, j);
       partners[fill[edge.first]++] = edge.second;
     }
+  // Drop the repeats of each bucket in place, then copy the pairs out into
+  // an edge array of exactly the right size.
   std::vector<int> seenBy(vertexCount, -1);
-  mesh_.edges.reserve(partners.size());
+  size_t unique = 0;
   for (size_t v = 0; v < vertexCount; ++v) {
-    for (int k = start[v]; k < start[v + 1]; ++k) {
+    const int first = start[v];
+    start[v] = static_cast<int>(unique);
+    for (int k = first; k < start[v + 1]; ++k) {
       const int partner = partners[k];
       if (seenBy[partner] == static_cast<int>(v)) continue;
       seenBy[partner] = static_cast<int>(v);
-      mesh_.edges.push_back(static_cast<int>(v));
-      mesh_.edges.push_back(partner);
+      partners[unique++] = partner;
     }
   }
+  start[vertexCount] = static_cast<int>(unique);
+  mesh_.edges.resize(2 * unique);
+  for (size_t v = 0; v < vertexCount; ++v)
+    for (int k = start[v]; k < start[v + 1]; ++k) {
+      mesh_.edges[2 * k] = static_cast<int>(v);
+      mesh_.edges[2 * k + 1] = partners[k];
+    }
 }
 
 void vy_IndexFaceSet::makeVertexFaceTable() {
@@ -367,10 +419,13 @@ void vy_IndexFaceSet::updateFaceNormal(int face) {
 void vy_IndexFaceSet::makeFaceNormals() {
   if (mesh_.faceCount < 0) return;
   const size_t faces = static_cast<size_t>(mesh_.faceCount);
-  mesh_.faceNormals.assign(faces, vy_FVector());
-  mesh_.faceMarks.assign(faces, 1);
-  mesh_.touchedFaces.clear();
-  for (int f = 0; f < mesh_.faceCount; ++f) recomputeMarkedFace(f);
+  // Every face at once: the marks and the touched list of the incremental
+  // update would only be set and cleared again.
+  mesh_.faceNormals.resize(faces);
+  for (int f = 0; f < mesh_.faceCount; ++f) mesh_.faceNormals[f] = vy_FVector(computeFaceNormal(f));
+  faceNormalComputeCount_ += faces;
+  if (!mesh_.vertexNormals.empty())
+    for (int index : mesh_.faceIndices) markVertexPending(index);
   mesh_.faceMarks.assign(faces, 1);
   mesh_.touchedFaces.clear();
   // Every face is current now, so the moves seen so far need no more work.

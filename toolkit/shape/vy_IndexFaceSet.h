@@ -32,6 +32,8 @@ class vy_IndexFaceSet : public vy_ParserData {
                     const std::vector<std::vector<int>> *faces, const std::vector<int> *materials,
                     bool flag) override;
   void clearData() override {}
+  // Takes the index and material arrays over; refused like makeFromData.
+  bool makeFromPackedData(vy_PackedMesh &&mesh, bool flag) override;
   bool readSMFFile(const std::string &file) override;
   bool readVRMLFile(const std::string &file, bool materialMode, bool merge) override;
   bool readSTLFile(const std::string &file, bool merge, double unused) override;
@@ -182,6 +184,7 @@ class vy_IndexFaceSet : public vy_ParserData {
 
   static bool countsAcceptable(long long faceCount, int corners, long long vertexCount);
   void allocIFSet(int faceCount, int corners, int vertexCount);
+  void resetDerivedData(int vertexCount);
   bool buildFromZeroBased(int corners, const std::vector<int> &indices,
                           const std::vector<vy_Vector> &positions);
   bool isFace(int face) const { return face >= 0 && face < mesh_.faceCount; }

@@ -12,11 +12,8 @@ template <typename T>
 T *vy_DataBase::issue(Table<T> &table, int id) {
   // Slots exist for every ID up to the highest one issued, so a new ID is
   // at most one past the end; the loop only guards that.
-  while (table.slots.size() < static_cast<std::size_t>(id)) {
-    T *element = table.pool.create();
-    table.slots.push_back(element);
-  }
-  T *element = table.slots[static_cast<std::size_t>(id) - 1];
+  while (table.slots.size() < static_cast<std::size_t>(id)) table.slots.create();
+  T *element = table.slots.at(static_cast<std::size_t>(id) - 1);
   element->reuse(id);
   return element;
 }
@@ -36,13 +33,13 @@ T *vy_DataBase::newElement(Table<T> &table, int id) {
 
 template <typename T>
 T *vy_DataBase::getElement(const Table<T> &table, int id) {
-  return table.ids.existID(id) ? table.slots[static_cast<std::size_t>(id) - 1] : nullptr;
+  return table.ids.existID(id) ? table.slots.at(static_cast<std::size_t>(id) - 1) : nullptr;
 }
 
 template <typename T>
 bool vy_DataBase::eraseElement(Table<T> &table, int id) {
   if (!table.ids.eraseID(id)) return false;
-  table.slots[static_cast<std::size_t>(id) - 1]->release();
+  table.slots.at(static_cast<std::size_t>(id) - 1)->release();
   return true;
 }
 
@@ -52,14 +49,15 @@ T *vy_DataBase::getNextElement(const Table<T> &table, const T *element) {
   // rather than starting over from the first element.
   if (element && element->getID() < 1) return nullptr;
   const int next = table.ids.getNextID(element ? element->getID() : 0);
-  return next >= 1 ? table.slots[static_cast<std::size_t>(next) - 1] : nullptr;
+  return next >= 1 ? table.slots.at(static_cast<std::size_t>(next) - 1) : nullptr;
 }
 
 template <typename T>
 void vy_DataBase::printElements(const Table<T> &table, int id, const char *operation,
                                 const char *adminError) {
   if (id == -1) {
-    for (const T *element : table.slots) {
+    for (std::size_t i = 0; i < table.slots.size(); ++i) {
+      const T *element = table.slots.at(i);
       if (element->getID() != -1) element->Print();
     }
     return;
@@ -77,7 +75,8 @@ bool vy_DataBase::checkElements(const Table<T> &table, int id, const char *opera
                                 const char *adminError, CheckFn check) {
   if (id == -1) {
     bool ok = true;
-    for (const T *element : table.slots) {
+    for (std::size_t i = 0; i < table.slots.size(); ++i) {
+      const T *element = table.slots.at(i);
       if (element->getID() != -1 && !check(*element)) ok = false;
     }
     return ok;
@@ -102,7 +101,7 @@ bool vy_DataBase::compareElements(const Table<T> &mine, const Table<T> &theirs) 
 
 template <typename T>
 std::size_t vy_DataBase::tableBytes(const Table<T> &table) {
-  return table.pool.capacityBytes() + table.slots.capacity() * sizeof(T *) +
+  return table.slots.capacityBytes() +
          static_cast<std::size_t>(table.ids.getMaxID() + 1);
 }
 
@@ -111,9 +110,8 @@ std::size_t vy_DataBase::tableBytes(const Table<T> &table) {
 template <typename T>
 void vy_DataBase::copyTable(Table<T> &mine, const Table<T> &theirs) {
   mine.ids = theirs.ids;
-  while (mine.slots.size() < theirs.slots.size()) mine.slots.push_back(mine.pool.create());
-  mine.pool.truncate(theirs.slots.size());
-  mine.slots.resize(theirs.slots.size());
+  while (mine.slots.size() < theirs.slots.size()) mine.slots.create();
+  mine.slots.truncate(theirs.slots.size());
 }
 
 // Copies the elements in use in the other table; those whose ID is free
@@ -121,12 +119,12 @@ void vy_DataBase::copyTable(Table<T> &mine, const Table<T> &theirs) {
 template <typename T, typename CopyFn>
 void vy_DataBase::copyElements(Table<T> &mine, const Table<T> &theirs, CopyFn copyOne) {
   for (std::size_t i = 0; i < mine.slots.size(); ++i) {
-    T *element = mine.slots[i];
+    T *element = mine.slots.at(i);
     element->reuse(static_cast<int>(i) + 1);
-    if (theirs.slots[i]->getID() == -1) {
+    if (theirs.slots.at(i)->getID() == -1) {
       element->release();
     } else {
-      copyOne(*element, *theirs.slots[i]);
+      copyOne(*element, *theirs.slots.at(i));
     }
   }
 }
@@ -205,10 +203,6 @@ void vy_DataBase::clear() {
   halves_.slots.clear();
   edges_.slots.clear();
   loops_.slots.clear();
-  vertices_.pool.clear();
-  halves_.pool.clear();
-  edges_.pool.clear();
-  loops_.pool.clear();
 }
 
 bool vy_DataBase::checkAll() const {

@@ -96,6 +96,12 @@ class vy_DataBase {
   int getHalfSlotCount() const { return static_cast<int>(halves_.slots.size()); }
   int getEdgeSlotCount() const { return static_cast<int>(edges_.slots.size()); }
   int getLoopSlotCount() const { return static_cast<int>(loops_.slots.size()); }
+  // The element in slot id - 1, in use or released (the data file keeps
+  // released slots too); null outside the slots.
+  vy_Vertex *getVertexSlot(int id) const { return slotOf(vertices_, id); }
+  vy_Half *getHalfSlot(int id) const { return slotOf(halves_, id); }
+  vy_Edge *getEdgeSlot(int id) const { return slotOf(edges_, id); }
+  vy_Loop *getLoopSlot(int id) const { return slotOf(loops_, id); }
   // Bytes the store holds for elements, slots and IDs (for measurements).
   std::size_t memoryBytes() const;
 
@@ -106,22 +112,28 @@ class vy_DataBase {
   vy_Edge *counterpart(const vy_Edge *e) const { return e ? getEdge(e->getID()) : nullptr; }
   vy_Loop *counterpart(const vy_Loop *l) const { return l ? getLoop(l->getID()) : nullptr; }
 
-  // Does the element belong to this store and is it in use?
-  bool owns(const vy_Vertex *v) const { return v && getVertex(v->getID()) == v; }
-  bool owns(const vy_Half *h) const { return h && getHalf(h->getID()) == h; }
-  bool owns(const vy_Edge *e) const { return e && getEdge(e->getID()) == e; }
-  bool owns(const vy_Loop *l) const { return l && getLoop(l->getID()) == l; }
+  // Does the element belong to this store and is it in use? (A pointer
+  // from elsewhere is not dereferenced.)
+  bool owns(const vy_Vertex *v) const { return vertices_.slots.contains(v) && v->getID() > 0; }
+  bool owns(const vy_Half *h) const { return halves_.slots.contains(h) && h->getID() > 0; }
+  bool owns(const vy_Edge *e) const { return edges_.slots.contains(e) && e->getID() > 0; }
+  bool owns(const vy_Loop *l) const { return loops_.slots.contains(l) && l->getID() > 0; }
 
-  // One element table: the IDs, the slots (entry k - 1 holds ID k) and the
-  // pooled objects behind them.
+  // One element table: the IDs and the slots (entry k - 1 holds the
+  // element object of ID k).
   template <typename T>
   struct Table {
     vy_IDAdmin ids{1};
-    std::vector<T *> slots;
-    vy_ElementPool<T> pool;
+    vy_ElementPool<T> slots;
   };
 
  private:
+  template <typename T>
+  static T *slotOf(const Table<T> &table, int id) {
+    return id >= 1 && static_cast<std::size_t>(id) <= table.slots.size()
+               ? table.slots.at(static_cast<std::size_t>(id) - 1)
+               : nullptr;
+  }
   template <typename T>
   static T *issue(Table<T> &table, int id);
   template <typename T>

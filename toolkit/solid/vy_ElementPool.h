@@ -1,13 +1,16 @@
-// Storage for the elements of a topology store: objects are built in
-// blocks that never move, so an element's address stays valid until the
-// pool is cleared, and a million elements cost a few dozen allocations
-// instead of a million.
+// Storage for the elements of a topology store: a growable array of
+// element objects addressed by index, built in blocks that never move, so
+// an element's address stays valid until the pool is cleared or cut back
+// below it, and a million elements cost a few dozen allocations instead of
+// a million.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 template <typename T>
@@ -18,66 +21,104 @@ class vy_ElementPool {
   vy_ElementPool &operator=(const vy_ElementPool &) = delete;
   ~vy_ElementPool() { clear(); }
 
-  // A default-constructed element after the last one.
+  // A default-constructed element at index size().
   T *create() {
-    while (current_ < blocks_.size() && blocks_[current_].used == blocks_[current_].capacity) {
-      ++current_;
-    }
-    if (current_ == blocks_.size()) addBlock();
-    Block &block = blocks_[current_];
-    T *element = ::new (static_cast<void *>(block.items + block.used)) T();
-    ++block.used;
+    const std::size_t block = blockOf(size_);
+    if (block == blocks_.size()) addBlock();
+    T *element = ::new (static_cast<void *>(blocks_[block] + (size_ - blockStart(block)))) T();
     ++size_;
     return element;
   }
 
+  // The element at index (below size()).
+  T *at(std::size_t index) const {
+    const std::size_t block = blockOf(index);
+    return blocks_[block] + (index - blockStart(block));
+  }
+
+  std::size_t size() const { return size_; }
+
   // Destroys the newest elements until count are left; the blocks stay.
   void truncate(std::size_t count) {
-    while (size_ > count) {
-      Block &block = blocks_[current_];
-      if (block.used == 0) {
-        --current_;
-        continue;
-      }
-      block.items[--block.used].~T();
-      --size_;
-    }
+    while (size_ > count) at(--size_)->~T();
   }
 
   // Destroys every element and frees the blocks.
   void clear() {
     truncate(0);
     std::allocator<T> allocator;
-    for (Block &block : blocks_) allocator.deallocate(block.items, block.capacity);
+    for (std::size_t b = 0; b < blocks_.size(); ++b) allocator.deallocate(blocks_[b], blockCapacity(b));
     blocks_.clear();
-    current_ = 0;
-    capacity_ = 0;
+    byAddress_.clear();
   }
 
-  std::size_t size() const { return size_; }
-  // Bytes of element storage held, used or not.
-  std::size_t capacityBytes() const { return capacity_ * sizeof(T); }
+  // Is element one of this pool's live objects? Looks only at addresses:
+  // a pointer from elsewhere is never dereferenced.
+  bool contains(const T *element) const {
+    const std::less<const T *> before;
+    auto it = std::upper_bound(byAddress_.begin(), byAddress_.end(), element,
+                               [&before](const T *p, const std::pair<const T *, std::size_t> &block) {
+                                 return before(p, block.first);
+                               });
+    if (it == byAddress_.begin()) return false;
+    --it;
+    const T *begin = it->first;
+    const std::size_t block = it->second;
+    if (!before(element, begin + blockCapacity(block))) return false;
+    return blockStart(block) + static_cast<std::size_t>(element - begin) < size_;
+  }
+
+  // Bytes of element storage held, used or not, with the block tables.
+  std::size_t capacityBytes() const {
+    const std::size_t blocks = blocks_.size();
+    const std::size_t elements = blocks == 0 ? 0 : blockStart(blocks - 1) + blockCapacity(blocks - 1);
+    return elements * sizeof(T) + blocks_.capacity() * sizeof(T *) +
+           byAddress_.capacity() * sizeof(byAddress_[0]);
+  }
 
  private:
-  struct Block {
-    T *items;
-    std::size_t capacity;
-    std::size_t used;
-  };
+  // Blocks 0 and 1 hold 8 elements each, every further block twice as many
+  // up to kLargestBlock (small solids stay small), and from there on every
+  // block holds kLargestBlock: block b >= 1 starts at 8 * 2^(b - 1) until
+  // the cap. Index to block is then a bit scan.
+  static constexpr std::size_t kFirstShift = 3;    // 8 elements
+  static constexpr std::size_t kLargestShift = 14;  // 16384 elements
+  static constexpr std::size_t kLargestBlock = std::size_t{1} << kLargestShift;
+  static constexpr std::size_t kLastDoubling = kLargestShift - kFirstShift + 1;  // block 12
+  static constexpr std::size_t kFixedFrom = std::size_t{2} << kLargestShift;    // index of block 13
 
-  // Blocks grow with the pool (small solids stay small), up to a size past
-  // which larger blocks would only add slack.
-  void addBlock() {
-    const std::size_t capacity = std::clamp<std::size_t>(capacity_, kFirstBlock, kLargestBlock);
-    blocks_.push_back(Block{std::allocator<T>().allocate(capacity), capacity, 0});
-    capacity_ += capacity;
+  static std::size_t blockOf(std::size_t index) {
+    if (index < (std::size_t{1} << kFirstShift)) return 0;
+    if (index < kFixedFrom) {
+      const std::size_t log2 = 63 - static_cast<std::size_t>(__builtin_clzll(index));
+      return log2 - kFirstShift + 1;
+    }
+    return kLastDoubling + 1 + (index - kFixedFrom) / kLargestBlock;
+  }
+  static std::size_t blockStart(std::size_t block) {
+    if (block == 0) return 0;
+    if (block <= kLastDoubling) return std::size_t{1} << (block + kFirstShift - 1);
+    return kFixedFrom + (block - kLastDoubling - 1) * kLargestBlock;
+  }
+  static std::size_t blockCapacity(std::size_t block) {
+    if (block == 0) return std::size_t{1} << kFirstShift;
+    if (block <= kLastDoubling) return std::size_t{1} << (block + kFirstShift - 1);
+    return kLargestBlock;
   }
 
-  static constexpr std::size_t kFirstBlock = 8;
-  static constexpr std::size_t kLargestBlock = 16384;
+  void addBlock() {
+    const std::size_t block = blocks_.size();
+    T *items = std::allocator<T>().allocate(blockCapacity(block));
+    blocks_.push_back(items);
+    const std::pair<const T *, std::size_t> entry(items, block);
+    byAddress_.insert(std::upper_bound(byAddress_.begin(), byAddress_.end(), entry,
+                                       [](const auto &a, const auto &b) {
+                                         return std::less<const T *>()(a.first, b.first);
+                                       }),
+                      entry);
+  }
 
-  std::vector<Block> blocks_;
-  std::size_t current_ = 0;  // the block the next element goes into
+  std::vector<T *> blocks_;
+  std::vector<std::pair<const T *, std::size_t>> byAddress_;  // sorted by address
   std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <toolkit/solid/vy_Operation.h>
 
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/solid/vy_IFSetHandle.h>
 
 #include <algorithm>
 #include <array>
@@ -812,6 +813,26 @@ void vy_Operation::setTessellateMode(bool on) {
 
 void vy_Operation::setRecorder(std::unique_ptr<vy_OperationRecorder> recorder) {
   recorder_ = std::move(recorder);
+}
+
+bool vy_Operation::buildFromFaces(const std::vector<vy_Vector> &positions,
+                                  const std::vector<std::vector<int>> &faces,
+                                  const std::vector<int> *materials, bool shared) {
+  vy_DataBase *s = getDataBase();
+  if (!s) return false;
+  // Face entries number this build's positions, so the build starts from
+  // an empty store (readers empty it first anyway).
+  clearTopology();
+  vy_IFSetHandle builder(s);
+  const bool ok = builder.makeSolidFromFaces(positions, faces, shared);
+  setDrawCacheStale();
+  if (!ok) return false;
+  if (materials) {
+    for (std::size_t i = 0; i < materials->size(); ++i) {
+      if (vy_Loop *l = s->getLoop(static_cast<int>(i) + 1)) l->setMaterialIndex((*materials)[i]);
+    }
+  }
+  return true;
 }
 
 void vy_Operation::clearTopology() {

@@ -6,12 +6,8 @@ void vy_SolidBase::clearAll(bool withMaterials) {
   if (withMaterials) clearMaterial();
 }
 
-// The face-list builder and the file formats of solids attach here; until
-// they do, a solid cannot be built from lists or files.
-bool vy_SolidBase::makeFromData(const std::vector<vy_Vector> *, const std::vector<std::vector<int>> *,
-                                const std::vector<int> *, bool) {
-  return false;
-}
+// The file formats of solids attach here; until they do, a solid cannot be
+// read from or written to them.
 bool vy_SolidBase::readSMFFile(const std::string &) { return false; }
 bool vy_SolidBase::readVRMLFile(const std::string &, bool, bool) { return false; }
 bool vy_SolidBase::readSTLFile(const std::string &, bool, double) { return false; }

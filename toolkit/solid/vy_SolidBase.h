@@ -5,6 +5,9 @@
 #include <toolkit/io/vy_ParserData.h>
 #include <toolkit/solid/vy_Modify.h>
 
+#include <cstdio>
+#include <string>
+
 class vy_SolidBase : public vy_Modify, public vy_ParserData {
  public:
   vy_SolidBase() = default;
@@ -33,4 +36,13 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
   bool writeSTLFile(const std::string &file) override;
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
+
+  // --- the toolkit's data file (vy_FileOutput, vy_FileInput)
+  // mode: 0 text, 1 binary; false for another mode or a failed write.
+  bool writeData(const std::string &file, int mode) const;
+  // Reads the form the file starts with; a refused file leaves the solid
+  // empty.
+  bool readData(const std::string &file, bool withSizes);
+  // The content alone from an open file; form: 0 text, 1 binary.
+  bool readData(FILE *file, int form, bool withSizes);
 };

@@ -1,0 +1,121 @@
+// STL reading speed: a generated surface of about one million triangles,
+// written once as text and once as binary STL, is read into a face set
+// without and with merging of shared corners, next to assimp reading the
+// same file without and with its JoinIdenticalVertices step, and next to
+// reading the bytes alone (the physical limit). All rows run interleaved;
+// every figure is CPU time, min and median over the rounds.
+//
+//   bench_stl_read [quads per side, default 708] [rounds, default 5]
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <toolkit/io/vy_STLOut.h>
+#include <toolkit/io/vy_STLParser.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "vy_BenchTiming.h"
+
+namespace {
+
+// A wavy side x side grid of quads, cut into two triangles each.
+bool makeSurface(int side, vy_IndexFaceSet *set) {
+  const int points = side + 1;
+  std::vector<vy_Vector> positions;
+  positions.reserve(static_cast<std::size_t>(points) * points);
+  for (int j = 0; j < points; ++j)
+    for (int i = 0; i < points; ++i)
+      positions.emplace_back(i * 0.01, j * 0.01, 0.05 * std::sin(i * 0.1) * std::cos(j * 0.07));
+  std::vector<int> indices;
+  indices.reserve(static_cast<std::size_t>(side) * side * 6);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const int a = j * points + i;
+      for (int k : {a, a + 1, a + points + 1, a, a + points + 1, a + points}) indices.push_back(k);
+    }
+  return set->makeIFSet(static_cast<int>(indices.size() / 3), 3, indices.data(),
+                        static_cast<int>(positions.size()), positions.data());
+}
+
+long long readBytes(const std::string &path) {
+  FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) return -1;
+  std::vector<char> block(1 << 20);
+  long long total = 0;
+  std::size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) total += got;
+  std::fclose(file);
+  return total;
+}
+
+void check(bool ok, const char *what) {
+  if (!ok) {
+    std::fprintf(stderr, "failed: %s\n", what);
+    std::exit(1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const int side = argc > 1 ? std::max(1, std::atoi(argv[1])) : 708;
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int triangles = 2 * side * side;
+  vy_IndexFaceSet surface;
+  check(makeSurface(side, &surface), "building the surface");
+  const std::string text = "bench_stl_read_text.stl";
+  const std::string binary = "bench_stl_read_binary.stl";
+  check(surface.writeSTLFile(text, false), "writing the text file");
+  check(surface.writeSTLFile(binary, true), "writing the binary file");
+  std::printf("%d triangles; text %.1f MB, binary %.1f MB; %d rounds, CPU time\n", triangles,
+              readBytes(text) / 1e6, readBytes(binary) / 1e6, rounds);
+
+  auto ours = [&](const std::string &path, bool merge) {
+    return [&, path, merge] {
+      vy_IndexFaceSet set;
+      check(set.readSTLFile(path, merge, 0) && set.getFaceSize() == triangles, "our read");
+    };
+  };
+  auto theirs = [&](const std::string &path, bool join) {
+    return [&, path, join] {
+      Assimp::Importer importer;
+      const aiScene *scene =
+          importer.ReadFile(path, join ? unsigned(aiProcess_JoinIdenticalVertices) : 0u);
+      check(scene && scene->mNumMeshes == 1 &&
+                scene->mMeshes[0]->mNumFaces == static_cast<unsigned>(triangles),
+            "assimp read");
+    };
+  };
+  auto bytes = [&](const std::string &path) {
+    return [&, path] { check(readBytes(path) > 0, "reading the bytes"); };
+  };
+
+  const std::vector<vy_bench::Task> tasks = {
+      {"text: bytes", bytes(text)},
+      {"text: vy_STLParser", ours(text, false)},
+      {"text: assimp", theirs(text, false)},
+      {"text: vy_STLParser, merged", ours(text, true)},
+      {"text: assimp, JoinIdenticalVertices", theirs(text, true)},
+      {"binary: bytes", bytes(binary)},
+      {"binary: vy_STLParser", ours(binary, false)},
+      {"binary: assimp", theirs(binary, false)},
+      {"binary: vy_STLParser, merged", ours(binary, true)},
+      {"binary: assimp, JoinIdenticalVertices", theirs(binary, true)},
+  };
+  const std::vector<vy_bench::Summary> s = vy_bench::runInterleaved(tasks, rounds);
+  for (int form = 0; form < 2; ++form) {
+    const int b = form * 5;
+    vy_bench::printAgainst(tasks[b + 1].name, s[b + 1], tasks[b + 2].name, s[b + 2]);
+    vy_bench::printAgainst(tasks[b + 3].name, s[b + 3], tasks[b + 4].name, s[b + 4]);
+    vy_bench::printAgainst(tasks[b + 1].name, s[b + 1], tasks[b].name, s[b]);
+  }
+  std::remove(text.c_str());
+  std::remove(binary.c_str());
+  return 0;
+}
