@@ -1,8 +1,10 @@
-// Building a closed triangle mesh of about a million triangles with the
-// solid's Euler operations (a tetrahedron made from its first face, then
-// nine rounds of splitting every edge and cutting every face into four),
-// next to OpenMesh's TriMesh and CGAL's Surface_mesh building the same mesh
-// from its face list (add_vertex, add_face). Time is CPU time over
+// Building a closed triangle mesh of about a million triangles (a sphere: a
+// tetrahedron made from its first face with the solid's Euler operations,
+// then nine rounds of splitting every edge and cutting every face into
+// four): the solid built from its indexed faces with shared edges
+// (makeFromData), next to OpenMesh's TriMesh and CGAL's Surface_mesh
+// building the same mesh from the same arrays (add_vertex, add_face), and
+// the Euler-operation build for reference. Time is CPU time over
 // interleaved rounds; memory is what the heap holds for the finished mesh,
 // in bytes per triangle.
 #include <toolkit/solid/vy_Solid.h>
@@ -111,6 +113,7 @@ std::unique_ptr<vy_Solid> buildSolid() {
 struct FaceList {
   std::vector<vy_Vector> points;
   std::vector<int> corners;  // three vertex indices per triangle
+  std::vector<std::vector<int>> faces;  // the same, counted from 1, per face
 };
 
 FaceList facesOf(const vy_Solid &solid) {
@@ -122,12 +125,22 @@ FaceList facesOf(const vy_Solid &solid) {
   }
   for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) {
     vy_Half *h = l->getOneHalf();
+    list.faces.emplace_back();
     do {
       list.corners.push_back(h->getVertex()->getID() - 1);
+      list.faces.back().push_back(h->getVertex()->getID());
       h = h->getNext();
     } while (h != l->getOneHalf());
   }
   return list;
+}
+
+std::unique_ptr<vy_Solid> buildFromFaces(const FaceList &list) {
+  auto solid = std::make_unique<vy_Solid>();
+  if (!solid->makeFromData(&list.points, &list.faces, nullptr, true)) {
+    std::fprintf(stderr, "building the solid from its faces failed\n");
+  }
+  return solid;
 }
 
 // A peer mesh built from the face list: every point, then every triangle.
@@ -179,22 +192,31 @@ long long heldBytes(Build build) {
 
 int main(int argc, char **argv) {
   // "profile": one build of the solid only, for a profiler.
-  if (argc > 1 && std::string(argv[1]) == "profile") return buildSolid()->getDataBase()->getLoopCount() > 0 ? 0 : 1;
   const auto reference = buildSolid();
   const FaceList list = facesOf(*reference);
+  if (argc > 1 && std::string(argv[1]) == "profile") return buildFromFaces(list)->getLoopCount() > 0 ? 0 : 1;
   const double triangles = static_cast<double>(list.corners.size() / 3);
   std::printf("mesh: %zu vertices, %.0f triangles, closed: %s, store consistent: %s\n",
               list.points.size(), triangles,
               reference->getDataBase()->getHalfCount() == 3 * static_cast<int>(triangles) ? "yes" : "no",
               reference->getDataBase()->checkAll() ? "yes" : "no");
 
-  std::vector<vy_bench::Task> tasks = {{"vy_Solid Euler operations", [] { buildSolid(); }}};
+  {
+    const auto built = buildFromFaces(list);
+    std::printf("from faces: equal to the Euler build: %s\n",
+                built->getDataBase()->checkAll() && built->getLoopCount() == reference->getLoopCount() &&
+                        built->getEdgeCount() == reference->getEdgeCount()
+                    ? "same counts, consistent"
+                    : "NO");
+  }
+  std::vector<vy_bench::Task> tasks = {{"vy_Solid makeFromData", [&list] { buildFromFaces(list); }}};
 #ifdef VY_HAVE_OPENMESH
   tasks.push_back({"OpenMesh TriMesh add_face", [&list] { buildOpenMesh(list); }});
 #endif
 #ifdef VY_HAVE_CGAL
   tasks.push_back({"CGAL Surface_mesh add_face", [&list] { buildCgalMesh(list); }});
 #endif
+  tasks.push_back({"vy_Solid Euler operations", [] { buildSolid(); }});
   const auto times = vy_bench::runInterleaved(tasks, 3);
   for (size_t i = 1; i < tasks.size(); ++i) {
     vy_bench::printAgainst(tasks[0].name, times[0], tasks[i].name, times[i]);
@@ -204,8 +226,8 @@ int main(int argc, char **argv) {
                 times[0].min, times[0].median);
   }
 
-  const double ours = static_cast<double>(heldBytes(buildSolid)) / triangles;
-  std::printf("memory  %-26s %7.1f bytes per triangle (store's own count %.1f)\n", "vy_Solid", ours,
+  const double ours = static_cast<double>(heldBytes([&list] { return buildFromFaces(list); })) / triangles;
+  std::printf("memory  %-26s %7.1f bytes per triangle (store's own count %.1f)\n", "vy_Solid from faces", ours,
               static_cast<double>(reference->getDataBase()->memoryBytes()) / triangles);
 #ifdef VY_HAVE_OPENMESH
   const double om = static_cast<double>(heldBytes([&list] { return buildOpenMesh(list); })) / triangles;

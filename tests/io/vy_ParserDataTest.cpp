@@ -40,18 +40,12 @@ TEST(vy_ParserDataTest, AReaderFillsAFaceSetThroughTheContract) {
   EXPECT_EQ(set.getFaceSize(), 1);
 }
 
-TEST(vy_ParserDataTest, FormatSlotsOfAFaceSetAnswerFalseUntilTheirFormatsExist) {
+TEST(vy_ParserDataTest, FormatSlotsOfAFaceSetWithoutAReaderAnswerFalse) {
   vy_IndexFaceSet set;
   vy_ParserData &data = set;
   EXPECT_FALSE(data.readSMFFile("x.smf"));
   EXPECT_FALSE(data.readHRCFile("x.hrc"));
   EXPECT_FALSE(data.readRDSFile("x.rds", false));
-  EXPECT_FALSE(data.readVRMLFile("x.wrl", false, false));
-  EXPECT_FALSE(data.readDXFFile("x.dxf", false));
-  EXPECT_FALSE(data.writeVRMLFile("x.wrl", nullptr, false));
-  EXPECT_FALSE(data.writeVRMLFile("x.wrl", nullptr, nullptr, nullptr, false));
-  EXPECT_FALSE(data.writeDXFFile("x.dxf", false));
-  EXPECT_FALSE(set.writeMQOFile("x.mqo"));
   EXPECT_FALSE(set.readD3DXFile("x.x", "obj", true));
   EXPECT_EQ(set.getPosSize(), 0);
 }

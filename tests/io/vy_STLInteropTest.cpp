@@ -8,37 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "vy_PeerTool.h"
 #include "vy_STLTestSupport.h"
 
 using namespace vy_stl_test;
 
 namespace {
 
-// Runs a shell command with a time limit; its output and exit status.
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-ToolRun run(const std::string &command) {
-  ToolRun result;
-  FILE *pipe = popen(("timeout 120 " + command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, pipe)) > 0) result.output.append(block, got);
-  result.status = pclose(pipe);
-  return result;
-}
-
-// The number after "label" and any blanks or colons on a line of text.
-long long numberAfter(const std::string &text, const std::string &label) {
-  const std::size_t at = text.find(label);
-  if (at == std::string::npos) return -1;
-  std::size_t i = at + label.size();
-  while (i < text.size() && (text[i] == ' ' || text[i] == ':')) ++i;
-  return std::atoll(text.c_str() + i);
-}
+using vy_peer::numberAfter;
+using vy_peer::run;
+using vy_peer::ToolRun;
 
 void fillCube(vy_IndexFaceSet *set) {
   std::vector<vy_Vector> positions;

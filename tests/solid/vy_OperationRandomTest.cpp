@@ -2,6 +2,9 @@
 // solids: after every step the structure is consistent, a refused
 // operation has changed nothing and recorded nothing, a successful one has
 // recorded one command, and every element object stays where it was.
+// Recorded into the solid's own history, with undo steps marked at random,
+// undoing everything gives the start again, redoing everything the end,
+// and every undo or redo step lands on the copy taken at its mark.
 #include <toolkit/solid/vy_Solid.h>
 
 #include <solid/vy_SolidTestSupport.h>
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -22,18 +26,27 @@ namespace {
 
 class RandomOperations {
  public:
-  explicit RandomOperations(unsigned seed) : rng_(seed) {
-    // Start from a square sheet, so that faces are there from the start.
-    vy_test::makeSheet(solid_, vy_test::unitSquare());
-    solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
+  // With ownHistory the commands go to the solid's history, and undo steps
+  // are marked at random with a copy of the store at each mark.
+  // closedStart starts from a closed triangulated sphere, else from a
+  // square sheet (so that faces are there from the start).
+  explicit RandomOperations(unsigned seed, bool ownHistory = false, bool closedStart = false)
+      : rng_(seed), ownHistory_(ownHistory) {
+    if (closedStart) {
+      makeSphere();
+    } else {
+      vy_test::makeSheet(solid_, vy_test::unitSquare());
+    }
+    if (!ownHistory_) solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
     solid_.setHistoryMode(true);
+    marks_[-1] = vy_test::snapshot(solid_);
   }
 
   void run(int steps) {
     for (int step = 0; step < steps; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
       const auto before = vy_test::snapshot(solid_);
-      const size_t recorded = records_.size();
+      const size_t recorded = recordedCount();
       ReportCapture capture;
       std::string name;
       const bool done = randomOperation(name);
@@ -43,18 +56,55 @@ class RandomOperations {
       ASSERT_TRUE(store().checkAll()) << capture.take();
       // The checks report nothing on a consistent store.
       ASSERT_EQ(vy_GetReportQueueSize(), reported) << capture.take();
-      if (done) {
+      if (done && name.rfind("modify", 0) == 0) {
         ++successes_;
-        ASSERT_EQ(records_.size(), recorded + 1);
+        ASSERT_GT(recordedCount(), recorded);  // one command per Euler operation
+        if (chance(20)) markStep();
+      } else if (done) {
+        ++successes_;
+        ASSERT_EQ(recordedCount(), recorded + 1);
+        if (ownHistory_ && chance(20)) markStep();
       } else {
         ++refusals_;
         ASSERT_TRUE(store().compareData(*before)) << capture.take();
-        ASSERT_EQ(records_.size(), recorded);
+        ASSERT_EQ(recordedCount(), recorded);
       }
       ASSERT_TRUE(linksAreLive());
       ASSERT_TRUE(elementsStayed());
       ASSERT_TRUE(drawCacheMatches());
     }
+  }
+
+  // Undoes step by step down to the start, then redoes up to the end: every
+  // step lands on a mark (or an end) and gives the copy taken there.
+  void undoAndRedoEverything() {
+    vy_History &history = *solid_.getHistory();
+    markStep();  // the end
+    ReportCapture capture;
+    int steps = 0;
+    while (solid_.undoHistory()) {
+      ++steps;
+      const int at = history.GetComIndex();
+      SCOPED_TRACE("undo step " + std::to_string(steps) + " to command " + std::to_string(at));
+      ASSERT_TRUE(marks_.count(at));
+      ASSERT_TRUE(store().checkAll()) << capture.take();
+      ASSERT_TRUE(store().compareData(*marks_[at])) << capture.take();
+      ASSERT_TRUE(drawCacheMatches());
+    }
+    ASSERT_EQ(history.GetComIndex(), -1) << "stopped at code " << history.GetCom().getCode() << "\n"
+                                         << capture.take();
+    ASSERT_EQ(steps + 1, static_cast<int>(marks_.size()));
+    while (solid_.redoHistory()) {
+      const int at = history.GetComIndex();
+      SCOPED_TRACE("redo to command " + std::to_string(at));
+      ASSERT_TRUE(marks_.count(at));
+      ASSERT_TRUE(store().checkAll()) << capture.take();
+      ASSERT_TRUE(store().compareData(*marks_[at])) << capture.take();
+      ASSERT_TRUE(drawCacheMatches());
+    }
+    ASSERT_EQ(history.GetComIndex(), history.getCommandCount() - 1);
+    // Nothing was reported on the way.
+    ASSERT_EQ(capture.take(), "");
   }
 
   int successes() const { return successes_; }
@@ -64,6 +114,14 @@ class RandomOperations {
 
  private:
   vy_DataBase &store() { return *solid_.getDataBase(); }
+
+  size_t recordedCount() const {
+    return ownHistory_ ? static_cast<size_t>(solid_.getHistory()->GetComIndex() + 1) : records_.size();
+  }
+  void markStep() {
+    solid_.setHistoryMark();
+    marks_[solid_.getHistory()->GetComIndex()] = vy_test::snapshot(solid_);
+  }
 
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
   bool chance(int percent) { return pick(100) < percent; }
@@ -113,7 +171,50 @@ class RandomOperations {
     return anyWhere(vertices(), [](vy_Vertex *v) { return !v->getOneHalf(); });
   }
 
+  // An octahedron with every triangle cut into four, twice, on the unit
+  // sphere: 128 triangles.
+  void makeSphere() {
+    std::vector<vy_Vector> points{{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}};
+    std::vector<std::vector<int>> faces{{1, 3, 4}, {1, 4, 5}, {1, 5, 6}, {1, 6, 3},
+                                        {2, 4, 3}, {2, 5, 4}, {2, 6, 5}, {2, 3, 6}};
+    for (int round = 0; round < 2; ++round) {
+      std::map<std::pair<int, int>, int> middles;
+      auto middle = [&](int a, int b) {
+        const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+        auto it = middles.find(key);
+        if (it != middles.end()) return it->second;
+        vy_Vector m = points[static_cast<size_t>(a - 1)] + points[static_cast<size_t>(b - 1)];
+        m.normalize();
+        points.push_back(m);
+        return middles[key] = static_cast<int>(points.size());
+      };
+      std::vector<std::vector<int>> finer;
+      for (const auto &f : faces) {
+        const int ab = middle(f[0], f[1]), bc = middle(f[1], f[2]), ca = middle(f[2], f[0]);
+        finer.insert(finer.end(), {{f[0], ab, ca}, {ab, f[1], bc}, {ca, bc, f[2]}, {ab, bc, ca}});
+      }
+      faces = finer;
+    }
+    ASSERT_TRUE(solid_.makeFromData(&points, &faces, nullptr, true));
+  }
+
+  // The construction operations, each made of several Euler operations.
+  bool randomModify(std::string &name) {
+    switch (pick(3)) {
+      case 0: name = "modify contractEdge"; return solid_.contractEdge(any(edges()), chance(50));
+      case 1: name = "modify dissolveVertex"; return solid_.dissolveVertex(any(vertices())) != nullptr;
+      default: {
+        name = "modify makePolygon";
+        std::vector<vy_Vector> points;
+        for (int i = pick(5); i >= 0; --i) points.push_back(randomPoint());
+        const bool open = chance(30);
+        return solid_.makePolygon(&points, open, false) != nullptr || (open && points.size() >= 3);
+      }
+    }
+  }
+
   bool randomOperation(std::string &name) {
+    if (ownHistory_ && chance(25)) return randomModify(name);
     const bool crowded = store().getVertexCount() > 24;
     switch (pick(crowded ? 12 : 16)) {
       case 0: name = "DeleteVertex"; return solid_.DeleteVertex(any(vertices()));
@@ -160,6 +261,8 @@ class RandomOperations {
                                    randomID(store().getLoopSlotCount())) != nullptr;
       }
       case 9: {
+        // SetLoop records nothing, so the history could not replay past it.
+        if (ownHistory_) return randomOperation(name);
         name = "SetLoop";
         vy_Half *h = any(halves());
         return solid_.SetLoop(h, chance(50), chance(50) ? any(loops()) : nullptr) != nullptr &&
@@ -276,6 +379,8 @@ class RandomOperations {
   }
 
   std::mt19937 rng_;
+  bool ownHistory_;
+  std::map<int, std::unique_ptr<vy_DataBase>> marks_;  // by command index
   vy_Solid solid_;
   std::vector<vy_OperationRecord> records_;
   std::map<int, const void *> vertexSlots_, halfSlots_, edgeSlots_, loopSlots_;
@@ -304,6 +409,32 @@ TEST(OperationRandomTest, RandomSequencesKeepTheStructureConsistent) {
     EXPECT_GE(refused[name], 10) << name;
   }
   EXPECT_EQ(done.size(), 18u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OperationRandomTest, UndoAndRedoStepBetweenTheMarkedStates) {
+  std::map<std::string, std::map<bool, int>> tally;
+  for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    for (bool closedStart : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + (closedStart ? ", sphere" : ", sheet"));
+      RandomOperations random(seed, true, closedStart);
+      random.run(400);
+      if (HasFatalFailure()) return;
+      random.undoAndRedoEverything();
+      if (HasFatalFailure()) return;
+      for (const auto &[name, counts] : random.tally()) {
+        for (const auto &[success, count] : counts) tally[name][success] += count;
+      }
+    }
+  }
+  // The construction operations happened often enough to mean something.
+  for (const char *name : {"modify contractEdge", "modify dissolveVertex", "modify makePolygon"}) {
+    std::printf("%-22s %4d done, %4d refused\n", name, tally[name][true], tally[name][false]);
+    EXPECT_GE(tally[name][true], 10) << name;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace vy_test {
 class ListRecorder : public vy_OperationRecorder {
  public:
   explicit ListRecorder(std::vector<vy_OperationRecord> *out) : out_(out) {}
-  void record(const vy_OperationRecord &command) override { out_->push_back(command); }
+  void record(const vy_CommandValues &command) override {
+    out_->push_back(vy_OperationRecord::of(command));
+  }
   void clear() override { out_->clear(); }
 
  private:

@@ -1,5 +1,6 @@
 // The face set's Metasequoia slots. They live beside the reader so that the
 // face set itself knows file formats only through vy_ParserData.
+#include <toolkit/io/vy_MQOOut.h>
 #include <toolkit/io/vy_MQOParser.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
@@ -30,4 +31,4 @@ void vy_IndexFaceSet::prepareMQOParser(vy_MQOParser &parser, bool seamSplit, boo
   parser.setPaletteMode(paletteMode);
 }
 
-bool vy_IndexFaceSet::writeMQOFile(const std::string &) { return false; }
+bool vy_IndexFaceSet::writeMQOFile(const std::string &file) { return vy_MQOOut(this).write(file); }

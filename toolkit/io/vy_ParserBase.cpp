@@ -55,11 +55,13 @@ bool isNumberChar(char c) {
   return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 'e' || c == 'E';
 }
 
+bool isSignedNumberChar(char c) { return isNumberChar(c) || c == '+'; }
+
 template <typename Real>
-bool parseReal(std::string_view token, Real *value) {
+bool parseReal(std::string_view token, Real *value, bool (*allowed)(char) = isNumberChar) {
   if (token.empty() || value == nullptr) return false;
   for (char c : token)
-    if (!isNumberChar(c)) return false;
+    if (!allowed(c)) return false;
   const char *end = token.data() + token.size();
 #ifdef VY_HAVE_FAST_FLOAT
   const auto result = fast_float::from_chars(token.data(), end, *value);
@@ -153,6 +155,12 @@ bool vy_ParserBase::parseNumber(std::string_view token, double *value) {
 
 bool vy_ParserBase::parseNumber(std::string_view token, float *value) {
   return parseReal(token, value);
+}
+
+bool vy_ParserBase::parseSignedNumber(std::string_view token, double *value) {
+  // The conversion itself refuses a sign that follows.
+  if (!token.empty() && token.front() == '+') token.remove_prefix(1);
+  return parseReal(token, value, isSignedNumberChar);
 }
 
 void vy_ParserBase::toLower(std::string *s) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ class vy_ParserBase {
   class CharSet;
   class TokenCursor;
   class LineReader;
+
+  // An open file that closes itself.
+  struct FileCloser {
+    void operator()(FILE *file) const { std::fclose(file); }
+  };
+  using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
   vy_ParserBase() = default;
   virtual ~vy_ParserBase() = default;
@@ -57,6 +64,9 @@ class vy_ParserBase {
   // no "inf" or "nan", no blanks.
   static bool parseNumber(std::string_view token, double *value);
   static bool parseNumber(std::string_view token, float *value);
+  // parseNumber that also takes the plus signs other programs write: one
+  // in front ("+1.5") and one in the exponent ("1e+5").
+  static bool parseSignedNumber(std::string_view token, double *value);
 
   // --- line and word reading
   // One line of at most kMaxLineLength characters, its line break included.

@@ -55,7 +55,12 @@ class HalfSet {
 
 }  // namespace
 
-vy_Operation::vy_Operation(vy_DataBase *store) { attachDataBase(store); }
+vy_Operation::vy_Operation(vy_DataBase *store) {
+  auto history = std::make_unique<vy_History>();
+  history_ = history.get();
+  recorder_ = std::move(history);
+  attachDataBase(store);
+}
 
 vy_Operation::~vy_Operation() = default;
 
@@ -85,12 +90,55 @@ bool vy_Operation::refuseIDs(const char *operation) const {
 void vy_Operation::record(vy_OperationCode code, std::initializer_list<int> ints,
                           std::initializer_list<bool> bools,
                           std::initializer_list<vy_Vector> vectors) {
-  vy_OperationRecord command;
-  command.code = code;
-  command.ints.assign(ints);
-  command.bools.assign(bools);
-  command.vectors.assign(vectors);
-  recorder_->record(command);
+  record(code, ints.begin(), static_cast<int>(ints.size()), bools, vectors);
+}
+
+void vy_Operation::record(vy_OperationCode code, const int *ints, int intCount,
+                          std::initializer_list<bool> bools, std::initializer_list<vy_Vector> vectors) {
+  std::uint8_t flags[8] = {};
+  int flagCount = 0;
+  for (bool b : bools) flags[flagCount++] = b ? 1 : 0;
+  vy_CommandValues values;
+  values.code = code;
+  values.ints = ints;
+  values.intCount = intCount;
+  values.bools = flags;
+  values.boolCount = flagCount;
+  values.vectors = vectors.begin();
+  values.vectorCount = static_cast<int>(vectors.size());
+  recordValues(values);
+}
+
+void vy_Operation::recordValues(const vy_CommandValues &values) {
+  if (changeDepth_ > 0) {
+    journal_.record(values);
+  } else if (recorder_) {
+    recorder_->record(values);
+  }
+}
+
+// ------------------------------------------------------------ change groups
+
+int vy_Operation::beginChange() {
+  ++changeDepth_;
+  return journal_.getCommandCount();
+}
+
+bool vy_Operation::endChange(int start, bool ok) {
+  if (!ok) {
+    // Take back this group's commands, newest first.
+    const bool wasReplaying = replaying_;
+    replaying_ = true;
+    for (int i = journal_.getCommandCount() - 1; i >= start; --i) replay(journal_.getValues(i), false);
+    replaying_ = wasReplaying;
+    journal_.truncate(start);
+  }
+  if (--changeDepth_ > 0) return ok;
+  if (ok && historyMode_ && recorder_) {
+    for (int i = 0; i < journal_.getCommandCount(); ++i) recorder_->record(journal_.getValues(i));
+  }
+  journal_.Clear();
+  return ok;
 }
 
 // ------------------------------------------------------- element functions
@@ -267,6 +315,8 @@ vy_Edge *vy_Operation::MakeEdge2(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
     return refuseIDs("MakeEdge2"), nullptr;
   }
 
+  // Undoing a move of vs's one half-edge needs the one it had.
+  const int vsOneHalf = vy_LinkID(vs->getOneHalf());
   vy_Edge *e = createEdge(edgeID);
   vy_Half *p = nullptr;
   vy_Half *q = nullptr;
@@ -282,8 +332,8 @@ vy_Edge *vy_Operation::MakeEdge2(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
   markVertex(vs);
   markVertex(ve);
   if (recording()) {
-    record(VY_OP_MAKE_EDGE2, {ve->getID(), h1->getID(), e->getID(), p->getID(), q->getID()},
-           {keepSides, moveOneHalf});
+    const int ints[] = {ve->getID(), h1->getID(), e->getID(), p->getID(), q->getID(), vsOneHalf};
+    record(VY_OP_MAKE_EDGE2, ints, moveOneHalf ? 6 : 5, {keepSides, moveOneHalf});
   }
   return e;
 }
@@ -301,9 +351,11 @@ vy_Edge *vy_Operation::MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
   if (!s->owns(h1) || !s->owns(h2) || !s->owns(h3) || !s->owns(h4)) {
     return refuseForeign("MakeEdge3"), nullptr;
   }
-  // Both ends in one wedge would link h1 to both new half-edges.
+  // Both ends in one wedge would link h1 to both new half-edges; an edge
+  // from a vertex to itself has no direction, and deleting it could not
+  // be undone (its half-edge would be its own previous one).
   if (h1->getNext() != h2 || h2->getPrev() != h1 || h2->getVertex() != vs ||
-      h3->getNext() != h4 || h4->getPrev() != h3 || h4->getVertex() != ve || h1 == h3) {
+      h3->getNext() != h4 || h4->getPrev() != h3 || h4->getVertex() != ve || h1 == h3 || vs == ve) {
     return refuse("MakeEdge3", 3, "Half Edge Topology Error."), nullptr;
   }
   if (h1->getLoop() || h2->getLoop() || h3->getLoop() || h4->getLoop()) {
@@ -313,6 +365,8 @@ vy_Edge *vy_Operation::MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
     return refuseIDs("MakeEdge3"), nullptr;
   }
 
+  const int vsOneHalf = vy_LinkID(vs->getOneHalf());
+  const int veOneHalf = vy_LinkID(ve->getOneHalf());
   vy_Edge *e = createEdge(edgeID);
   vy_Half *p = nullptr;
   vy_Half *q = nullptr;
@@ -329,8 +383,12 @@ vy_Edge *vy_Operation::MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
   markVertex(vs);
   markVertex(ve);
   if (recording()) {
-    record(VY_OP_MAKE_EDGE3, {h1->getID(), h3->getID(), e->getID(), p->getID(), q->getID()},
-           {moveOneHalf1, moveOneHalf2});
+    // The one half-edges a move replaced follow, each only with its flag.
+    int ints[] = {h1->getID(), h3->getID(), e->getID(), p->getID(), q->getID(), 0, 0};
+    int count = 5;
+    if (moveOneHalf1) ints[count++] = vsOneHalf;
+    if (moveOneHalf2) ints[count++] = veOneHalf;
+    record(VY_OP_MAKE_EDGE3, ints, count, {moveOneHalf1, moveOneHalf2});
   }
   return e;
 }
@@ -471,7 +529,9 @@ int vy_Operation::setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target
     if (!r || ++steps > limit) return 3;
     if (taken(r)) return 2;
     const vy_Half *m = getMate(r);
-    if (m && ((target && m->getLoop() == target) || seen.contains(m))) return -1;
+    // A replay restores a cycle exactly as it was, both sides of an edge
+    // included when it had them.
+    if (!replaying_ && m && ((target && m->getLoop() == target) || seen.contains(m))) return -1;
     if (!r->getNext() || r->getNext()->getPrev() != r) return 3;
     seen.insert(r);
     holdsTargetsHalf = holdsTargetsHalf || r == target->getOneHalf();
@@ -549,7 +609,10 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   }
   vy_Loop *loop = h1->getLoop();
   if (!loop || h2->getLoop() != loop) return refuse("separateLoop", 1, "Illegal Loop Error."), nullptr;
-  if (h2 == h1->getNext()) return refuse("separateLoop", 2, "Illegal Connection Error."), nullptr;
+  // The new edge must join two different vertices (see MakeEdge3).
+  if (h2 == h1->getNext() || h2->getVertex() == h1->getNext()->getVertex()) {
+    return refuse("separateLoop", 2, "Illegal Connection Error."), nullptr;
+  }
 
   // The part h2 ... h1 goes to the new loop, the rest n ... b stays.
   std::vector<vy_Half *> &part = scratch_;
@@ -570,7 +633,7 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   if (!newHalfInPart || !oldHalfInRest) {
     return refuse("separateLoop", 4, "One Half Edge Error."), nullptr;
   }
-  if (mateAlreadyInLoop(part, nullptr)) return refuse("separateLoop", 3, "Set Loop Error."), nullptr;
+  if (!replaying_ && mateAlreadyInLoop(part, nullptr)) return refuse("separateLoop", 3, "Set Loop Error."), nullptr;
   if (!edgeIDFree(edgeID) || !halfIDsFree(rID, sID) || !loopIDFree(loopID)) {
     return refuseIDs("separateLoop"), nullptr;
   }
@@ -580,6 +643,8 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   vy_Vertex *va = n->getVertex();
   vy_Vertex *vb = h2->getVertex();
   const int oldOneHalfID = vy_LinkID(loop->getOneHalf());
+  const int vaOneHalf = vy_LinkID(va->getOneHalf());
+  const int vbOneHalf = vy_LinkID(vb->getOneHalf());
   vy_Edge *e = createEdge(edgeID);
   vy_Half *r = nullptr;
   vy_Half *sh = nullptr;
@@ -601,11 +666,21 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   refreshAroundVertex(va);
   refreshAroundVertex(vb);
   if (recording()) {
-    record(VY_OP_SEPARATE_LOOP,
-           {h1->getID(), h2->getID(), e->getID(), r->getID(), sh->getID(), created->getID(),
-            newLoopHalf ? newLoopHalf->getID() : -1, oldLoopHalf ? oldLoopHalf->getID() : -1,
-            oldOneHalfID},
-           {moveOneHalf1, moveOneHalf2});
+    int ints[] = {h1->getID(),
+                  h2->getID(),
+                  e->getID(),
+                  r->getID(),
+                  sh->getID(),
+                  created->getID(),
+                  newLoopHalf ? newLoopHalf->getID() : -1,
+                  oldLoopHalf ? oldLoopHalf->getID() : -1,
+                  oldOneHalfID,
+                  0,
+                  0};
+    int count = 9;
+    if (moveOneHalf1) ints[count++] = vaOneHalf;
+    if (moveOneHalf2) ints[count++] = vbOneHalf;
+    record(VY_OP_SEPARATE_LOOP, ints, count, {moveOneHalf1, moveOneHalf2});
   }
   return e;
 }
@@ -643,7 +718,7 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   if (at == merged.end()) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
   std::vector<vy_Half *> order(at + 1, merged.end());
   order.insert(order.end(), merged.begin(), at);
-  if (mateAlreadyInLoop(order, kept)) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
+  if (!replaying_ && mateAlreadyInLoop(order, kept)) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
   if (oneHalf && std::find(merged.begin(), merged.end(), oneHalf) == merged.end()) {
     return refuse("uniteLoop", 5, "One Half Edge Error.");
   }
@@ -704,6 +779,8 @@ vy_Vertex *vy_Operation::separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirs
   vy_Half *a = p->getPrev();
   vy_Half *b = q->getNext();
 
+  const int l1OneHalf = vy_LinkID(l1 ? l1->getOneHalf() : nullptr);
+  const int l2OneHalf = vy_LinkID(l2 ? l2->getOneHalf() : nullptr);
   vy_Vertex *vn = createVertex(vertexID, pos ? *pos : (vs->getPosition() + ve->getPosition()) * 0.5);
   vy_Edge *f = createEdge(edgeID);
   vy_Half *p2 = nullptr;
@@ -736,8 +813,12 @@ vy_Vertex *vy_Operation::separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirs
   markLoop(l1);
   markLoop(l2);
   if (recording()) {
-    record(VY_OP_SEPARATE_EDGE, {e->getID(), vn->getID(), f->getID(), p2->getID(), p3->getID()},
-           {useLeft, newLeftFirst, setLoop1, setLoop2}, {vn->getPosition()});
+    int ints[] = {e->getID(), vn->getID(), f->getID(), p2->getID(), p3->getID(), 0, 0};
+    int count = 5;
+    if (setLoop1) ints[count++] = l1OneHalf;
+    if (setLoop2) ints[count++] = l2OneHalf;
+    record(VY_OP_SEPARATE_EDGE, ints, count, {useLeft, newLeftFirst, setLoop1, setLoop2},
+           {vn->getPosition()});
   }
   return vn;
 }
@@ -757,8 +838,10 @@ bool vy_Operation::uniteEdge(vy_Vertex *v) {
   vy_Half *sh = q->getNext();
   vy_Edge *e = p->getEdge();
   vy_Edge *f = r->getEdge();
-  // Both edges of v being one (a loop edge at v) leaves nothing to join.
-  if (f == e) return refuse("uniteEdge", 1, "Connect Edge Number Error.");
+  // Both edges of v being one (a loop edge at v) leaves nothing to join;
+  // both leading to one vertex would join them into an edge from that
+  // vertex to itself.
+  if (f == e || r->getVertex() == q->getVertex()) return refuse("uniteEdge", 1, "Connect Edge Number Error.");
   vy_Loop *pl = p->getLoop();
   vy_Loop *ql = q->getLoop();
   // With one loop on both sides the two joins would cross each other.
@@ -813,20 +896,50 @@ void vy_Operation::setTessellateMode(bool on) {
 
 void vy_Operation::setRecorder(std::unique_ptr<vy_OperationRecorder> recorder) {
   recorder_ = std::move(recorder);
+  history_ = dynamic_cast<vy_History *>(recorder_.get());
 }
 
 bool vy_Operation::buildFromFaces(const std::vector<vy_Vector> &positions,
                                   const std::vector<std::vector<int>> &faces,
                                   const std::vector<int> *materials, bool shared) {
-  vy_DataBase *s = getDataBase();
-  if (!s) return false;
+  if (!getDataBase()) return false;
   // Face entries number this build's positions, so the build starts from
-  // an empty store (readers empty it first anyway).
+  // an empty store (readers empty it first anyway); commands from before
+  // would name elements that are gone.
   clearTopology();
+  if (!buildTopology(positions, faces, materials, shared)) return false;
+  if (recording()) {
+    // The faces as (size, vertex numbers...) after their count, then the
+    // materials that were given out after theirs.
+    std::vector<int> ints{static_cast<int>(faces.size())};
+    for (const std::vector<int> &face : faces) {
+      ints.push_back(static_cast<int>(face.size()));
+      ints.insert(ints.end(), face.begin(), face.end());
+    }
+    ints.push_back(materials ? static_cast<int>(materials->size()) : 0);
+    if (materials) ints.insert(ints.end(), materials->begin(), materials->end());
+    const std::uint8_t flag = shared ? 1 : 0;
+    vy_CommandValues values;
+    values.code = VY_OP_BUILD_FROM_FACES;
+    values.ints = ints.data();
+    values.intCount = static_cast<int>(ints.size());
+    values.bools = &flag;
+    values.boolCount = 1;
+    values.vectors = positions.data();
+    values.vectorCount = static_cast<int>(positions.size());
+    recordValues(values);
+  }
+  return true;
+}
+
+bool vy_Operation::buildTopology(const std::vector<vy_Vector> &positions,
+                                 const std::vector<std::vector<int>> &faces,
+                                 const std::vector<int> *materials, bool shared) {
+  vy_DataBase *s = getDataBase();
+  s->clear();
+  clearDrawCache();
   vy_IFSetHandle builder(s);
-  const bool ok = builder.makeSolidFromFaces(positions, faces, shared);
-  setDrawCacheStale();
-  if (!ok) return false;
+  if (!builder.makeSolidFromFaces(positions, faces, shared)) return false;
   if (materials) {
     for (std::size_t i = 0; i < materials->size(); ++i) {
       if (vy_Loop *l = s->getLoop(static_cast<int>(i) + 1)) l->setMaterialIndex((*materials)[i]);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <toolkit/solid/vy_DrawCache.h>
+#include <toolkit/solid/vy_History.h>
 #include <toolkit/solid/vy_OperationRecorder.h>
 
 #include <initializer_list>
@@ -91,14 +92,33 @@ class vy_Operation : public vy_DrawCache {
   void setTessellateMode(bool on);
   bool getTessellateMode() const { return tessellateMode_; }
 
-  // The receiver of recorded commands (owned); null records nothing.
+  // The receiver of recorded commands (owned): the solid's history unless
+  // replaced; null records nothing.
   void setRecorder(std::unique_ptr<vy_OperationRecorder> recorder);
   vy_OperationRecorder *getRecorder() const { return recorder_.get(); }
+  // The solid's history; null when another recorder replaced it.
+  vy_History *getHistory() const { return history_; }
+
+  // --- undo and redo
+  // Takes back the current command and every earlier one down to, not
+  // including, the nearest marked command. False when there is nothing to
+  // undo, or (reported, the solid as it was) when a command cannot be
+  // taken back.
+  bool undoHistory();
+  // Applies the commands after the current one up to and including the
+  // next marked one. False when there is nothing to redo, or (reported,
+  // the solid as it was) when a command cannot be applied.
+  bool redoHistory();
+  // The current command ends an undo step.
+  void setHistoryMark();
+  void printHistory() const;
+  // Reverses the orientation of every cycle and loop (its own inverse).
+  void reverseBody();
 
   // Empties the store and the drawing cache, and forgets the history.
   void clearTopology();
 
-  // Replaces the topology by the faces over the positions (face entries
+  // Replaces the topology (and forgets the history) by the faces over the positions (face entries
   // count positions from 1), sharing the edges between faces with shared;
   // loop i + 1 gets the material index materials[i] when a list is given.
   // A refused build reports why and leaves the topology empty.
@@ -122,6 +142,15 @@ class vy_Operation : public vy_DrawCache {
   // Attaches the store (the solid owns it) and switches tessellation off
   // for its loops.
   void attachDataBase(vy_DataBase *store);
+
+  // A group of operations that happen together or not at all. Between
+  // beginChange and endChange the commands of the operations are kept
+  // aside; endChange with ok hands them on to the history (in history
+  // mode), without ok it takes every one of them back. Groups nest: the
+  // outermost one decides about the history. beginChange returns the
+  // group's start for its endChange; endChange returns ok.
+  int beginChange();
+  bool endChange(int start, bool ok);
 
  private:
   // Element functions: creation and removal through the store, kept in
@@ -155,11 +184,34 @@ class vy_Operation : public vy_DrawCache {
   // order, or the target from before).
   static bool mateAlreadyInLoop(const std::vector<vy_Half *> &order, const vy_Loop *target);
 
-  bool recording() const { return historyMode_ && recorder_; }
+  bool recording() const { return !replaying_ && (changeDepth_ > 0 || (historyMode_ && recorder_)); }
   void record(vy_OperationCode code, std::initializer_list<int> ints,
               std::initializer_list<bool> bools = {}, std::initializer_list<vy_Vector> vectors = {});
+  void record(vy_OperationCode code, const int *ints, int intCount, std::initializer_list<bool> bools,
+              std::initializer_list<vy_Vector> vectors = {});
+  void recordValues(const vy_CommandValues &values);
+
+  // --- replays (vy_OperationReplay.cpp). Each runs one command forward
+  // (redo) or backward (undo) with the recorded IDs; false when the
+  // command is malformed, names elements that are gone, or is refused.
+  bool replay(const vy_CommandValues &command, bool forward);
+  bool replayBuild(const vy_CommandValues &command, bool forward);
+  // The exact inverse of separateEdge: removes vn and the edge f
+  // (half-edges p2 and p3) it split off.
+  bool joinSplitEdge(vy_Vertex *vn, vy_Edge *f, vy_Half *p2, vy_Half *p3);
+  // Runs the commands of a step (one undo or redo); on a failure reports
+  // and takes back the ones already run.
+  bool replayStep(bool forward);
+  // The topology of buildFromFaces without touching the history.
+  bool buildTopology(const std::vector<vy_Vector> &positions,
+                     const std::vector<std::vector<int>> &faces, const std::vector<int> *materials,
+                     bool shared);
 
   std::unique_ptr<vy_OperationRecorder> recorder_;
+  vy_History *history_ = nullptr;  // recorder_ while it is the solid's history
+  vy_History journal_;             // the commands of the open change group
+  int changeDepth_ = 0;
+  bool replaying_ = false;
   std::vector<vy_Half *> scratch_;  // reused by the walks of one operation
   bool historyMode_ = false;
   bool tessellateMode_ = false;

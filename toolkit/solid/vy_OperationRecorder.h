@@ -5,6 +5,7 @@
 
 #include <toolkit/math/vy_Vector.h>
 
+#include <cstdint>
 #include <vector>
 
 enum vy_OperationCode {
@@ -23,23 +24,47 @@ enum vy_OperationCode {
   VY_OP_UNITE_LOOP = 13,
   VY_OP_SEPARATE_EDGE = 14,
   VY_OP_UNITE_EDGE = 15,
-  VY_OP_REVERSE_BODY = 16
+  VY_OP_REVERSE_BODY = 16,
+  // The whole topology built from position and face lists.
+  VY_OP_BUILD_FROM_FACES = 17
 };
 
-// One recorded command: its values in push order per kind.
+// The values of one command, in push order per kind (a view into arrays
+// the caller keeps alive; bools are bytes, 1 for true).
+struct vy_CommandValues {
+  int code = -1;
+  const int *ints = nullptr;
+  int intCount = 0;
+  const std::uint8_t *bools = nullptr;
+  int boolCount = 0;
+  const vy_Vector *vectors = nullptr;
+  int vectorCount = 0;
+};
+
+// One recorded command as owned lists (what tests keep).
 struct vy_OperationRecord {
   vy_OperationCode code = VY_OP_MAKE_VERTEX;
   std::vector<int> ints;
   std::vector<bool> bools;
   std::vector<vy_Vector> vectors;
+
+  static vy_OperationRecord of(const vy_CommandValues &values) {
+    vy_OperationRecord r;
+    r.code = static_cast<vy_OperationCode>(values.code);
+    r.ints.assign(values.ints, values.ints + values.intCount);
+    r.bools.assign(values.bools, values.bools + values.boolCount);
+    r.vectors.assign(values.vectors, values.vectors + values.vectorCount);
+    return r;
+  }
 };
 
 // Receives the commands of a solid in history mode. The solid owns its
-// recorder; without one, nothing is recorded.
+// recorder (its history unless another is set); without one, nothing is
+// recorded.
 class vy_OperationRecorder {
  public:
   virtual ~vy_OperationRecorder() = default;
-  virtual void record(const vy_OperationRecord &command) = 0;
+  virtual void record(const vy_CommandValues &command) = 0;
   // Forgets every command (history mode switched off).
   virtual void clear() = 0;
 };

@@ -36,6 +36,8 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
   bool writeSTLFile(const std::string &file) override;
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
+  // One Metasequoia object; false (an empty file) for a solid without store.
+  bool writeMQOFile(const std::string &file);
 
   // --- the toolkit's data file (vy_FileOutput, vy_FileInput)
   // mode: 0 text, 1 binary; false for another mode or a failed write.

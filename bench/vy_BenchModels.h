@@ -1,0 +1,54 @@
+// Model files for the reading benchmarks: a generated surface, the raw read
+// of a file's bytes (the physical limit of any reader) and a check that
+// stops the run when a step fails.
+#pragma once
+
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace vy_bench {
+
+// A wavy side x side grid of quads, cut into two triangles each.
+inline bool makeSurface(int side, vy_IndexFaceSet *set) {
+  const int points = side + 1;
+  std::vector<vy_Vector> positions;
+  positions.reserve(static_cast<std::size_t>(points) * points);
+  for (int j = 0; j < points; ++j)
+    for (int i = 0; i < points; ++i)
+      positions.emplace_back(i * 0.01, j * 0.01, 0.05 * std::sin(i * 0.1) * std::cos(j * 0.07));
+  std::vector<int> indices;
+  indices.reserve(static_cast<std::size_t>(side) * side * 6);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const int a = j * points + i;
+      for (int k : {a, a + 1, a + points + 1, a, a + points + 1, a + points}) indices.push_back(k);
+    }
+  return set->makeIFSet(static_cast<int>(indices.size() / 3), 3, indices.data(),
+                        static_cast<int>(positions.size()), positions.data());
+}
+
+// Reads the whole file in large blocks; its size, or -1.
+inline long long readBytes(const std::string &path) {
+  FILE *file = std::fopen(path.c_str(), "rb");
+  if (!file) return -1;
+  std::vector<char> block(1 << 20);
+  long long total = 0;
+  std::size_t got = 0;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) total += got;
+  std::fclose(file);
+  return total;
+}
+
+inline void check(bool ok, const char *what) {
+  if (!ok) {
+    std::fprintf(stderr, "failed: %s\n", what);
+    std::exit(1);
+  }
+}
+
+}  // namespace vy_bench

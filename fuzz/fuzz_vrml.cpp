@@ -1,0 +1,53 @@
+// libFuzzer target for the VRML reader: any bytes must give true or false
+// without crashing, leaking, hanging or reading outside the file; a
+// successful read must leave a face set whose every index names a vertex
+// and whose every face material names a palette entry, and a refused one
+// must give a reason and leave the face set empty.
+//
+// The first byte picks merging, the material mode and the target (face set
+// or solid); the rest is the file.
+#include <toolkit/io/vy_VRMLParser.h>
+#include <toolkit/render/vy_Report.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/vy_Solid.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static const bool quiet = [] {
+    vy_SetReportMode(VY_REPORT_NONE);
+    return true;
+  }();
+  (void)quiet;
+  if (size == 0) return 0;
+  static const std::string path = "/tmp/vy_vrml_fuzz_" + std::to_string(getpid()) + ".wrl";
+  FILE *file = std::fopen(path.c_str(), "wb");
+  if (!file) return 0;
+  std::fwrite(data + 1, 1, size - 1, file);
+  std::fclose(file);
+
+  const bool merge = data[0] & 1, materialMode = data[0] & 2;
+  vy_VRMLParser parser;
+  if (data[0] & 4) {
+    vy_Solid solid;
+    parser.setParserData(&solid);
+    if (parser.read(path, materialMode, merge) && !solid.getDataBase()->checkAll())
+      __builtin_trap();
+    return 0;
+  }
+  vy_IndexFaceSet set;
+  parser.setParserData(&set);
+  if (parser.read(path, materialMode, merge)) {
+    for (int index : set.getFaceIndices())
+      if (index < 0 || index >= set.getPosSize()) __builtin_trap();
+    for (int material : set.getElemMaterialIDs())
+      if (material < -1 || material >= set.getPaletteSize()) __builtin_trap();
+  } else if (parser.getFailure() == vy_VRMLParser::Failure::None || set.getFaceSize() != 0) {
+    __builtin_trap();
+  }
+  return 0;
+}

@@ -1,0 +1,150 @@
+// The vyconvert program, run as a user runs it: every reader and writer end
+// to end, the counts it prints, and its errors on bad files and arguments.
+#include <gtest/gtest.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "vy_ModelFileTestSupport.h"
+#include "vy_PeerTool.h"
+
+#ifdef VY_CONVERT_PROGRAM
+
+using namespace vy_model_test;
+using vy_stl_test::readFile;
+using vy_stl_test::tempPath;
+using vy_stl_test::writeFile;
+
+namespace {
+
+struct Conversion {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+Conversion convert(const std::string &arguments) {
+  const std::string errors = tempPath("convert_errors.txt");
+  const vy_peer::ToolRun run =
+      vy_peer::run(std::string(VY_CONVERT_PROGRAM) + " " + arguments + " 2> " + errors, false);
+  Conversion result;
+  result.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+  result.out = run.output;
+  result.err = readFile(errors);
+  return result;
+}
+
+TEST(vy_Convert, HelpPrintsTheUsage) {
+  const Conversion help = convert("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: vyconvert [options] INPUT OUTPUT\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("--merge"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+}
+
+// A block goes through every format in turn, through face sets and
+// solids; it arrives with the positions it started with.
+TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
+  vy_IndexFaceSet block;
+  ASSERT_TRUE(block.makeBlock(1, 2, 3));
+  const std::string start = tempPath("start.stl");
+  ASSERT_TRUE(block.writeSTLFile(start));
+  struct Step {
+    const char *to;
+    const char *options;
+    const char *wrote;
+  };
+  // The MQO reader splits quadrilaterals, so faces double from there on.
+  const Step steps[] = {
+      {"a.dxf", "--merge", "8 vertices, 6 faces"},
+      {"b.wrl", "--merge", "8 vertices, 6 faces"},
+      {"c.mqo", "", "8 vertices, 6 faces"},
+      {"d.vyd", "", "8 vertices, 12 faces"},
+      {"e.wrl", "", "8 vertices, 12 faces"},
+      {"f.stl", "--binary", "8 vertices, 12 faces"},
+      {"g.mqo", "--merge --solid", "8 vertices, 12 faces"},
+      {"h.dxf", "--solid", "8 vertices, 12 faces"},
+  };
+  std::string from = start;
+  for (const Step &step : steps) {
+    const std::string to = tempPath(step.to);
+    const Conversion c = convert(std::string(step.options) + " " + from + " " + to);
+    ASSERT_EQ(c.status, 0) << step.to << "\n" << c.out << c.err;
+    EXPECT_NE(c.out.find("\nwrote " + to), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find(step.wrote), std::string::npos) << step.to << "\n" << c.out;
+    EXPECT_EQ(c.err, "") << step.to;
+    from = to;
+  }
+  vy_IndexFaceSet arrived;
+  ASSERT_TRUE(arrived.readDXFFile(from, true));
+  ASSERT_EQ(arrived.getPosSize(), 8);
+  std::vector<std::vector<float>> expected = storedPositions(block), got = storedPositions(arrived);
+  std::sort(expected.begin(), expected.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, expected);
+}
+
+TEST(vy_Convert, ReadsTheMetasequoiaObjectAskedFor) {
+  const std::string text =
+      "Metasequoia Document\nFormat Text Ver 1.0\n\n"
+      "Object \"first\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n"
+      "\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n"
+      "Object \"second\" {\n\tvertex 4 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n\t}\n"
+      "\tface 1 {\n\t\t4 V(0 1 2 3)\n\t}\n}\nEof\n";
+  const std::string path = writeFile("two.mqo", text);
+  const std::string out = tempPath("out.wrl");
+  EXPECT_NE(convert(path + " " + out).out.find("read " + path + " (Metasequoia): 3 vertices, 1 faces"),
+            std::string::npos);
+  EXPECT_NE(convert("--object second " + path + " " + out).out.find("4 vertices, 2 faces"),
+            std::string::npos);
+  const Conversion missing = convert("--object third " + path + " " + out);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("no object \"third\""), std::string::npos) << missing.err;
+}
+
+// Each failure says what went wrong, on the standard error, with status 1
+// for a file and 2 for the arguments.
+TEST(vy_Convert, ErrorsSayWhyAndExitNonZero) {
+  vy_IndexFaceSet block;
+  ASSERT_TRUE(block.makeBlock(1, 2, 3));
+  const std::string good = tempPath("good.dxf");
+  ASSERT_TRUE(block.writeDXFFile(good, false));
+  const std::string bad = writeFile("bad.dxf", " 0\n3DFACE\n 10\nabc\n 0\nEOF\n");
+  // A file on a full disk: the open works, every write fails.
+  const std::string full = tempPath("full.stl");
+  std::remove(full.c_str());
+  ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+  struct Case {
+    std::string arguments;
+    int status;
+    const char *message;
+  };
+  const Case cases[] = {
+      {bad + " " + tempPath("x.stl"), 1, "cannot read " },
+      {bad + " " + tempPath("x.stl"), 1, "as DXF: BadCoordinate at line 4"},
+      {tempPath("missing.dxf") + " " + tempPath("x.stl"), 1, "CannotOpen"},
+      {good + " " + full, 1, "cannot write "},
+      {good + " /no/such/folder/x.wrl", 1, "cannot write /no/such/folder/x.wrl as VRML 2.0"},
+      {good + " " + tempPath("x.obj"), 2, "no known format for"},
+      {good, 2, "give one input and one output file"},
+      {"--frobnicate " + good + " " + tempPath("x.stl"), 2, "unknown option --frobnicate"},
+      {"--object", 2, "--object needs a name"},
+  };
+  for (const Case &c : cases) {
+    const Conversion run = convert(c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << "\n" << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+
+#endif

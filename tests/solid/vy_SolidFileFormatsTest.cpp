@@ -1,0 +1,182 @@
+// A solid's loops written as DXF and Metasequoia files.
+#include <gtest/gtest.h>
+#include <toolkit/io/vy_DXFParser.h>
+#include <toolkit/io/vy_MQOParser.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/vy_Loop.h>
+#include <toolkit/solid/vy_Solid.h>
+#include <toolkit/solid/vy_SolidMeshSource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "vy_SolidTestSupport.h"
+
+namespace {
+
+std::string tempPath(const std::string &name) {
+  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+  return testing::TempDir() + "solidfmt_" + std::to_string(getpid()) + "_" + info->name() + "_" + name;
+}
+
+std::vector<vy_Vector> pentagon() {
+  return {vy_Vector(0, 0, 0), vy_Vector(2, 0, 0), vy_Vector(2, 1, 0), vy_Vector(1, 2, 0),
+          vy_Vector(0, 1, 0)};
+}
+
+// Faces of a mesh source as vertex index lists.
+std::vector<std::vector<int>> facesOf(const vy_MeshSource &source) {
+  std::vector<std::vector<int>> faces(static_cast<std::size_t>(source.getFaceCount()));
+  for (int f = 0; f < source.getFaceCount(); ++f) source.getFace(f, &faces[static_cast<std::size_t>(f)]);
+  return faces;
+}
+
+// A released vertex ID takes no number: the vertices stay numbered densely.
+TEST(vy_SolidMeshSource, NumbersVerticesDenselyInIDOrder) {
+  vy_Solid solid;
+  vy_Vertex *spare = solid.MakeVertex(vy_Vector(9, 9, 9));
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  ASSERT_TRUE(solid.DeleteVertex(spare));
+  const vy_SolidMeshSource source(solid);
+  ASSERT_EQ(source.getVertexCount(), 4);
+  EXPECT_EQ(source.getVertex(0), vy_Vector(0, 0, 0));
+  ASSERT_EQ(source.getFaceCount(), 2);
+  for (const auto &face : facesOf(source)) {
+    ASSERT_EQ(face.size(), 4u);
+    for (int v : face) EXPECT_TRUE(v >= 0 && v < 4) << v;
+  }
+  const vy_SolidMeshSource split(solid, vy_SolidMeshSource::VY_LOOPS_QUADS_AS_TRIANGLES);
+  const std::vector<std::vector<int>> whole = facesOf(source), triangles = facesOf(split);
+  ASSERT_EQ(triangles.size(), 4u);
+  const std::vector<int> &q = whole[0];
+  EXPECT_EQ(triangles[0], (std::vector<int>{q[0], q[1], q[3]}));
+  EXPECT_EQ(triangles[1], (std::vector<int>{q[3], q[1], q[2]}));
+}
+
+// Each pentagon loop gives three triangles; the loops' tessellation
+// switches keep their values.
+TEST(vy_SolidMeshSource, LargeLoopsGiveTheirTriangulation) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
+  std::vector<vy_Loop *> loops;
+  for (vy_Loop *l = solid.getDataBase()->getNextLoop(nullptr); l; l = solid.getDataBase()->getNextLoop(l))
+    loops.push_back(l);
+  ASSERT_EQ(loops.size(), 2u);
+  loops[0]->setTessellateMode(false);
+  const vy_SolidMeshSource source(solid, vy_SolidMeshSource::VY_LOOPS_TESSELLATE_LARGE);
+  EXPECT_EQ(source.getFaceCount(), 6);
+  EXPECT_FALSE(loops[0]->getTessellateMode());
+  EXPECT_TRUE(loops[1]->getTessellateMode());
+}
+
+TEST(vy_SolidFileFormats, MetasequoiaFileReadsBackTheTriangulatedLoops) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
+  const std::string path = tempPath("pentagon.mqo");
+  ASSERT_TRUE(solid.writeMQOFile(path));
+  vy_IndexFaceSet read;
+  vy_MQOParser parser;
+  parser.setParserData(&read);
+  ASSERT_TRUE(parser.readMQOFile(path, "obj1", -1, true));
+  EXPECT_EQ(read.getFaceSize(), 6);
+  EXPECT_EQ(read.getPosSize(), 5);
+  for (int v = 0; v < 5; ++v) EXPECT_EQ(read.getPosVec(v), pentagon()[static_cast<std::size_t>(v)]);
+  // Three triangles face +z and three -z, as the two loops do.
+  int up = 0;
+  for (int f = 0; f < 6; ++f) up += read.getFaceNormal(f).z > 0.5;
+  EXPECT_EQ(up, 3);
+}
+
+TEST(vy_SolidFileFormats, DXFFileHoldsEveryQuadrilateralLoop) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  const std::string path = tempPath("square.dxf");
+  ASSERT_TRUE(solid.writeDXFFile(path, false));
+  vy_IndexFaceSet read;
+  ASSERT_TRUE(read.readDXFFile(path, true));
+  EXPECT_EQ(read.getFaceSize(), 2);
+  EXPECT_EQ(read.getPosSize(), 4);
+  EXPECT_EQ(read.getFaceType(), VY_FACE_QUADS);
+}
+
+// A pentagon has no DXF form: nothing is written, and the file is not made.
+TEST(vy_SolidFileFormats, DXFRefusesLoopsOfOtherThanThreeOrFourVertices) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
+  const std::string path = tempPath("pentagon.dxf");
+  EXPECT_FALSE(solid.writeDXFFile(path, false));
+  EXPECT_EQ(std::fopen(path.c_str(), "r"), nullptr);
+  EXPECT_FALSE(solid.writeMQOFile("/dev/full"));
+}
+
+// What a solid writes, a solid reads back: the same vertices in the same
+// order, one loop per written face, and the merged corners sharing edges.
+TEST(vy_SolidFileFormats, SolidReadsBackWhatItWrites) {
+  vy_IndexFaceSet block;
+  ASSERT_TRUE(block.makeBlock(1, 2, 3));
+  vy_Solid source;
+  ASSERT_TRUE(block.putSolid(&source));
+  const vy_SolidMeshSource written(source);
+  ASSERT_EQ(written.getFaceCount(), 6);
+  const std::string dxf = tempPath("block.dxf"), vrml = tempPath("block.wrl"),
+                    mqo = tempPath("block.mqo");
+  ASSERT_TRUE(source.writeDXFFile(dxf, false));
+  ASSERT_TRUE(source.writeVRMLFile(vrml, nullptr, false));
+  ASSERT_TRUE(source.writeMQOFile(mqo));
+  struct Read {
+    const char *name;
+    bool (*read)(vy_Solid &, const std::string &);
+    const std::string *path;
+    int loops;
+    bool keepsVertexOrder;  // DXF has no vertex list: corners number in face order
+  };
+  const Read reads[] = {
+      {"DXF", [](vy_Solid &s, const std::string &f) { return s.readDXFFile(f, true); }, &dxf, 6, false},
+      {"VRML", [](vy_Solid &s, const std::string &f) { return s.readVRMLFile(f, false, true); }, &vrml, 6, true},
+      // The Metasequoia reader splits quadrilaterals into triangles.
+      {"MQO", [](vy_Solid &s, const std::string &f) { return s.readMQOFile(f, "obj1", true, false, false); }, &mqo, 12, true},
+  };
+  for (const Read &r : reads) {
+    vy_Solid solid;
+    ASSERT_TRUE(r.read(solid, *r.path)) << r.name;
+    EXPECT_EQ(solid.getVertexCount(), 8) << r.name;
+    EXPECT_EQ(solid.getLoopCount(), r.loops) << r.name;
+    EXPECT_TRUE(solid.getDataBase()->checkAll()) << r.name;
+    const vy_SolidMeshSource read(solid);
+    std::vector<vy_Vector> got, expected;
+    for (int v = 0; v < 8; ++v) {
+      got.push_back(read.getVertex(v));
+      expected.push_back(written.getVertex(v));
+    }
+    if (!r.keepsVertexOrder) {
+      const auto before = [](const vy_Vector &a, const vy_Vector &b) {
+        return vy_CompareLexicographic(a, b) < 0;
+      };
+      std::sort(got.begin(), got.end(), before);
+      std::sort(expected.begin(), expected.end(), before);
+    }
+    EXPECT_EQ(got, expected) << r.name;
+  }
+}
+
+// A VRML solid with the flag writes each quadrilateral loop as two
+// triangles.
+TEST(vy_SolidFileFormats, VRMLFlagSplitsQuadrilateralLoops) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  const std::string path = tempPath("sheet.wrl");
+  ASSERT_TRUE(solid.writeVRMLFile(path, nullptr, true));
+  vy_IndexFaceSet read;
+  ASSERT_TRUE(read.readVRMLFile(path, false, false));
+  EXPECT_EQ(read.getFaceSize(), 4);
+  EXPECT_EQ(read.getFaceType(), VY_FACE_TRIANGLES);
+  ASSERT_TRUE(solid.writeVRMLFile(path, nullptr, false));
+  ASSERT_TRUE(read.readVRMLFile(path, false, false));
+  EXPECT_EQ(read.getFaceSize(), 2);
+  EXPECT_EQ(read.getFaceType(), VY_FACE_QUADS);
+}
+
+}  // namespace

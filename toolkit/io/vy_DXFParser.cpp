@@ -1,0 +1,150 @@
+#include <toolkit/io/vy_DXFParser.h>
+
+#include <toolkit/io/vy_ParserData.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kEntityCode = 0;
+// Corner k's x, y and z come under the codes 10 + k, 20 + k and 30 + k.
+constexpr int kFirstXCode = 10;
+constexpr int kAxisCodeStep = 10;
+constexpr int kCornerCount = 4;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool isFaceEntity(std::string_view value) {
+  static constexpr std::string_view kName = "3dface";
+  if (value.size() != kName.size()) return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const char *vy_DXFParser::failureName(Failure failure) {
+  // In the order of the enumeration.
+  static const char *const kNames[] = {
+      "None", "NoTarget", "CannotOpen", "ReadError", "NotText", "BadGroupCode", "BadCoordinate",
+      "NoFaces", "TooManyVertices", "TargetRefused",
+  };
+  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
+  static_assert(kCount == static_cast<std::size_t>(Failure::TargetRefused) + 1,
+                "one name for every failure");
+  const auto index = static_cast<std::size_t>(failure);
+  return index < kCount ? kNames[index] : "?";
+}
+
+bool vy_DXFParser::fail(Failure failure, std::size_t place) {
+  failure_ = failure;
+  failurePlace_ = place;
+  return false;
+}
+
+bool vy_DXFParser::read(const std::string &file, bool merge) {
+  failure_ = Failure::None;
+  failurePlace_ = 0;
+  inFace_ = sawFace_ = hasFourth_ = false;
+  corners_.fill(vy_Vector(0, 0, 0));
+  face_.clear();
+  vertices_.reset(merge);
+  faces_.clear();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  FileHandle handle(std::fopen(file.c_str(), "rb"));
+  if (!handle) return fail(Failure::CannotOpen);
+  bool ok = readLines(handle.get());
+  if (ok && !sawFace_) ok = fail(Failure::NoFaces);
+  ok = ok && build(merge);
+  if (!ok) {
+    vertices_.reset(merge);
+    faces_.clear();
+    getParserData()->clearData();
+  }
+  return ok;
+}
+
+// Pairs of lines; a group code whose value line is missing ends the file.
+// A last line without a line break counts: a file that ends with "EOF"
+// and no break is still whole.
+bool vy_DXFParser::readLines(FILE *file) {
+  LineReader lines(file);
+  std::size_t lineNumber = 0;
+  bool haveCode = false;
+  int code = 0;
+  auto handleLine = [&](std::string_view line) {
+    ++lineNumber;
+    if (!haveCode) {
+      if (!parseInteger(trimmed(line), &code)) return fail(Failure::BadGroupCode, lineNumber);
+      haveCode = true;
+      return true;
+    }
+    haveCode = false;
+    return handlePair(code, line, lineNumber);
+  };
+  std::string_view line;
+  while (lines.nextUntilLineFeed(&line))
+    if (!handleLine(line)) return false;
+  switch (lines.status()) {
+    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
+    case LineReader::Status::ReadError: return fail(Failure::ReadError);
+    default: break;
+  }
+  return lines.unfinished().empty() || handleLine(lines.unfinished());
+}
+
+bool vy_DXFParser::handlePair(int code, std::string_view value, std::size_t valueLine) {
+  if (code == kEntityCode) {
+    if (inFace_ && !addFace()) return false;
+    inFace_ = isFaceEntity(trimmed(value));
+    if (inFace_) {
+      sawFace_ = true;
+      hasFourth_ = false;
+    }
+    return true;
+  }
+  return !inFace_ || setCoordinate(code, value, valueLine);
+}
+
+bool vy_DXFParser::setCoordinate(int code, std::string_view value, std::size_t valueLine) {
+  const int axis = code / kAxisCodeStep - 1;
+  const int corner = code % kAxisCodeStep;
+  if (code < kFirstXCode || axis > 2 || corner >= kCornerCount) return true;  // not a corner
+  double coordinate = 0;
+  if (!parseSignedNumber(trimmed(value), &coordinate))
+    return fail(Failure::BadCoordinate, valueLine);
+  vy_Vector &p = corners_[static_cast<std::size_t>(corner)];
+  (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = coordinate;
+  if (corner == kCornerCount - 1) hasFourth_ = true;
+  return true;
+}
+
+bool vy_DXFParser::addFace() {
+  const bool quad = hasFourth_ && (corners_[3] - corners_[2]).squaredLength() >= vy_Vector::kTolerance;
+  face_.clear();
+  for (int k = 0; k < (quad ? 4 : 3); ++k) {
+    const int number = vertices_.add(corners_[static_cast<std::size_t>(k)]);
+    if (number == 0) return fail(Failure::TooManyVertices);
+    face_.push_back(number);
+  }
+  faces_.push_back(face_);
+  return true;
+}
+
+bool vy_DXFParser::build(bool merge) {
+  const std::vector<vy_Vector> vertices = vertices_.take();
+  vy_ParserData *target = getParserData();
+  target->clearData();
+  if (!target->makeFromData(&vertices, &faces_, nullptr, merge))
+    return fail(Failure::TargetRefused);
+  return true;
+}

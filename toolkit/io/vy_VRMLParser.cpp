@@ -1,0 +1,273 @@
+#include <toolkit/io/vy_VRMLParser.h>
+
+#include <toolkit/io/vy_ParserData.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+const char kHeader[] = "#VRML V2.0";
+constexpr std::size_t kLargestText = INT_MAX;
+constexpr int kFaceEnd = -1;
+constexpr int kNoMaterial = -1;
+// Material values are checked with the tolerance the material uses.
+constexpr double kRangeTolerance = 0.0001;
+// VRML's shininess runs from 0 to 1, the material's from 0 to 128.
+constexpr double kShininessScale = 128.0;
+
+double clampedUnit(double value) { return std::min(1.0, std::max(0.0, value)); }
+
+bool inUnitRange(const double *values, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!(values[i] >= -kRangeTolerance && values[i] <= 1.0 + kRangeTolerance)) return false;
+  return true;
+}
+
+}  // namespace
+
+const char *vy_VRMLParser::failureName(Failure failure) {
+  // In the order of the enumeration.
+  static const char *const kNames[] = {
+      "None", "NoTarget", "CannotOpen", "ReadError", "NotText", "TooLarge", "BadHeader",
+      "UnclosedShape", "UnclosedList", "BadMaterial", "BadPoint", "BadIndex", "IndexOutOfRange",
+      "TooFewCorners", "TooManyVertices", "TargetRefused",
+  };
+  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
+  static_assert(kCount == static_cast<std::size_t>(Failure::TargetRefused) + 1,
+                "one name for every failure");
+  const auto index = static_cast<std::size_t>(failure);
+  return index < kCount ? kNames[index] : "?";
+}
+
+bool vy_VRMLParser::fail(Failure failure, std::size_t position) {
+  failure_ = failure;
+  failurePlace_ = position == std::string::npos || position > text_.size()
+                      ? 0
+                      : 1 + static_cast<std::size_t>(
+                                std::count(text_.begin(), text_.begin() + position, '\n'));
+  return false;
+}
+
+bool vy_VRMLParser::read(const std::string &file, bool materialMode, bool merge) {
+  failure_ = Failure::None;
+  failurePlace_ = 0;
+  text_.clear();
+  vertices_.reset(merge);
+  faces_.clear();
+  faceMaterials_.clear();
+  materials_.clear();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  FileHandle handle(std::fopen(file.c_str(), "rb"));
+  if (!handle) return fail(Failure::CannotOpen);
+  bool ok = readText(handle.get());
+  handle.reset();
+  if (ok && text_.compare(0, sizeof kHeader - 1, kHeader) != 0) ok = fail(Failure::BadHeader, 0);
+  if (ok) {
+    dropComments();
+    ok = readShapes() && build(materialMode, merge);
+  }
+  text_.clear();
+  text_.shrink_to_fit();
+  if (!ok) {
+    vertices_.reset(merge);
+    faces_.clear();
+    faceMaterials_.clear();
+    getParserData()->clearData();
+  }
+  return ok;
+}
+
+bool vy_VRMLParser::readText(FILE *file) {
+  char block[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    if (std::memchr(block, '\0', got) != nullptr) return fail(Failure::NotText);
+    if (text_.size() + got > kLargestText) return fail(Failure::TooLarge);
+    text_.append(block, got);
+  }
+  return !std::ferror(file) || fail(Failure::ReadError);
+}
+
+// Blanks out every comment, keeping the line breaks so that positions
+// still tell lines. A "#" inside a string starts no comment.
+void vy_VRMLParser::dropComments() {
+  bool inString = false, inComment = false;
+  for (std::size_t i = 0; i < text_.size(); ++i) {
+    char &c = text_[i];
+    if (c == '\n' || c == '\r') {
+      inComment = false;
+    } else if (inComment) {
+      c = ' ';
+    } else if (inString) {
+      if (c == '\\' && i + 1 < text_.size() && text_[i + 1] != '\n')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '#') {
+      inComment = true;
+      c = ' ';
+    }
+  }
+}
+
+std::size_t vy_VRMLParser::positionOf(std::string_view token) const {
+  return static_cast<std::size_t>(token.data() - text_.data());
+}
+
+std::size_t vy_VRMLParser::findIn(const char *word, std::size_t start, std::size_t end) const {
+  if (start >= end) return std::string::npos;
+  const int at = findWord(text_, word, static_cast<int>(start));
+  return at >= 0 && static_cast<std::size_t>(at) < end ? static_cast<std::size_t>(at)
+                                                        : std::string::npos;
+}
+
+// A shape runs from its word to the brace that closes the first brace
+// after it; the next shape is looked for behind it.
+bool vy_VRMLParser::readShapes() {
+  std::size_t at = findIn("Shape", 0, text_.size());
+  while (at != std::string::npos) {
+    const std::size_t open = text_.find('{', at);
+    if (open == std::string::npos) return fail(Failure::UnclosedShape, at);
+    std::size_t end = open;
+    for (int depth = 0; end < text_.size(); ++end) {
+      if (text_[end] == '{') ++depth;
+      if (text_[end] == '}' && --depth == 0) break;
+    }
+    if (end == text_.size()) return fail(Failure::UnclosedShape, at);
+    if (!readShape(at, end)) return false;
+    at = findIn("Shape", end + 1, text_.size());
+  }
+  return true;
+}
+
+bool vy_VRMLParser::readShape(std::size_t start, std::size_t end) {
+  int material = kNoMaterial;
+  const std::size_t materialAt = findIn("Material", start, end);
+  if (materialAt != std::string::npos) {
+    if (!readMaterial(materialAt, end)) return false;
+    material = static_cast<int>(materials_.size()) - 1;
+  }
+  return readPoints(start, end) && readFaces(start, end, material);
+}
+
+// The values after keyword (found as a word from position from, within
+// the shape); values keep their defaults when the keyword is not there.
+bool vy_VRMLParser::readValues(const char *keyword, std::size_t from, std::size_t end,
+                               double *values, int count) {
+  const std::size_t at = findIn(keyword, from, end);
+  if (at == std::string::npos) return true;
+  const std::size_t first = at + std::strlen(keyword);
+  TokenCursor cursor(std::string_view(text_).substr(first, end - first), brackets());
+  for (int i = 0; i < count; ++i)
+    if (!parseSignedNumber(cursor.next(), &values[i])) return fail(Failure::BadMaterial, at);
+  if (!inUnitRange(values, count)) return fail(Failure::BadMaterial, at);
+  for (int i = 0; i < count; ++i) values[i] = clampedUnit(values[i]);
+  return true;
+}
+
+// A field the material leaves out takes VRML's default.
+bool vy_VRMLParser::readMaterial(std::size_t at, std::size_t end) {
+  double ambient[1] = {0.2}, diffuse[3] = {0.2, 0.2, 0.2}, specular[3] = {0.2, 0.2, 0.2},
+         emissive[3] = {0, 0, 0}, shininess[1] = {0.1};
+  if (!readValues("ambientIntensity", at, end, ambient, 1) ||
+      !readValues("diffuseColor", at, end, diffuse, 3) ||
+      !readValues("specularColor", at, end, specular, 3) ||
+      !readValues("emissiveColor", at, end, emissive, 3) ||
+      !readValues("shininess", at, end, shininess, 1))
+    return false;
+  vy_Material material;
+  material.setAmbient(ambient[0], ambient[0], ambient[0]);
+  material.setDiffuse(diffuse[0], diffuse[1], diffuse[2]);
+  material.setSpecular(specular[0], specular[1], specular[2]);
+  material.setEmission(emissive[0], emissive[1], emissive[2]);
+  material.setShininess(shininess[0] * kShininessScale);
+  materials_.push_back(material);
+  return true;
+}
+
+bool vy_VRMLParser::listAfter(std::size_t at, std::size_t end, std::string_view *inside) {
+  *inside = std::string_view();
+  const std::size_t open = text_.find('[', at);
+  if (open == std::string::npos || open >= end) return true;
+  const std::size_t close = text_.find(']', open);
+  if (close == std::string::npos || close >= end) return fail(Failure::UnclosedList, open);
+  *inside = std::string_view(text_).substr(open + 1, close - open - 1);
+  return true;
+}
+
+// Points are three numbers each, with or without commas between points.
+bool vy_VRMLParser::readPoints(std::size_t start, std::size_t end) {
+  shapePoints_.clear();
+  const std::size_t at = findIn("Coordinate", start, end);
+  if (at == std::string::npos) return true;
+  std::string_view list;
+  if (!listAfter(at, end, &list)) return false;
+  TokenCursor cursor(list);
+  std::string_view token;
+  while (!(token = cursor.next()).empty()) {
+    double c[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      if (axis > 0) token = cursor.next();
+      if (token.empty()) return fail(Failure::BadPoint, positionOf(list) + list.size());
+      if (!parseSignedNumber(token, &c[axis])) return fail(Failure::BadPoint, positionOf(token));
+    }
+    const int number = vertices_.add(vy_Vector(c[0], c[1], c[2]));
+    if (number == 0) return fail(Failure::TooManyVertices);
+    shapePoints_.push_back(number);
+  }
+  return true;
+}
+
+bool vy_VRMLParser::readFaces(std::size_t start, std::size_t end, int material) {
+  const std::size_t at = findIn("coordIndex", start, end);
+  if (at == std::string::npos) return true;
+  std::string_view list;
+  if (!listAfter(at, end, &list)) return false;
+  face_.clear();
+  const std::size_t before = faces_.size();
+  TokenCursor cursor(list);
+  std::string_view token;
+  for (token = cursor.next(); !token.empty(); token = cursor.next()) {
+    const std::size_t position = positionOf(token);
+    int index = 0;
+    if (!parseInteger(token, &index) || index < kFaceEnd) return fail(Failure::BadIndex, position);
+    if (index == kFaceEnd) {
+      if (!closeFace(token)) return false;
+      continue;
+    }
+    if (static_cast<std::size_t>(index) >= shapePoints_.size())
+      return fail(Failure::IndexOutOfRange, position);
+    face_.push_back(shapePoints_[static_cast<std::size_t>(index)]);
+  }
+  // The last face need not end with -1.
+  if (!closeFace(std::string_view(list.data() + list.size(), 0))) return false;
+  faceMaterials_.insert(faceMaterials_.end(), faces_.size() - before, material);
+  return true;
+}
+
+// An empty face (-1 after -1) is nothing; one or two corners are no face.
+bool vy_VRMLParser::closeFace(std::string_view token) {
+  if (face_.empty()) return true;
+  if (face_.size() < 3)
+    return fail(Failure::TooFewCorners, positionOf(token));
+  faces_.push_back(face_);
+  face_.clear();
+  return true;
+}
+
+bool vy_VRMLParser::build(bool materialMode, bool merge) {
+  const std::vector<vy_Vector> vertices = vertices_.take();
+  vy_ParserData *target = getParserData();
+  target->clearData();
+  target->clearMaterial();
+  for (const vy_Material &material : materials_) target->pushPalette(material);
+  if (!target->makeFromData(&vertices, &faces_, &faceMaterials_, merge))
+    return fail(Failure::TargetRefused);
+  target->setMaterialMode(materialMode && target->getPaletteSize() > 0 ? VY_MATERIAL_PALETTE
+                                                                        : VY_MATERIAL_OWN);
+  return true;
+}

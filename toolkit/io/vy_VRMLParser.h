@@ -1,0 +1,93 @@
+// Reads the indexed face sets of a VRML 2.0 file into any vy_ParserData:
+// every Shape node gives its Coordinate points, its coordIndex faces and,
+// when it has a Material node, one palette material for its faces.
+//
+// It is a text scanner, not a full VRML parser: it looks for keywords as
+// whole words inside each shape's text (from the word "Shape" to the brace
+// that closes the shape), without transforms, DEF/USE references or other
+// geometry nodes. Comments ("#" to the end of the line, outside strings)
+// are dropped first. Values may run over several lines. A face ends at -1
+// or at the end of its list.
+//
+// The file is untrusted: unbalanced braces or brackets, numbers that are
+// not numbers, an index naming a point its shape does not have, a face of
+// fewer than three corners or material values outside their range refuse
+// the file with false. Nothing is printed (getFailure and getFailurePlace
+// tell why and where), and the target is cleared (clearData) and not built.
+#pragma once
+
+#include <toolkit/io/vy_ParserBase.h>
+#include <toolkit/io/vy_VertexList.h>
+#include <toolkit/shape/vy_Material.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class vy_VRMLParser : public vy_ParserBase {
+ public:
+  enum class Failure {
+    None,
+    NoTarget,         // no shape to read into
+    CannotOpen,       // the file cannot be opened
+    ReadError,        // the file cannot be read to its end
+    NotText,          // a zero byte in the file
+    TooLarge,         // a file beyond the 2 GB the scanner can address
+    BadHeader,        // the first line does not begin with "#VRML V2.0"
+    UnclosedShape,    // a Shape whose braces never close
+    UnclosedList,     // a point or index list whose "]" is not in its shape
+    BadMaterial,      // a material value that is missing, no number or out of range
+    BadPoint,         // a coordinate that is no finite number, or a point short of three
+    BadIndex,         // an index that is no integer, or negative other than -1
+    IndexOutOfRange,  // an index naming a point the shape does not have
+    TooFewCorners,    // a face of one or two corners
+    TooManyVertices,  // more points than an int can number
+    TargetRefused,    // makeFromData refused the faces
+  };
+
+  vy_VRMLParser() = default;
+  ~vy_VRMLParser() override = default;
+
+  // materialMode: the target draws with its palette when a shape gave a
+  // material. merge joins equal positions and is handed to makeFromData.
+  bool read(const std::string &file, bool materialMode, bool merge);
+
+  Failure getFailure() const { return failure_; }
+  static const char *failureName(Failure failure);
+  // The line (from 1) the failure was found on; 0 when it belongs to none.
+  std::size_t getFailurePlace() const { return failurePlace_; }
+  // The materials of the last read's shapes, in file order.
+  const std::vector<vy_Material> &getMaterials() const { return materials_; }
+
+ private:
+  bool fail(Failure failure, std::size_t position = std::string::npos);
+  bool readText(FILE *file);
+  void dropComments();
+  bool readShapes();
+  bool readShape(std::size_t start, std::size_t end);
+  // Position of word as a whole word in [start, end), or npos.
+  std::size_t findIn(const char *word, std::size_t start, std::size_t end) const;
+  // The inside of the "[ ... ]" after position at, both within the shape;
+  // an empty view with ok for a shape without the list.
+  bool listAfter(std::size_t at, std::size_t end, std::string_view *inside);
+  bool readMaterial(std::size_t at, std::size_t end);
+  bool readValues(const char *keyword, std::size_t from, std::size_t end, double *values,
+                  int count);
+  // Position in the text of a view into it.
+  std::size_t positionOf(std::string_view token) const;
+  bool readPoints(std::size_t start, std::size_t end);
+  bool readFaces(std::size_t start, std::size_t end, int material);
+  bool closeFace(std::string_view token);
+  bool build(bool materialMode, bool merge);
+
+  Failure failure_ = Failure::None;
+  std::size_t failurePlace_ = 0;
+  std::string text_;
+  vy_VertexList vertices_;
+  std::vector<int> shapePoints_;  // vertex number of each point of the shape
+  std::vector<int> face_;
+  std::vector<std::vector<int>> faces_;
+  std::vector<int> faceMaterials_;
+  std::vector<vy_Material> materials_;
+};

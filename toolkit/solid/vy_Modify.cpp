@@ -1,0 +1,231 @@
+#include <toolkit/solid/vy_Modify.h>
+
+#include <toolkit/render/vy_Report.h>
+
+#include <algorithm>
+
+namespace {
+
+const char *const kClass = "vy_Modify";
+
+template <typename T>
+void appendOnce(std::vector<T *> &list, T *x) {
+  if (x && std::find(list.begin(), list.end(), x) == list.end()) list.push_back(x);
+}
+
+template <typename T>
+bool contains(const std::vector<T *> &list, const T *x) {
+  return std::find(list.begin(), list.end(), x) != list.end();
+}
+
+// The half-edge of e that starts at v; null when neither does.
+vy_Half *halfFrom(const vy_Edge *e, const vy_Vertex *v) {
+  if (!e) return nullptr;
+  if (e->getLeft()->getVertex() == v) return e->getLeft();
+  if (e->getRight()->getVertex() == v) return e->getRight();
+  return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- points
+
+void vy_Modify::makeVertexSet(int count, const vy_Vector positions[]) {
+  if (!getDataBase()) return;
+  clearTopology();
+  for (int i = 0; positions && i < count; ++i) MakeVertex(positions[i]);
+}
+
+void vy_Modify::makeVertexSet(const std::vector<vy_Vector> &positions) {
+  makeVertexSet(static_cast<int>(positions.size()), positions.data());
+}
+
+// -------------------------------------------------------------- polygons
+
+vy_Loop *vy_Modify::failPolygon(int change, int code, const char *message) {
+  vy_ReportError(kClass, "makePolygon", code, message);
+  endChange(change, false);
+  return nullptr;
+}
+
+vy_Loop *vy_Modify::makePolygon(const std::vector<vy_Vector> *points, bool open, bool init) {
+  if (!points || points->size() < 3 || !getDataBase()) return nullptr;
+  if (init) clearTopology();
+  const int change = beginChange();
+  std::vector<vy_Vertex *> u;
+  for (const vy_Vector &p : *points) {
+    u.push_back(MakeVertex(p));
+    if (!u.back()) return failPolygon(change, 1, "Make Edge Error.");
+  }
+  vy_Edge *last = makeEdge(u[1], u[0]);
+  if (!last) return failPolygon(change, 1, "Make Edge Error.");
+  for (std::size_t i = 2; i < u.size(); ++i) {
+    vy_Half *h2 = halfFrom(last, u[i - 1]);
+    last = makeEdge(u[i - 1], u[i], getMate(h2), h2);
+    if (!last) return failPolygon(change, 2, "Make Edge Error.");
+  }
+  if (open) {
+    endChange(change, true);
+    return nullptr;
+  }
+  vy_Half *a = u.back()->getOneHalf();
+  vy_Half *b = u.front()->getOneHalf();
+  if (!makeEdge(u.back(), u.front(), getMate(a), a, getMate(b), b)) {
+    return failPolygon(change, 3, "Make Edge Error.");
+  }
+  vy_Loop *loop = makeLoop(getMate(a));
+  if (!loop) return failPolygon(change, 4, "Make Loop Error.");
+  endChange(change, true);
+  return loop;
+}
+
+vy_Loop *vy_Modify::makePolygon(int count, const vy_Vector positions[], bool open, bool init) {
+  if (!positions || count < 3) return nullptr;
+  const std::vector<vy_Vector> points(positions, positions + count);
+  return makePolygon(&points, open, init);
+}
+
+vy_Loop *vy_Modify::makePolygon(const std::vector<vy_Vector> &points, bool open) {
+  return makePolygon(&points, open, false);
+}
+
+void vy_Modify::pushPolygonVertex(const vy_Vector &pos, bool open) {
+  const vy_DataBase *s = getDataBase();
+  if (!s) return;
+  const int count = s->getVertexCount();
+  if (count == 0) {
+    MakeVertex(pos);
+    return;
+  }
+  if (count == 1) {
+    vy_Vertex *existing = s->getNextVertex(nullptr);
+    const int change = beginChange();
+    vy_Vertex *added = MakeVertex(pos);
+    endChange(change, added && makeEdge(added, existing));
+    return;
+  }
+  if (!open) {
+    std::vector<vy_Vector> corners;
+    for (vy_Vertex *v = s->getNextVertex(nullptr); v; v = s->getNextVertex(v)) corners.push_back(v->getPosition());
+    corners.push_back(pos);
+    makePolygon(&corners, false, true);
+    return;
+  }
+  vy_Vertex *q = s->getVertex(s->getVertexIDAdmin().getMaxID());
+  vy_Edge *p = s->getEdge(s->getEdgeIDAdmin().getMaxID());
+  vy_Half *r = halfFrom(p, q);
+  if (countVertexEdges(q) != 1 || !r) return;
+  const int change = beginChange();
+  vy_Vertex *added = MakeVertex(pos);
+  endChange(change, added && makeEdge(q, added, getMate(r), r));
+}
+
+// -------------------------------------------------------- vertex removal
+
+std::vector<vy_Vertex *> vy_Modify::neighboursOf(const vy_Vertex *v) const {
+  std::vector<vy_Vertex *> around;
+  forEachHalfAroundVertex(v, [&around](vy_Half *h) { around.push_back(getMate(h)->getVertex()); });
+  return around;
+}
+
+vy_Loop *vy_Modify::dissolveVertex(vy_Vertex *v) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !v || !s->owns(v) || !v->getOneHalf()) return nullptr;
+  for (const vy_Vertex *n : neighboursOf(v)) {
+    if (countVertexEdges(n) < 3) return nullptr;
+  }
+  std::vector<vy_Edge *> edges;
+  std::vector<vy_Loop *> loops;
+  forEachHalfAroundVertex(v, [&edges, &loops](vy_Half *h) {
+    appendOnce(edges, h->getEdge());
+    appendOnce(loops, h->getLoop());
+  });
+  vy_Half *h = v->getOneHalf()->getNext();
+
+  const int change = beginChange();
+  bool ok = true;
+  for (std::size_t i = 0; ok && i < loops.size(); ++i) ok = deleteLoop(loops[i]);
+  for (std::size_t i = 0; ok && i < edges.size(); ++i) ok = deleteEdge(edges[i]);
+  ok = ok && DeleteVertex(v);
+  vy_Loop *hole = ok ? makeLoop(h) : nullptr;
+  if (ok && !hole) vy_ReportError(kClass, "dissolveVertex", 2, "Make Loop Error.");
+  if (hole && getLoopSize(hole) < 3) {
+    vy_ReportError(kClass, "dissolveVertex", 1, "Loop Size Error.");
+    hole = nullptr;
+  }
+  endChange(change, hole != nullptr);
+  return hole;
+}
+
+// ------------------------------------------------------ edge contraction
+
+bool vy_Modify::contractible(const vy_Edge *e) const {
+  const vy_Half *l = e->getLeft();
+  const vy_Half *r = e->getRight();
+  if (!l->getLoop() || !r->getLoop()) return false;
+  if (countVertexEdges(l->getVertex()) <= 2 || countVertexEdges(r->getVertex()) <= 2) return false;
+  // Beside each side, the faces across the face's other two sides must not
+  // share an edge at the corner opposite e.
+  auto sideOk = [](const vy_Half *h) {
+    if (h->getNext() == h->getPrev()) return false;
+    const vy_Half *acrossNext = getMate(h->getNext())->getPrev();
+    const vy_Half *acrossPrev = getMate(h->getPrev())->getNext();
+    return acrossNext && acrossPrev && acrossNext->getEdge() != acrossPrev->getEdge();
+  };
+  return sideOk(l) && sideOk(r);
+}
+
+bool vy_Modify::soundAround(const vy_Vertex *v) const {
+  std::vector<vy_Vertex *> seen;
+  bool ok = true;
+  forEachHalfAroundVertex(v, [this, &seen, &ok](vy_Half *h) {
+    vy_Vertex *n = getMate(h)->getVertex();
+    if (contains(seen, n) || (h->getLoop() && getLoopSize(h->getLoop()) < 3)) ok = false;
+    seen.push_back(n);
+  });
+  return ok;
+}
+
+bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
+  vy_DataBase *s = getDataBase();
+  if (!s || !e || !s->owns(e) || !contractible(e)) return false;
+  vy_Half *kept = keepRight ? e->getRight() : e->getLeft();
+  vy_Half *removed = keepRight ? e->getLeft() : e->getRight();
+  vy_Vertex *k = kept->getVertex();
+  vy_Vertex *gone = removed->getVertex();
+  vy_Half *c = removed->getNext();
+  vy_Vertex *w1 = c->getNext()->getVertex();
+  vy_Vertex *w2 = kept->getPrev()->getVertex();
+
+  const int change = beginChange();
+  auto fail = [this, change](int code, const char *message) {
+    if (message) vy_ReportError(kClass, "ContractEdge", code, message);
+    return endChange(change, false);
+  };
+  if (!uniteLoop(e)) return fail(0, nullptr);
+  std::vector<vy_Vertex *> neighbours = neighboursOf(gone);
+  neighbours.erase(std::remove(neighbours.begin(), neighbours.end(), k), neighbours.end());
+  vy_Loop *hole = dissolveVertex(gone);
+  if (!hole || hole != c->getLoop()) return fail(1, "Illegal Loop Error.");
+  // The former neighbours (but the wings) get an edge to k, in walk order.
+  std::vector<vy_Half *> cuts;
+  for (vy_Half *d = c->getNext(); d != c; d = d->getNext()) {
+    const vy_Vertex *at = d->getVertex();
+    if (at != w1 && at != w2 && contains(neighbours, at)) cuts.push_back(d->getPrev());
+  }
+  vy_Half *t = c;
+  for (vy_Half *g : cuts) {
+    vy_Edge *made = separateLoop(g, t);
+    t = halfFrom(made, k);
+    if (!t) return fail(0, nullptr);
+  }
+  if (!soundAround(k)) return fail(2, "Non Manifold Error.");
+  if (!MoveVertex(k, pos)) return fail(0, nullptr);
+  return endChange(change, true);
+}
+
+bool vy_Modify::contractEdge(vy_Edge *e, bool keepRight) {
+  if (!getDataBase() || !e || !getDataBase()->owns(e)) return false;
+  const vy_Vector mid = (e->getLeft()->getVertex()->getPosition() + e->getRight()->getVertex()->getPosition()) * 0.5;
+  return ContractEdge(e, mid, keepRight);
+}
