@@ -1,10 +1,14 @@
 // libFuzzer target for the STL reader, text and binary: any bytes must give
 // true or false without crashing, leaking or reading outside the file, and
-// a successful read must leave a face set whose every index names a vertex.
+// a successful read must leave a face set whose every index names a vertex,
+// or a solid whose links are consistent (a refused one is empty).
 //
-// The first byte picks merging; the rest is the file.
+// The first byte picks merging (bit 0) and the solid as target (bit 1); the
+// rest is the file.
 #include <toolkit/io/vy_STLParser.h>
+#include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/vy_Solid.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::fwrite(data + 1, 1, size - 1, file);
   std::fclose(file);
 
+  if (data[0] & 2) {
+    vy_SetReportMode(-1);  // the builder's refusals are expected here
+    vy_Solid solid;
+    const bool read = solid.readSTLFile(path, data[0] & 1, 0.0);
+    const vy_DataBase &store = *solid.getDataBase();
+    if (read ? !store.checkAll() : store.getVertexCount() + store.getHalfCount() != 0) __builtin_trap();
+    while (vy_FlushReport()) {
+    }
+    return 0;
+  }
   vy_IndexFaceSet set;
   vy_STLParser parser;
   parser.setParserData(&set);

@@ -1,4 +1,5 @@
-// Writes the faces of a face set as an STL file: the text form by default
+// Writes the faces of a face set, or the facets of another source (the
+// loops of a solid), as an STL file: the text form by default
 // ("solid design", one facet per face with its normal and corners,
 // "endsolid design"), or the binary form when asked for with setFormat
 // (80-byte header, little-endian triangle count, 50 bytes per triangle;
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class vy_IndexFaceSet;
 class vy_OutputFile;
@@ -20,10 +22,15 @@ enum vy_STLFormat { VY_STL_TEXT = 0, VY_STL_BINARY = 1 };
 
 class vy_STLOut {
  public:
-  // One facet: its corner positions in order; corners holds count entries.
-  using FacetVisitor = std::function<bool(const vy_Vector *corners, int count)>;
+  // One facet: its corner positions in order (corners holds count
+  // entries) and the normal the text form writes for it.
+  using FacetVisitor = std::function<bool(const vy_Vector *corners, int count, const vy_Vector &normal)>;
+  // Calls visit for every facet in order; false when visit returns false,
+  // or when a facet cannot be given (the write then fails).
+  using FacetSource = std::function<bool(const FacetVisitor &visit)>;
 
   explicit vy_STLOut(const vy_IndexFaceSet *faceSet) : faceSet_(faceSet) {}
+  explicit vy_STLOut(FacetSource source) : source_(std::move(source)) {}
   virtual ~vy_STLOut() = default;
   vy_STLOut(const vy_STLOut &) = delete;
   vy_STLOut &operator=(const vy_STLOut &) = delete;
@@ -46,5 +53,6 @@ class vy_STLOut {
   bool writeBinary(vy_OutputFile &out) const;
 
   const vy_IndexFaceSet *faceSet_ = nullptr;
+  FacetSource source_;
   vy_STLFormat format_ = VY_STL_TEXT;
 };

@@ -118,10 +118,11 @@ class vy_Operation : public vy_DrawCache {
   // Empties the store and the drawing cache, and forgets the history.
   void clearTopology();
 
-  // Replaces the topology (and forgets the history) by the faces over the positions (face entries
+  // Replaces the topology by the faces over the positions (face entries
   // count positions from 1), sharing the edges between faces with shared;
   // loop i + 1 gets the material index materials[i] when a list is given.
-  // A refused build reports why and leaves the topology empty.
+  // Earlier commands are forgotten; in history mode the build is one
+  // command. A refused build reports why and leaves the topology empty.
   bool buildFromFaces(const std::vector<vy_Vector> &positions,
                       const std::vector<std::vector<int>> &faces, const std::vector<int> *materials,
                       bool shared);

@@ -29,7 +29,6 @@ void vy_SolidBase::clearAll(bool withMaterials) {
 // The file formats of solids attach here; until they do, a solid cannot be
 // read from or written to them.
 bool vy_SolidBase::readSMFFile(const std::string &) { return false; }
-bool vy_SolidBase::readSTLFile(const std::string &, bool, double) { return false; }
 bool vy_SolidBase::readHRCFile(const std::string &) { return false; }
 bool vy_SolidBase::readRDSFile(const std::string &, bool) { return false; }
 
@@ -72,7 +71,6 @@ bool vy_SolidBase::writeVRMLFile(const std::string &file, const std::vector<doub
 bool vy_SolidBase::writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) {
   return writeVRMLFile(file, nullptr, nullptr, material, flag);
 }
-bool vy_SolidBase::writeSTLFile(const std::string &) { return false; }
 
 // The writers take every loop as a face; a loop of other than three or four
 // vertices has no DXF form, and the file is then not written.

@@ -34,7 +34,10 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
                      const std::vector<vy_Vector> *keyPositions, const vy_Material *material,
                      bool flag) override;
   bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
+  // The text form; with binary, the binary one (each loop a fan of
+  // triangles from its one half-edge's vertex).
   bool writeSTLFile(const std::string &file) override;
+  bool writeSTLFile(const std::string &file, bool binary);
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
   // One Metasequoia object; false (an empty file) for a solid without store.
   bool writeMQOFile(const std::string &file);
