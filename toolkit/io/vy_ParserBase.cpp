@@ -47,7 +47,7 @@ bool consistsOf(const std::string &s, const char *allowed) {
   return s.find_first_not_of(allowed) == std::string::npos;
 }
 
-bool isWordBound(const std::string &text, size_t pos) {
+bool isWordBound(std::string_view text, size_t pos) {
   return std::strchr(kWordBounds, text[pos]) != nullptr && text[pos] != '\0';
 }
 
@@ -190,16 +190,21 @@ int vy_ParserBase::countChars(const std::string &s, const std::string &set) cons
 }
 
 int vy_ParserBase::findWord(const std::string &text, const std::string &word, int start) const {
-  if (word.empty()) return -1;
-  size_t pos = text.find(word, static_cast<size_t>(std::max(start, 0)));
-  while (pos != std::string::npos) {
+  const size_t pos = findWordIn(text, word, static_cast<size_t>(std::max(start, 0)));
+  return pos == std::string_view::npos || pos > INT_MAX ? -1 : static_cast<int>(pos);
+}
+
+size_t vy_ParserBase::findWordIn(std::string_view text, std::string_view word, size_t start) {
+  if (word.empty()) return std::string_view::npos;
+  size_t pos = text.find(word, start);
+  while (pos != std::string_view::npos) {
     const size_t behind = pos + word.size();
     const bool frontOk = pos == 0 || isWordBound(text, pos - 1);
     const bool backOk = behind == text.size() || isWordBound(text, behind);
-    if (frontOk && backOk) return pos > INT_MAX ? -1 : static_cast<int>(pos);
+    if (frontOk && backOk) return pos;
     pos = text.find(word, pos + 1);
   }
-  return -1;
+  return std::string_view::npos;
 }
 
 bool vy_ParserBase::getLine(FILE *file, std::string *line) {

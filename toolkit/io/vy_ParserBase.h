@@ -54,6 +54,9 @@ class vy_ParserBase {
   int countChars(const std::string &s, const std::string &set) const;
   // Position of word as a whole word in text from start, or -1.
   int findWord(const std::string &text, const std::string &word, int start) const;
+  // The same within a view of any length: the position, or npos. The end
+  // of the view counts as a word bound, so a search can be kept to a part.
+  static std::size_t findWordIn(std::string_view text, std::string_view word, std::size_t start);
 
   // --- whole-token numbers, for readers that refuse what is not a number
   // (isIntString and toInt accept "", "--" or "1-2" and read them as 0).

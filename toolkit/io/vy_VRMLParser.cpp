@@ -131,11 +131,11 @@ std::size_t vy_VRMLParser::positionOf(std::string_view token) const {
   return static_cast<std::size_t>(token.data() - text_.data());
 }
 
+// The search stays within the range: a shape without the word costs no
+// look through the rest of the file.
 std::size_t vy_VRMLParser::findIn(const char *word, std::size_t start, std::size_t end) const {
   if (start >= end) return std::string::npos;
-  const int at = findWord(text_, word, static_cast<int>(start));
-  return at >= 0 && static_cast<std::size_t>(at) < end ? static_cast<std::size_t>(at)
-                                                        : std::string::npos;
+  return findWordIn(std::string_view(text_).substr(0, end), word, start);
 }
 
 // A shape runs from its word to the brace that closes the first brace
@@ -204,11 +204,12 @@ bool vy_VRMLParser::readMaterial(std::size_t at, std::size_t end) {
 
 bool vy_VRMLParser::listAfter(std::size_t at, std::size_t end, std::string_view *inside) {
   *inside = std::string_view();
-  const std::size_t open = text_.find('[', at);
-  if (open == std::string::npos || open >= end) return true;
-  const std::size_t close = text_.find(']', open);
-  if (close == std::string::npos || close >= end) return fail(Failure::UnclosedList, open);
-  *inside = std::string_view(text_).substr(open + 1, close - open - 1);
+  const std::string_view shape = std::string_view(text_).substr(0, end);
+  const std::size_t open = shape.find('[', at);
+  if (open == std::string::npos) return true;
+  const std::size_t close = shape.find(']', open);
+  if (close == std::string::npos) return fail(Failure::UnclosedList, open);
+  *inside = shape.substr(open + 1, close - open - 1);
   return true;
 }
 

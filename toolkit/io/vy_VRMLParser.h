@@ -34,7 +34,7 @@ class vy_VRMLParser : public vy_ParserBase {
     CannotOpen,       // the file cannot be opened
     ReadError,        // the file cannot be read to its end
     NotText,          // a zero byte in the file
-    TooLarge,         // a file beyond the 2 GB the scanner can address
+    TooLarge,         // a file over 2 GB, more than the reader takes into memory
     BadHeader,        // the first line does not begin with "#VRML V2.0"
     UnclosedShape,    // a Shape whose braces never close
     UnclosedList,     // a point or index list whose "]" is not in its shape
