@@ -171,6 +171,24 @@ TEST(vy_VRMLParser, HashInAStringIsNoComment) {
   EXPECT_EQ(set.getFaceSize(), 1);
 }
 
+// Each shape's material belongs to its own faces only: a shape without one
+// does not take the next shape's.
+TEST(vy_VRMLParser, MaterialsStayWithTheirShapes) {
+  const std::string plain =
+      "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
+      " coordIndex [ 0 1 2 -1 ] } }\n";
+  const std::string red =
+      "Shape { appearance Appearance { material Material { diffuseColor 1 0 0 } }\n"
+      " geometry IndexedFaceSet { coord Coordinate { point [ 1 0 0, 1 1 0, 0 1 0 ] }\n"
+      " coordIndex [ 0 1 2 -1 ] } }\n";
+  vy_IndexFaceSet set;
+  ASSERT_TRUE(set.readVRMLFile(writeFile("materials.wrl", world(plain + red + plain)), true, false));
+  ASSERT_EQ(set.getPaletteSize(), 1);
+  EXPECT_EQ(set.getElemMaterialIDs(), (std::vector<int>{-1, 0, -1}));
+  EXPECT_EQ(set.getMaterialMode(), VY_MATERIAL_PALETTE);
+  EXPECT_FLOAT_EQ(set.getMaterial(0).getDiffuse().getR(), 1.0f);
+}
+
 TEST(vy_VRMLParser, MergingJoinsCornersSharedBetweenShapes) {
   const std::string shape =
       "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
