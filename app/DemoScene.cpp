@@ -1,9 +1,12 @@
 #include "DemoScene.h"
 
+#include <toolkit/render/vy_PickData.h>
 #include <toolkit/render/vy_Window.h>
 #include <toolkit/shape/vy_MaterialTable.h>
 
 #include <FL/fl_ask.H>
+
+#include <algorithm>
 
 namespace {
 
@@ -13,6 +16,11 @@ constexpr const char *kRobotModelFile = "mqo/meka.mqo";
 constexpr const char *kRobotObject = "body01";
 constexpr int kEveryMaterial = -1;
 constexpr int kLinearFilter = 1;
+
+// far / (far - near) in single precision, as the blur's focus depth has
+// always been computed.
+constexpr float kDepthScale =
+    static_cast<float>(DemoScene::kFar) / static_cast<float>(DemoScene::kFar - DemoScene::kNear);
 
 }  // namespace
 
@@ -66,7 +74,7 @@ void DemoScene::setupSceneContents() {
 }
 
 void DemoScene::setupProjection() {
-  projection.setFar(600.0);
+  projection.setFar(kFar);
   scene.setProjection(&projection);
 }
 
@@ -88,6 +96,7 @@ void DemoScene::addPlainSphere() {
   plainSphere.setSmoothMode(true);
   plainSphere.glPosition(-20.0, 0.0, 0.0);
   plainSphere.setupShader(GLSLModel::PLAIN);
+  plainSphere.setPickMode(true);
   scene.addModel(&plainSphere);
 }
 
@@ -104,6 +113,7 @@ void DemoScene::addRobot() {
   robot.setSmoothMode(true);
   robot.glPosition(20.0, 0.0, 0.0);
   robot.setupShader(textured ? GLSLModel::TEXTURED : GLSLModel::PLAIN);
+  robot.setPickMode(true);
   scene.addModel(&robot);
 }
 
@@ -113,6 +123,7 @@ void DemoScene::addShockWave() {
   shockWave.setSmoothMode(true);
   shockWave.setScale(0.01);
   shockWave.setupShader(GLSLModel::SHOCK_WAVE);
+  shockWave.setPickMode(true);
   scene.addModel(&shockWave);
 }
 
@@ -126,6 +137,31 @@ void DemoScene::animate() {
 
 void DemoScene::followFocus(float focusDistance) {
   focusMarker.glPosition(0.0, 0.0, -static_cast<double>(focusDistance));
+}
+
+// With the near plane n = 1 and F = far / (far - near), a point z units in
+// front of the camera lands at window depth F (1 - n / z): the value the
+// blur shader reads from the depth texture and compares with its focus
+// depth. So the focus depth of a distance is F (1 - 1 / z), and the
+// distance of a depth d is F / (F - d).
+float DemoScene::focusDepthOf(float focusDistance) {
+  return (focusDistance * kDepthScale - kDepthScale) / focusDistance;
+}
+
+float DemoScene::focusDistanceOf(double depth) {
+  const double distance = kDepthScale / (kDepthScale - depth);
+  return std::clamp(static_cast<float>(distance), kNearestFocus, kFarthestFocus);
+}
+
+// The pick's depths are window depths too: the near depth of the nearest
+// record is the depth of the nearest point under the pointer.
+bool DemoScene::focusDistanceAt(int x, int y, float *focusDistance) {
+  vy_PickData picks;
+  window.pickModels(&picks, kFocusPickSize, x, y);
+  if (picks.getRecordCount() == 0) return false;
+  picks.sortByNearDepth();
+  *focusDistance = focusDistanceOf(picks.getNearDepth(0));
+  return true;
 }
 
 void DemoScene::updateCamera() {

@@ -41,6 +41,24 @@ class DemoScene {
   void animate();
   // Places the focus marker focusDistance in front of the camera.
   void followFocus(float focusDistance);
+  // The focus distance that brings the nearest object under window point
+  // (x, y) into focus: the distance in front of the camera of the nearest
+  // point the pick square there meets on the spheres or the robot, kept
+  // within the focus range of keys 5 and 6. False where no object is.
+  bool focusDistanceAt(int x, int y, float *focusDistance);
+
+  // The depth-buffer value the blur compares against, for a focus
+  // distance, and back.
+  static float focusDepthOf(float focusDistance);
+  static float focusDistanceOf(double depth);
+
+  // The projection's near and far planes, and the focus distance's range.
+  static constexpr double kNear = 1.0;
+  static constexpr double kFar = 600.0;
+  static constexpr float kNearestFocus = 1.0f;
+  static constexpr float kFarthestFocus = 600.0f;
+  // Side in pixels of the square a double-click picks in.
+  static constexpr int kFocusPickSize = 5;
   // Per frame: the orbit controller's pan, zoom and rotate, in this order.
   void updateCamera();
 
@@ -88,5 +106,5 @@ class DemoScene {
   GLSLModel shockWave;
   vy_Block markerBlock{100.0, 10.0, 1.0};
   vy_Model focusMarker;
-  vy_Perspective projection{0.6981317007977318, 1.0, 6000.0};
+  vy_Perspective projection{0.6981317007977318, kNear, 6000.0};
 };

@@ -1,6 +1,7 @@
 // The depth-of-field demo: one window showing the scene through a blur
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
 #include "DemoScene.h"
+#include "ExecutableDirectory.h"
 #include "MyWindow.h"
 
 #include <toolkit/render/vy_Report.h>
@@ -8,7 +9,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,21 +19,8 @@
 
 namespace {
 
-constexpr float kDepthScale = 600.0f / 599.0f;  // far / (far - near) of the projection
 constexpr int kMinWidth = 320;
 constexpr int kMinHeight = 180;
-
-// Data and shaders are read relative to the executable's folder.
-void enterExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
-  std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos) return;
-  const std::string dir = slash == 0 ? "/" : exe.substr(0, slash);
-  if (chdir(dir.c_str()) != 0) return;
-}
 
 struct BlurTuning {
   int blurSize = 5;
@@ -53,9 +40,13 @@ struct BlurTuning {
     repeat(levelSteps(window, '3'), [this] { step(blurWeight, -0.1f, blurWeight > 0.0f, "Weight: "); });
     repeat(levelSteps(window, '4'), [this] { step(blurWeight, 0.1f, true, "Weight: "); });
     const int nearer = levelSteps(window, '5');
-    repeat(nearer, [this] { step(focusDistance, -1.0f, focusDistance > 1.0f, "PintCenter: "); });
+    repeat(nearer, [this] {
+      step(focusDistance, -1.0f, focusDistance > DemoScene::kNearestFocus, "PintCenter: ");
+    });
     const int farther = levelSteps(window, '6');
-    repeat(farther, [this] { step(focusDistance, 1.0f, focusDistance < 600.0f, "PintCenter: "); });
+    repeat(farther, [this] {
+      step(focusDistance, 1.0f, focusDistance < DemoScene::kFarthestFocus, "PintCenter: ");
+    });
     repeat(levelSteps(window, '7'), [this] { step(focusRange, -0.01f, focusRange > 0.01f, "PintDist: "); });
     repeat(levelSteps(window, '8'), [this] { step(focusRange, 0.01f, focusRange < 0.5f, "PintDist: "); });
     return nearer + farther > 0;
@@ -84,8 +75,15 @@ struct BlurTuning {
   void applyTo(MyWindow &window) const {
     window.size = blurSize;
     window.weight = blurWeight;
-    window.pintCenter = (focusDistance * kDepthScale - kDepthScale) / focusDistance;
+    window.pintCenter = DemoScene::focusDepthOf(focusDistance);
     window.pintDist = focusRange;
+  }
+
+  // A double-click sets the focus distance outright; printed as the keys
+  // print it.
+  void focusAt(float distance) {
+    focusDistance = distance;
+    std::cout << "PintCenter: " << focusDistance << std::endl;
   }
 
   // The value is printed even when it is already at its bound, so that the
@@ -116,6 +114,17 @@ FirstFrame waitForFirstFrame(Fl_Window &topWindow, const vy_Window &glWindow) {
     if (!topWindow.shown()) return FirstFrame::CLOSED;
   }
   return FirstFrame::DRAWN;
+}
+
+// A left double-click on an object brings it into focus; on the
+// background it changes nothing.
+void focusOnDoubleClick(vy_Window &window, DemoScene &demo, BlurTuning &tuning) {
+  int x = 0, y = 0;
+  if (!window.takeDoubleClick(&x, &y)) return;
+  float distance = 0.0f;
+  if (!demo.focusDistanceAt(x, y, &distance)) return;
+  tuning.focusAt(distance);
+  demo.followFocus(distance);
 }
 
 }  // namespace
@@ -158,6 +167,7 @@ int main() {
       if (!glWindow.hasDrawnFrame()) continue;
       demo.animate();
       if (tuning.readKeys(glWindow)) demo.followFocus(tuning.focusDistance);
+      focusOnDoubleClick(glWindow, demo, tuning);
       tuning.applyTo(glWindow);
       demo.updateCamera();
     } else if (Fl::wait() == 0) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vy_test {
@@ -74,6 +75,22 @@ inline bool objectBounds(const Picture &p, const Box &box, Box *bounds) {
   return bounds->right >= bounds->left;
 }
 
+inline int largestStep(const Rgb &a, const Rgb &b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The sharpest change between neighbouring pixels inside the box.
+inline int largestStepIn(const Picture &p, const Box &box) {
+  int best = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    for (int x = box.left; x < box.right; ++x) {
+      best = std::max(best, largestStep(p.at(x, y), p.at(x + 1, y)));
+      best = std::max(best, largestStep(p.at(x, y), p.at(x, y + 1)));
+    }
+  }
+  return best;
+}
+
 // Where the camera of the demo (at (0, 0, 100) looking at the origin, Y up,
 // 40 degrees vertical field of view, square pixels) puts a point of the
 // plane z = 0, in window pixels with y downwards, as the engine maps
@@ -114,6 +131,34 @@ class DemoPictureFixture : public DemoFixture {
     }
     XDestroyImage(image);
     return picture;
+  }
+
+  // Waits until the demo has drawn `frames` more frames. Key '7' at its
+  // lower bound prints its unchanged value once per frame, so while it is
+  // held it counts frames without changing anything.
+  void waitForFrames(size_t *seen, size_t frames) {
+    for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
+    *seen = demo_->outputLines().size();
+  }
+
+  // Drags with a mouse button (1 left, 2 middle, 3 right) from one window
+  // point to another in even steps, each seen by a frame of its own: key
+  // '7', held at its bound, counts the frames.
+  void drag(int button, int fromX, int fromY, int toX, int toY, int steps) {
+    const std::string b = std::to_string(button);
+    pointerAt(fromX, fromY);
+    size_t seen = demo_->outputLines().size();
+    ASSERT_TRUE(xdotool("keydown 7"));
+    waitForFrames(&seen, 1);
+    ASSERT_TRUE(xdotool("mousedown " + b));
+    waitForFrames(&seen, 2);
+    for (int step = 1; step <= steps; ++step) {
+      pointerAt(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
+      waitForFrames(&seen, 1);
+    }
+    waitForFrames(&seen, 2);
+    EXPECT_TRUE(xdotool("mouseup " + b));
+    EXPECT_TRUE(xdotool("keyup 7"));
   }
 
   // Grabs the window until the condition holds on a picture; the demo

@@ -25,25 +25,10 @@ using vy_test::kHeight;
 using vy_test::objectPixelsIn;
 using vy_test::objectBounds;
 using vy_test::expectedWindowPosition;
+using vy_test::largestStepIn;
 
 // Well above the grey background: the shock wave's glowing rim.
 bool isBright(const Rgb &c) { return c.r + c.g + c.b > 3 * 128 + 90; }
-
-int largestStep(const Rgb &a, const Rgb &b) {
-  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
-
-// The sharpest change between neighbouring pixels inside the box.
-int largestStepIn(const Picture &p, const Box &box) {
-  int best = 0;
-  for (int y = box.top; y < box.bottom; ++y) {
-    for (int x = box.left; x < box.right; ++x) {
-      best = std::max(best, largestStep(p.at(x, y), p.at(x + 1, y)));
-      best = std::max(best, largestStep(p.at(x, y), p.at(x, y + 1)));
-    }
-  }
-  return best;
-}
 
 int deviation(const Rgb &c) { return std::max({std::abs(c.r - 128), std::abs(c.g - 128), std::abs(c.b - 128)}); }
 
@@ -88,14 +73,6 @@ class DemoPictureE2E : public vy_test::DemoPictureFixture {
     return grabUntil([&](const Picture &p) {
       return isBackground(p.at(5, 5)) && objectPixelsIn(p, sphereArea()) > 2000;
     });
-  }
-
-  // Waits until the demo has drawn `frames` more frames. Key '7' at its
-  // lower bound prints its unchanged value once per frame, so it counts
-  // frames without changing anything.
-  void waitForFrames(size_t *seen, size_t frames) {
-    for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
-    *seen = demo_->outputLines().size();
   }
 
   // Holds key '6', which moves the focus out a unit per frame, until the
@@ -167,19 +144,7 @@ TEST_F(DemoPictureE2E, RightButtonDragOrbitsTheCamera) {
   // A horizontal drag of 200 pixels turns the camera a radian about the
   // vertical line through the origin, whichever way: the sphere beside the
   // origin swings towards the middle of the window.
-  pointerAt(300, 60);
-  size_t seen = demo_->outputLines().size();
-  ASSERT_TRUE(xdotool("keydown 7"));
-  waitForFrames(&seen, 1);
-  ASSERT_TRUE(xdotool("mousedown 3"));
-  waitForFrames(&seen, 2);
-  for (int step = 1; step <= 5; ++step) {
-    pointerAt(300 + 40 * step, 60);
-    waitForFrames(&seen, 1);
-  }
-  waitForFrames(&seen, 2);
-  EXPECT_TRUE(xdotool("mouseup 3"));
-  EXPECT_TRUE(xdotool("keyup 7"));
+  drag(3, 300, 60, 500, 60, 5);
 
   Box moved{};
   grabUntil([&](const Picture &p) {

@@ -191,6 +191,40 @@ TEST_F(DemoSceneTest, AfterTheFirstFrameTheShadedModelsJoinInOrder) {
   EXPECT_EQ(demo.getSphere().getPosSize(), 482);
 }
 
+// The blur's focus depth is the window depth of a point the focus distance
+// in front of the camera; a picked depth converts back to that distance.
+TEST(DemoFocusDepth, FocusDepthAndDistanceConvertBothWays) {
+  EXPECT_FLOAT_EQ(DemoScene::focusDepthOf(1.0f), 0.0f);
+  EXPECT_NEAR(DemoScene::focusDepthOf(2.0f), 0.5008, 1e-4);
+  EXPECT_NEAR(DemoScene::focusDepthOf(100.0f), 0.9917, 1e-4);
+  for (float distance : {1.0f, 2.0f, 37.0f, 100.0f, 600.0f}) {
+    EXPECT_NEAR(DemoScene::focusDistanceOf(DemoScene::focusDepthOf(distance)), distance, 1e-3 * distance);
+  }
+  // The depth range's ends are the focus range's.
+  EXPECT_FLOAT_EQ(DemoScene::focusDistanceOf(0.0), 1.0f);
+  EXPECT_NEAR(DemoScene::focusDistanceOf(1.0), 600.0f, 1e-3);
+}
+
+// Only the spheres and the robot are picked: the marker in front of the
+// camera and the guide are looked through.
+TEST_F(DemoSceneTest, FocusDistanceAtAPointIsThatOfTheNearestObject) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  demo.followFocus(50.0f);
+  drawFrame();
+  glWindow.make_current();
+  vy_Vector sphere;
+  ASSERT_TRUE(glWindow.getEngine().worldToScreen(vy_Vector(-20.0, 0.0, 0.0), &sphere));
+  float distance = 0.0f;
+  ASSERT_TRUE(demo.focusDistanceAt(static_cast<int>(sphere.x), static_cast<int>(sphere.y), &distance));
+  // Along the view axis, the sphere's surface facing the camera is a
+  // little over 93 units away (radius 7, centre 100 units ahead).
+  EXPECT_NEAR(distance, 93.1, 1.0);
+  EXPECT_FALSE(demo.focusDistanceAt(5, 5, &distance));
+  // On the X axis right of the robot, behind the marker.
+  EXPECT_FALSE(demo.focusDistanceAt(750, 269, &distance));
+}
+
 TEST_F(DemoSceneTest, AnimationTurnsTheLightAndAimsTheShockWave) {
   showFirstFrame();
   demo.setupAfterFirstFrame();

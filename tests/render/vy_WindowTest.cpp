@@ -422,6 +422,33 @@ TEST_F(WindowTest, WaitForClickReturnsPositionOfTheClick) {
   ASSERT_TRUE(xdotool("mouseup 3"));
 }
 
+// Double-clicks are recorded between polls like key presses: only the left
+// button's, only inside the window, each taken once.
+TEST_F(WindowTest, LeftDoubleClickInsideIsRecordedWithItsPosition) {
+  showAndDrawFirstFrame();
+  movePointerInside();
+  int x = 0, y = 0;
+  const auto takeWithin = [&](double seconds) {
+    return pumpUntil([&] { return window_->takeDoubleClick(&x, &y); }, seconds);
+  };
+  ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 1"));
+  ASSERT_TRUE(takeWithin(10.0));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 50);
+  EXPECT_FALSE(window_->takeDoubleClick(&x, &y));
+
+  // A single click, a right double-click, and a double-click on the top
+  // window outside the GL window are none. (Pauses longer than FLTK's
+  // multiple-click time keep the clicks apart.)
+  ASSERT_TRUE(xdotool("click 1"));
+  pumpEvents(120);
+  ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 3"));
+  pumpEvents(120);
+  movePointerOutside();
+  ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 1"));
+  EXPECT_FALSE(takeWithin(1.5));
+}
+
 TEST_F(WindowTest, DestroyingTheWindowUpdatesTheLiveCount) {
   EXPECT_EQ(vy_Window::getLiveWindows(), 1);
   window_.reset();

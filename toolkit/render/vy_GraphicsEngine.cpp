@@ -1,6 +1,8 @@
 #include <toolkit/render/vy_GraphicsEngine.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <toolkit/render/vy_GL.h>
 
@@ -8,7 +10,9 @@
 #include <toolkit/render/internal/vy_DrawSupport.h>
 #include <toolkit/render/vy_FaceDraw.h>
 #include <toolkit/render/vy_LineDraw.h>
+#include <toolkit/render/vy_PickData.h>
 #include <toolkit/render/vy_PointDraw.h>
+#include <toolkit/render/vy_Report.h>
 #include <toolkit/render/vy_TextureDraw.h>
 #include <toolkit/scene/vy_DisplayLink.h>
 #include <toolkit/scene/vy_Light.h>
@@ -22,6 +26,13 @@ int vy_GraphicsEngine::engineCounter = 1;
 namespace {
 
 constexpr int kSelectBufferSize = 2560;
+// 64 MiB of hits, some 3.3 million elements under one pick square.
+constexpr int kDefaultPickBufferLimit = 1 << 24;
+constexpr int kSelectBufferGrowth = 4;
+// Entries of one hit record before its names: name count, minimum and
+// maximum depth.
+constexpr std::size_t kHitHeader = 3;
+constexpr double kSelectDepthScale = 4294967295.0;
 constexpr int kMaxLights = 8;
 constexpr double kRadToDeg = 180.0 / vy_Pi;
 constexpr double kTinyW = 1e-8;
@@ -83,6 +94,15 @@ vy_Matrix matrixFromGL(const GLdouble values[16]) {
   return m;
 }
 
+// The element kind a drawer's selection name stands for.
+int elementKindOfName(unsigned name) {
+  switch (name % 3) {
+    case 0: return VY_KIND_LOOP;
+    case 1: return VY_KIND_EDGE;
+    default: return VY_KIND_VERTEX;
+  }
+}
+
 // M x (v, w) divided by its w; false when that w is too small.
 bool projectPoint(const vy_Matrix &m, const vy_HVector &v, vy_HVector *out) {
   vy_HVector h = m * v;
@@ -98,7 +118,8 @@ vy_GraphicsEngine::vy_GraphicsEngine()
       lineDraw(std::make_unique<vy_LineDraw>()),
       faceDraw(std::make_unique<vy_FaceDraw>()),
       textureDraw(std::make_unique<vy_TextureDraw>()),
-      selectBuffer(kSelectBufferSize, 0u) {}
+      selectBuffer(kSelectBufferSize, 0u),
+      pickBufferLimit(kDefaultPickBufferLimit) {}
 
 vy_GraphicsEngine::~vy_GraphicsEngine() = default;
 
@@ -194,10 +215,23 @@ void vy_GraphicsEngine::selectDrawBuffer(int eye) {
 // --- projection and transforms ---------------------------------------------
 
 void vy_GraphicsEngine::loadProjection(const vy_ProjectBase *projection) {
-  const double aspect =
-      static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
+  multiplyProjection(projection);
+  loadIdentityView();
+}
+
+// The identity, written as the camera at the origin looking down -Z.
+void vy_GraphicsEngine::loadIdentityView() {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0);
+}
+
+// Multiplies the current (projection) matrix by the link's projection.
+void vy_GraphicsEngine::multiplyProjection(const vy_ProjectBase *projection) {
+  const double aspect =
+      static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1);
   if (displayLink == nullptr || projection == nullptr) {
     gluPerspective(40.0, aspect, 1.0, 6000.0);
   } else {
@@ -223,9 +257,6 @@ void vy_GraphicsEngine::loadProjection(const vy_ProjectBase *projection) {
         break;
     }
   }
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(0.0, 0.0, 0.0, 0.0, 0.0, -1.0, 0.0, 1.0, 0.0);
 }
 
 void vy_GraphicsEngine::applyProjection() {
@@ -433,6 +464,85 @@ void vy_GraphicsEngine::drawStereo(int eye) {
   drawModels(false, true);
   glPopMatrix();
   glFlush();
+}
+
+// --- picking ---------------------------------------------------------------
+
+void vy_GraphicsEngine::setPickBufferLimit(int entries) {
+  pickBufferLimit = std::max(entries, kSelectBufferSize);
+}
+
+bool vy_GraphicsEngine::pick(vy_PickData *data, int pixelSize, int x, int y) {
+  if (data == nullptr) return false;
+  data->clearPicks();
+  // OpenGL reports an overflowing pass by a negative count and keeps no
+  // usable record of it; the pass is drawn again into a larger buffer.
+  bool complete = false;
+  for (;;) {
+    const int hits = selectionPass(pixelSize, x, y);
+    if (hits >= 0) {
+      addHits(data, hits);
+      complete = true;
+      break;
+    }
+    if (!growSelectBuffer()) {
+      vy_ReportError("vy_GraphicsEngine", "pick", 1, "Select Buffer Overflow Error.");
+      break;
+    }
+  }
+  applyProjection();
+  return complete;
+}
+
+int vy_GraphicsEngine::selectionPass(int pixelSize, int x, int y) {
+  glViewport(0, 0, width, height);
+  GLint pickViewport[4];
+  glGetIntegerv(GL_VIEWPORT, pickViewport);
+  glSelectBuffer(static_cast<GLsizei>(selectBuffer.size()), selectBuffer.data());
+  glRenderMode(GL_SELECT);
+  glInitNames();
+  glPushName(0);
+
+  // A size below one pixel would make the pick matrix a no-op, picking the
+  // whole window.
+  const double size = std::max(pixelSize, 1);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPickMatrix(x, height - y, size, size, pickViewport);
+  multiplyProjection(displayLink != nullptr ? displayLink->getProjection() : nullptr);
+  loadIdentityView();
+  if (displayLink != nullptr) applyCamera(displayLink->getCamera());
+  drawModels(true, false);
+  return glRenderMode(GL_RENDER);
+}
+
+bool vy_GraphicsEngine::growSelectBuffer() {
+  const std::size_t limit = static_cast<std::size_t>(pickBufferLimit);
+  if (selectBuffer.size() >= limit) return false;
+  selectBuffer.assign(std::min(selectBuffer.size() * kSelectBufferGrowth, limit), 0u);
+  return true;
+}
+
+// Each hit: name count, minimum and maximum depth, then the names: the
+// model's index in pickList, then the element name a drawer pushed. Only
+// the hits OpenGL counted are read, and none past the buffer's end.
+void vy_GraphicsEngine::addHits(vy_PickData *data, int hits) const {
+  const std::size_t size = selectBuffer.size();
+  std::size_t at = 0;
+  for (int hit = 0; hit < hits && at + kHitHeader <= size; ++hit) {
+    const std::size_t names = selectBuffer[at];
+    const std::size_t end = at + kHitHeader + names;
+    if (names > size || end > size) return;
+    const std::size_t modelIndex = selectBuffer[at + kHitHeader];
+    // A hit outside any element's name (one name only) names no element.
+    if (names >= 2 && modelIndex < pickList.size()) {
+      const unsigned element = selectBuffer[end - 1];
+      data->addRecord(pickList[modelIndex], static_cast<int>(element / 3),
+                      elementKindOfName(element), selectBuffer[at + 1] / kSelectDepthScale,
+                      selectBuffer[at + 2] / kSelectDepthScale);
+    }
+    at = end;
+  }
 }
 
 // --- coordinate conversions ------------------------------------------------

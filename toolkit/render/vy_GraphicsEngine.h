@@ -11,6 +11,7 @@ class vy_FaceDraw;
 class vy_LineDraw;
 class vy_Matrix;
 class vy_Model;
+class vy_PickData;
 class vy_Plane;
 class vy_PointDraw;
 class vy_ProjectBase;
@@ -46,6 +47,19 @@ class vy_GraphicsEngine {
   // One eye (0 left, 1 right) of a quad-buffer stereo frame.
   void drawStereo(int eye);
 
+  // Selection pass around window point (x, y), y growing downwards: the
+  // scene's pickable models are drawn in OpenGL selection mode through a
+  // pick square of pixelSize pixels (at least 1), and the data is refilled
+  // with one record per element hit. The selection buffer grows until every
+  // hit fits, up to the pick buffer limit; a pass that outgrows even that is
+  // reported and leaves the data empty. False then, or for null data.
+  bool pick(vy_PickData *data, int pixelSize, int x, int y);
+  // Largest selection buffer a pick may use, in 32-bit entries (each hit
+  // takes five). Values below the starting size of 2560 entries are raised
+  // to it.
+  void setPickBufferLimit(int entries);
+  int getPickBufferLimit() const { return pickBufferLimit; }
+
   // Window coordinates (y down) and depth in [0, 1] of a world point.
   bool worldToScreen(const vy_Vector &world, vy_Vector *out);
   // The point distance away from the camera on the viewing ray through a
@@ -74,6 +88,8 @@ class vy_GraphicsEngine {
   void applyProjection();
   void applyStereoProjection(int eye);
   void loadProjection(const vy_ProjectBase *projection);
+  void multiplyProjection(const vy_ProjectBase *projection);
+  static void loadIdentityView();
   static void applyCamera(const vy_Model *camera);
   static void applyModelMatrix(const vy_Model *model);
   void prepareFrame(bool mayResetProjection);
@@ -82,6 +98,12 @@ class vy_GraphicsEngine {
   void drawModel(vy_Model *model, bool lit, bool pick);
   void drawShape(vy_Model *model, bool lit, bool pick);
   void drawModels(bool pick, bool stereo);
+
+  // One pass in selection mode; OpenGL's hit count, negative on overflow.
+  int selectionPass(int pixelSize, int x, int y);
+  // False when the buffer is at its limit already.
+  bool growSelectBuffer();
+  void addHits(vy_PickData *data, int hits) const;
 
   // Projection x model-view of the current camera; false without a link.
   bool readViewMatrix(vy_Matrix *projectionView);
@@ -99,6 +121,7 @@ class vy_GraphicsEngine {
   int width = 0;
   int height = 0;
   std::vector<unsigned int> selectBuffer;
+  int pickBufferLimit;
   bool arrayMode = false;
   bool sizeChanged = false;
   bool textureOn = false;

@@ -1,6 +1,7 @@
 #include <toolkit/render/vy_Window.h>
 
 #include <toolkit/render/vy_GLObject.h>
+#include <toolkit/render/vy_PickData.h>
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -245,15 +246,28 @@ void vy_Window::stopRecordingInput() {
 }
 
 int vy_Window::recordAndDispatch(int event, Fl_Window *window) {
-  for (vy_Window *w : recordingWindows()) w->recordEvent(event);
+  for (vy_Window *w : recordingWindows()) w->recordEvent(event, window);
   const Fl_Event_Dispatch previous = dispatchBeforeRecording();
   return previous ? previous(event, window) : Fl::handle_(event, window);
 }
 
 // Polling starts with the first frame: nothing earlier is kept.
-void vy_Window::recordEvent(int event) {
+void vy_Window::recordEvent(int event, const Fl_Window *window) {
   if (!drawnOnce) return;
   switch (event) {
+    case FL_PUSH:
+      // FLTK counts a press of the same button soon after the previous one,
+      // near where it was, as the next click of a multiple click.
+      if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() > 0 && isInThisWindow(window)) {
+        int x = -1, y = -1;
+        getMousePosition(&x, &y, false);
+        if (x >= 0 && x < width && y >= 0 && y < height) {
+          doubleClicked = true;
+          doubleClickX = x;
+          doubleClickY = y;
+        }
+      }
+      break;
     case FL_KEYDOWN: {
       const int code = Fl::event_key();
       // Auto-repeat sends further key-down events without a key-up.
@@ -274,6 +288,21 @@ void vy_Window::recordEvent(int event) {
   }
 }
 
+// Events reach the window FLTK found under the pointer: this one, or
+// another window of this one's top-level window.
+bool vy_Window::isInThisWindow(const Fl_Window *window) const {
+  if (window == nullptr) return false;
+  return window == this || window->top_window() == topWindow();
+}
+
+bool vy_Window::takeDoubleClick(int *x, int *y) {
+  if (!doubleClicked) return false;
+  doubleClicked = false;
+  if (x) *x = doubleClickX;
+  if (y) *y = doubleClickY;
+  return true;
+}
+
 char vy_Window::getLastKey() {
   if (Fl::focus() && Fl::focus() == topWindow())
     lastKey = static_cast<char>(Fl::event_key() & 0xFF);
@@ -289,6 +318,28 @@ void vy_Window::waitForClick(int *x, int *y) {
   }
   if (x) *x = lastX;
   if (y) *y = lastY;
+}
+
+// --- picking
+
+bool vy_Window::pickModels(vy_PickData *data, int pixelSize) {
+  return pickModels(true, data, pixelSize, -1, -1);
+}
+
+bool vy_Window::pickModels(vy_PickData *data, int pixelSize, int x, int y) {
+  return pickModels(false, data, pixelSize, x, y);
+}
+
+bool vy_Window::pickModels(bool waitFirst, vy_PickData *data, int pixelSize, int x, int y) {
+  if (data == nullptr) return false;
+  data->clearPicks();
+  if (waitFirst) {
+    waitForClick(&x, &y);
+    if (x < 0 || y < 0) return false;
+  }
+  // The pass draws with this window's context, outside its draw.
+  if (!makeContextCurrent()) return false;
+  return engine.pick(data, pixelSize, x, y);
 }
 
 // --- stereo

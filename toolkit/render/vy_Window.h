@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class vy_PickData;
+
 enum vy_MouseButton { VY_MOUSE_LEFT = 0, VY_MOUSE_MIDDLE = 1, VY_MOUSE_RIGHT = 2 };
 
 enum vy_SpecialKey {
@@ -91,6 +93,19 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   int takeWheelDelta();
   char getLastKey();
   void waitForClick(int *x, int *y);
+  // Left double-clicks inside the window recorded since the previous call,
+  // which forgets them: true with the position (window coordinates, y
+  // down) of the latest; false, and the outputs untouched, when none came.
+  bool takeDoubleClick(int *x, int *y);
+
+  // --- picking (the engine's pick pass; see vy_GraphicsEngine::pick)
+  // Waits for a left click (waitForClick), then picks at its position.
+  bool pickModels(vy_PickData *data, int pixelSize);
+  bool pickModels(vy_PickData *data, int pixelSize, int x, int y);
+  // With waitFirst, the click's position replaces x and y. When the wait
+  // records no position (no frame drawn yet, another button pressed, the
+  // windows closed) nothing is picked and the data is left empty.
+  bool pickModels(bool waitFirst, vy_PickData *data, int pixelSize, int x, int y);
 
   // --- stereo
   void setStereoMode(bool on);
@@ -182,7 +197,8 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   }
   bool passesInsideRule(bool insideOnly) const { return !insideOnly || isMouseInside(); }
   static int recordAndDispatch(int event, Fl_Window *window);
-  void recordEvent(int event);
+  void recordEvent(int event, const Fl_Window *window);
+  bool isInThisWindow(const Fl_Window *window) const;
   void startRecordingInput();
   static void reportKeyRepeatWithoutRelease();
   void stopRecordingInput();
@@ -198,5 +214,7 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   std::map<int, int> pendingPresses;
   std::set<int> heldKeys;  // down as far as the events tell
   int pendingWheelSteps = 0;
+  bool doubleClicked = false;
+  int doubleClickX = -1, doubleClickY = -1;
   static int liveWindows;
 };
