@@ -1,6 +1,7 @@
 // The depth-of-field demo: one window showing the scene through a blur
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
 #include "DemoScene.h"
+#include "ExecutableDirectory.h"
 #include "MyWindow.h"
 
 #include <toolkit/render/vy_Report.h>
@@ -8,7 +9,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -21,18 +21,6 @@ namespace {
 
 constexpr int kMinWidth = 320;
 constexpr int kMinHeight = 180;
-
-// Data and shaders are read relative to the executable's folder.
-void enterExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
-  std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos) return;
-  const std::string dir = slash == 0 ? "/" : exe.substr(0, slash);
-  if (chdir(dir.c_str()) != 0) return;
-}
 
 struct BlurTuning {
   int blurSize = 5;

@@ -4,12 +4,12 @@
 // radius, so a fully blurred frame costs a bounded multiple of a sharp one
 // that grows slowly with the kernel size.
 // Usage: bench_demo_frame [frames]   (default 60; run under a display)
+#include "ExecutableDirectory.h"
 #include "MyWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,16 +20,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-void enterExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
-  const std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return;
-  if (chdir(exe.substr(0, slash).c_str()) != 0) std::perror("chdir");
-}
 
 double millisecondsPerFrame(MyWindow &window, int frames) {
   const Clock::time_point start = Clock::now();

@@ -9,12 +9,12 @@
 // frame rate of each as a ratio of the blur-off frame rate of the same run.
 // Usage: bench_demo_scene [frames per round] [rounds]   (default 20, 5; run under a display)
 #include "DemoScene.h"
+#include "ExecutableDirectory.h"
 #include "MyWindow.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,18 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The shaders are read relative to the folder of the demo, which is this
-// program's folder too.
-void enterExecutableDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return;
-  std::string exe(path, static_cast<size_t>(n));
-  const size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos || slash == 0) return;
-  if (chdir(exe.substr(0, slash).c_str()) != 0) std::perror("chdir");
-}
 
 double secondsOf(clockid_t clock) {
   timespec now{};

@@ -121,7 +121,7 @@ bool writeModel(Model &model, const vy_Converter::Options &options, vy_Converter
     vy_Solid &solid = model.solid;
     switch (format) {
       case vy_Converter::VY_FORMAT_MQO: return solid.writeMQOFile(file);
-      case vy_Converter::VY_FORMAT_STL: return solid.writeSTLFile(file);
+      case vy_Converter::VY_FORMAT_STL: return solid.writeSTLFile(file, options.binary);
       case vy_Converter::VY_FORMAT_VRML:
         return solid.writeVRMLFile(file, model.firstMaterial(), options.splitQuads);
       case vy_Converter::VY_FORMAT_DXF: return solid.writeDXFFile(file, options.trianglesAsThree);
@@ -260,6 +260,8 @@ int vy_Converter::convert(const Options &options, std::ostream &out, std::ostrea
   auto model = std::make_unique<Model>(options.solid || from == VY_FORMAT_DATA);
   std::string why;
   if (!readModel(*model, options, from, &why)) {
+    if (!model->isSolid && why == "TargetRefused")
+      why += " (a face set holds faces of one corner count, three or four; --solid takes any)";
     err << "vyconvert: cannot read " << options.input << " as " << formatName(from) << ": " << why
         << "\n";
     return kFileFailed;

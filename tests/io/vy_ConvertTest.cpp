@@ -69,6 +69,8 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
       {"f.stl", "--binary", "8 vertices, 12 faces"},
       {"g.mqo", "--merge --solid", "8 vertices, 12 faces"},
       {"h.dxf", "--solid", "8 vertices, 12 faces"},
+      {"i.stl", "--solid --merge --binary", "8 vertices, 12 faces"},
+      {"j.dxf", "--merge", "8 vertices, 12 faces"},
   };
   std::string from = start;
   for (const Step &step : steps) {
@@ -87,6 +89,25 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
   std::sort(expected.begin(), expected.end());
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, expected);
+}
+
+// A face set takes faces of one corner count; a solid takes any.
+TEST(vy_Convert, MixedFacesNeedASolid) {
+  const std::string mixed = writeFile(
+      "mixed.dxf",
+      " 0\nSECTION\n 2\nENTITIES\n"
+      " 0\n3DFACE\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n1\n 22\n1\n 32\n0\n"
+      " 0\n3DFACE\n 10\n1\n 20\n0\n 30\n0\n 11\n2\n 21\n0\n 31\n0\n 12\n2\n 22\n1\n 32\n0\n"
+      " 13\n1\n 23\n1\n 33\n0\n 0\nENDSEC\n 0\nEOF\n");
+  const std::string out = tempPath("mixed.wrl");
+  const Conversion faceSet = convert("--merge " + mixed + " " + out);
+  EXPECT_EQ(faceSet.status, 1);
+  EXPECT_NE(faceSet.err.find("TargetRefused (a face set holds faces of one corner count"),
+            std::string::npos) << faceSet.err;
+  const Conversion solid = convert("--merge --solid " + mixed + " " + out);
+  EXPECT_EQ(solid.status, 0) << solid.err;
+  EXPECT_NE(solid.out.find("wrote " + out + " (VRML 2.0): 5 vertices, 2 faces"), std::string::npos)
+      << solid.out;
 }
 
 TEST(vy_Convert, ReadsTheMetasequoiaObjectAskedFor) {

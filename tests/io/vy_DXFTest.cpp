@@ -126,11 +126,16 @@ TEST(vy_DXFParser, ReadsOtherProgramsLayout) {
       " 10\r\n+1.5\r\n 20\r\n0\r\n 30\r\n1e+1\r\n 11\r\n2\r\n 21\r\n0\r\n 31\r\n0\r\n"
       " 12\r\n2\r\n 22\r\n2\r\n 32\r\n0\r\n 13\r\n2\r\n 23\r\n2\r\n 33\r\n0\r\n"
       "  0\r\nENDSEC\r\n  0\r\nEOF";
+  // Whatever follows the end marker does not count.
+  const std::string trailing = text + "\r\n\r\n\x1a";
   vy_IndexFaceSet set;
   ASSERT_TRUE(set.readDXFFile(writeFile("other.dxf", text), false));
   ASSERT_EQ(set.getFaceSize(), 1);
   EXPECT_EQ(set.getFaceType(), VY_FACE_TRIANGLES);
   EXPECT_EQ(set.getPosVec(0), vy_Vector(1.5, 0, 10));
+  vy_IndexFaceSet again;
+  ASSERT_TRUE(again.readDXFFile(writeFile("trailing.dxf", trailing), false));
+  EXPECT_EQ(again.getFaceSize(), 1);
 }
 
 // The start of a binary DXF file.

@@ -153,6 +153,24 @@ TEST(vy_VRMLParser, ReadsOtherLayouts) {
   EXPECT_EQ(set.getMaterialMode(), VY_MATERIAL_OWN) << "material mode off";
 }
 
+// A "#" inside a string (an escaped quote too) starts no comment: the rest
+// of its line still counts.
+TEST(vy_VRMLParser, HashInAStringIsNoComment) {
+  const std::string text = world(
+      "Shape { appearance Appearance { texture ImageTexture { url \"a#b\\\"#c\" }"
+      " material Material { shininess 0.5 } } # } } }\n"
+      " geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
+      " coordIndex [ 0 1 2 ] } }\n");
+  vy_IndexFaceSet set;
+  vy_VRMLParser parser;
+  parser.setParserData(&set);
+  ASSERT_TRUE(parser.read(writeFile("string.wrl", text), true, false))
+      << vy_VRMLParser::failureName(parser.getFailure());
+  ASSERT_EQ(set.getPaletteSize(), 1);
+  EXPECT_FLOAT_EQ(set.getMaterial(0).getShininess(), 64);
+  EXPECT_EQ(set.getFaceSize(), 1);
+}
+
 TEST(vy_VRMLParser, MergingJoinsCornersSharedBetweenShapes) {
   const std::string shape =
       "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n"
@@ -191,6 +209,9 @@ TEST(vy_VRMLParser, RefusesMalformedFilesWithTheReason) {
       {"empty file", "", F::BadHeader, 1},
       {"unclosed shape", world("Shape { geometry IndexedFaceSet {\n"), F::UnclosedShape, 2},
       {"shape without braces", world("Shape\n"), F::UnclosedShape, 2},
+      {"coordinates without points",
+       world("Shape { geometry IndexedFaceSet { coord Coordinate { }\n coordIndex [ 0 1 2 -1 ] } }\n"),
+       F::IndexOutOfRange, 3},
       {"unclosed point list", world("Shape { coord Coordinate { point [ 0 0 0 } }\n"), F::UnclosedList, 2},
       {"point that is no number", shape("0 0 0, 1 x 0, 0 1 0", "0 1 2 -1"), F::BadPoint, 4},
       {"point short of three", shape("0 0 0, 1 0 0, 0 1", "0 1 2 -1"), F::BadPoint, 4},

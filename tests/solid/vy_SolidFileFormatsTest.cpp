@@ -179,4 +179,25 @@ TEST(vy_SolidFileFormats, VRMLFlagSplitsQuadrilateralLoops) {
   EXPECT_EQ(read.getFaceType(), VY_FACE_QUADS);
 }
 
+// A loop of two vertices has no area and no VRML or Metasequoia face: the
+// writers leave it out, so that what they write reads back.
+TEST(vy_SolidFileFormats, LoopsOfTwoVerticesAreLeftOut) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  vy_Edge *segment = solid.makeEdge(solid.MakeVertex(vy_Vector(5, 0, 0)),
+                                    solid.MakeVertex(vy_Vector(6, 0, 0)));
+  ASSERT_NE(segment, nullptr);
+  ASSERT_NE(solid.makeLoop(segment->getLeft()), nullptr);
+  ASSERT_EQ(solid.getLoopCount(), 3);
+  const std::string vrml = tempPath("two.wrl"), mqo = tempPath("two.mqo");
+  ASSERT_TRUE(solid.writeVRMLFile(vrml, nullptr, false));
+  ASSERT_TRUE(solid.writeMQOFile(mqo));
+  vy_IndexFaceSet fromVRML, fromMQO;
+  ASSERT_TRUE(fromVRML.readVRMLFile(vrml, false, false));
+  EXPECT_EQ(fromVRML.getFaceSize(), 2);
+  ASSERT_TRUE(fromMQO.readMQOFile(mqo, "obj1", true, false, false));
+  EXPECT_EQ(fromMQO.getFaceSize(), 4);
+  EXPECT_FALSE(solid.writeDXFFile(tempPath("two.dxf"), false)) << "DXF has no form for it";
+}
+
 }  // namespace

@@ -11,6 +11,7 @@ constexpr int kEntityCode = 0;
 constexpr int kFirstXCode = 10;
 constexpr int kAxisCodeStep = 10;
 constexpr int kCornerCount = 4;
+constexpr int kNoMaterial = -1;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -20,12 +21,12 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-bool isFaceEntity(std::string_view value) {
-  static constexpr std::string_view kName = "3dface";
-  if (value.size() != kName.size()) return false;
+// value equals the lower-case name in any case.
+bool isNamed(std::string_view value, std::string_view name) {
+  if (value.size() != name.size()) return false;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kName[i]) return false;
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != name[i]) return false;
   }
   return true;
 }
@@ -54,7 +55,7 @@ bool vy_DXFParser::fail(Failure failure, std::size_t place) {
 bool vy_DXFParser::read(const std::string &file, bool merge) {
   failure_ = Failure::None;
   failurePlace_ = 0;
-  inFace_ = sawFace_ = hasFourth_ = false;
+  inFace_ = sawFace_ = hasFourth_ = ended_ = false;
   corners_.fill(vy_Vector(0, 0, 0));
   face_.clear();
   vertices_.reset(merge);
@@ -73,16 +74,24 @@ bool vy_DXFParser::read(const std::string &file, bool merge) {
   return ok;
 }
 
-// Pairs of lines; a group code whose value line is missing ends the file.
+// Pairs of lines up to the end marker (code 0, "EOF"), after which nothing
+// counts; a group code whose value line is missing ends the file.
 // A last line without a line break counts: a file that ends with "EOF"
 // and no break is still whole.
 bool vy_DXFParser::readLines(FILE *file) {
   LineReader lines(file);
+  // Sized from the file, the lists need not grow (and copy) along the way:
+  // a corner takes well over 48 bytes, a face over 150.
+  constexpr std::size_t kFewestBytesPerCorner = 48, kFewestBytesPerFace = 150;
+  vertices_.reserve(lines.remainingBytes() / kFewestBytesPerCorner);
+  faces_.reserve(lines.remainingBytes() / kFewestBytesPerFace,
+                 lines.remainingBytes() / kFewestBytesPerCorner);
   std::size_t lineNumber = 0;
   bool haveCode = false;
   int code = 0;
   auto handleLine = [&](std::string_view line) {
     ++lineNumber;
+    if (ended_) return true;
     if (!haveCode) {
       if (!parseInteger(trimmed(line), &code)) return fail(Failure::BadGroupCode, lineNumber);
       haveCode = true;
@@ -105,7 +114,8 @@ bool vy_DXFParser::readLines(FILE *file) {
 bool vy_DXFParser::handlePair(int code, std::string_view value, std::size_t valueLine) {
   if (code == kEntityCode) {
     if (inFace_ && !addFace()) return false;
-    inFace_ = isFaceEntity(trimmed(value));
+    ended_ = isNamed(trimmed(value), "eof");
+    inFace_ = isNamed(trimmed(value), "3dface");
     if (inFace_) {
       sawFace_ = true;
       hasFourth_ = false;
@@ -136,15 +146,12 @@ bool vy_DXFParser::addFace() {
     if (number == 0) return fail(Failure::TooManyVertices);
     face_.push_back(number);
   }
-  faces_.push_back(face_);
+  faces_.add(face_, kNoMaterial);
   return true;
 }
 
 bool vy_DXFParser::build(bool merge) {
   const std::vector<vy_Vector> vertices = vertices_.take();
-  vy_ParserData *target = getParserData();
-  target->clearData();
-  if (!target->makeFromData(&vertices, &faces_, nullptr, merge))
-    return fail(Failure::TargetRefused);
+  if (!faces_.build(getParserData(), vertices, false, merge)) return fail(Failure::TargetRefused);
   return true;
 }

@@ -4,7 +4,7 @@
 // structure is skipped.
 //
 // The file is read as what it is, a list of pairs: a group code line (an
-// integer) and a value line. A 3DFACE entity starts at the code 0 with the
+// integer) and a value line, up to the pair 0 "EOF". A 3DFACE entity starts at the code 0 with the
 // value "3DFACE" and ends at the next code 0; its corners are the codes
 // 10/20/30 to 13/23/33. A corner coordinate the entity does not give keeps
 // the value of the entity before (0 in the first). A face has four corners
@@ -16,6 +16,7 @@
 // target is cleared (clearData) and not built.
 #pragma once
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_ParserBase.h>
 #include <toolkit/io/vy_VertexList.h>
 #include <toolkit/math/vy_Vector.h>
@@ -66,9 +67,10 @@ class vy_DXFParser : public vy_ParserBase {
   std::size_t failurePlace_ = 0;
   bool inFace_ = false;
   bool sawFace_ = false;
+  bool ended_ = false;  // the end marker was read
   bool hasFourth_ = false;
   std::array<vy_Vector, 4> corners_;
   std::vector<int> face_;
   vy_VertexList vertices_;
-  std::vector<std::vector<int>> faces_;
+  vy_FaceList faces_;
 };

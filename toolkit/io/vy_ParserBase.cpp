@@ -267,19 +267,28 @@ bool vy_ParserBase::writeDoubleData(const double *data, int count, FILE *file) {
 // ------------------------------------------------------------ line reader
 
 vy_ParserBase::LineReader::LineReader(FILE *file, std::size_t blockSize)
-    : file_(file), block_(std::max<std::size_t>(blockSize, 16)) {
-  begin_ = end_ = block_.data();
+    : file_(file) {
+  constexpr std::size_t kSmallestBlock = 16;
+  bool sizeKnown = false;
   if (file_ == nullptr) {
     status_ = Status::ReadError;
-    return;
+  } else {
+    // The size left after the current position, when the file can tell it.
+    const long here = std::ftell(file_);
+    if (here >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
+      const long size = std::ftell(file_);
+      if (size >= here) {
+        fileLeft_ = size - here;
+        sizeKnown = true;
+      }
+      if (std::fseek(file_, here, SEEK_SET) != 0) status_ = Status::ReadError;
+    }
   }
-  // The size left after the current position, when the file can tell it.
-  const long here = std::ftell(file_);
-  if (here >= 0 && std::fseek(file_, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file_);
-    if (size >= here) fileLeft_ = size - here;
-    if (std::fseek(file_, here, SEEK_SET) != 0) status_ = Status::ReadError;
-  }
+  // A small file needs no block larger than itself (and one byte to tell
+  // its end).
+  if (sizeKnown) blockSize = std::min<std::size_t>(blockSize, static_cast<std::size_t>(fileLeft_) + 1);
+  block_.resize(std::max(blockSize, kSmallestBlock));
+  begin_ = end_ = block_.data();
 }
 
 vy_ParserBase::LineReader::LineReader(std::string_view text)

@@ -103,15 +103,18 @@ void writeGeometry(WorldText &w, const vy_MeshSource &source) {
   w.text("\t\t\t\t\t]\n\t\t\t\t}\n");
   if (points > 0) {
     w.text("\t\t\t\tcoordIndex [\n");
-    const std::size_t faces = static_cast<std::size_t>(source.getFaceCount());
+    // A face of fewer than three corners is no VRML face: it is left out.
     std::vector<int> corners;
-    for (std::size_t f = 0; f < faces && w.ok(); ++f) {
-      source.getFace(static_cast<int>(f), &corners);
-      w.text("\t\t\t\t\t\t");
+    bool first = true;
+    for (int f = 0; f < source.getFaceCount() && w.ok(); ++f) {
+      source.getFace(f, &corners);
+      if (corners.size() < 3) continue;
+      w.text(first ? "\t\t\t\t\t\t" : ",\n\t\t\t\t\t\t");
+      first = false;
       for (int corner : corners) w.integer(corner).text(", ");
-      w.text("-1").endEntry(f, faces);
+      w.text("-1");
     }
-    w.text("\t\t\t\t]\n");
+    w.text(first ? "\t\t\t\t]\n" : "\n\t\t\t\t]\n");
   }
   w.text(kGeometryTail);
 }

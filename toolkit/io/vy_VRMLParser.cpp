@@ -56,7 +56,6 @@ bool vy_VRMLParser::read(const std::string &file, bool materialMode, bool merge)
   text_.clear();
   vertices_.reset(merge);
   faces_.clear();
-  faceMaterials_.clear();
   materials_.clear();
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
   FileHandle handle(std::fopen(file.c_str(), "rb"));
@@ -65,6 +64,10 @@ bool vy_VRMLParser::read(const std::string &file, bool materialMode, bool merge)
   handle.reset();
   if (ok && text_.compare(0, sizeof kHeader - 1, kHeader) != 0) ok = fail(Failure::BadHeader, 0);
   if (ok) {
+    // Rough room for the lists, below what a file of points and faces
+    // takes, so that most of the growing (and copying) is saved.
+    vertices_.reserve(text_.size() / 64);
+    faces_.reserve(text_.size() / 48, text_.size() / 16);
     dropComments();
     ok = readShapes() && build(materialMode, merge);
   }
@@ -73,43 +76,53 @@ bool vy_VRMLParser::read(const std::string &file, bool materialMode, bool merge)
   if (!ok) {
     vertices_.reset(merge);
     faces_.clear();
-    faceMaterials_.clear();
     getParserData()->clearData();
   }
   return ok;
 }
 
+// The whole file, read straight into the text when its size is known.
 bool vy_VRMLParser::readText(FILE *file) {
+  if (std::fseek(file, 0, SEEK_END) == 0) {
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return fail(Failure::ReadError);
+    if (static_cast<unsigned long>(size) > kLargestText) return fail(Failure::TooLarge);
+    text_.resize(static_cast<std::size_t>(size));
+    if (std::fread(&text_[0], 1, text_.size(), file) != text_.size()) return fail(Failure::ReadError);
+  }
+  // Whatever the size did not tell (a file that grew, or one without size).
   char block[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    if (std::memchr(block, '\0', got) != nullptr) return fail(Failure::NotText);
     if (text_.size() + got > kLargestText) return fail(Failure::TooLarge);
     text_.append(block, got);
   }
-  return !std::ferror(file) || fail(Failure::ReadError);
+  if (std::ferror(file)) return fail(Failure::ReadError);
+  return std::memchr(text_.data(), '\0', text_.size()) == nullptr || fail(Failure::NotText);
 }
 
 // Blanks out every comment, keeping the line breaks so that positions
-// still tell lines. A "#" inside a string starts no comment.
+// still tell lines. A "#" inside a string starts no comment. The text is
+// searched for the next "#" and the next quote, not walked byte by byte.
 void vy_VRMLParser::dropComments() {
-  bool inString = false, inComment = false;
-  for (std::size_t i = 0; i < text_.size(); ++i) {
-    char &c = text_[i];
-    if (c == '\n' || c == '\r') {
-      inComment = false;
-    } else if (inComment) {
-      c = ' ';
-    } else if (inString) {
-      if (c == '\\' && i + 1 < text_.size() && text_[i + 1] != '\n')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '#') {
-      inComment = true;
-      c = ' ';
+  char *p = &text_[0];
+  char *const end = p + text_.size();
+  const auto next = [end](char *from, char c) {
+    char *hit = static_cast<char *>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+    return hit ? hit : end;
+  };
+  char *hash = next(p, '#'), *quote = next(p, '"');
+  while (p < end) {
+    if (hash < p) hash = next(p, '#');
+    if (quote < p) quote = next(p, '"');
+    if (hash == end && quote == end) return;
+    if (hash < quote) {
+      for (p = hash; p < end && *p != '\n' && *p != '\r'; ++p) *p = ' ';
+    } else {
+      // A string runs to the next quote without a backslash in front.
+      for (p = quote + 1; p < end && *p != '"'; ++p)
+        if (*p == '\\' && p + 1 < end) ++p;
+      if (p < end) ++p;
     }
   }
 }
@@ -202,7 +215,9 @@ bool vy_VRMLParser::listAfter(std::size_t at, std::size_t end, std::string_view 
 // Points are three numbers each, with or without commas between points.
 bool vy_VRMLParser::readPoints(std::size_t start, std::size_t end) {
   shapePoints_.clear();
-  const std::size_t at = findIn("Coordinate", start, end);
+  // The list is the Coordinate node's point field.
+  const std::size_t node = findIn("Coordinate", start, end);
+  const std::size_t at = node == std::string::npos ? node : findIn("point", node, end);
   if (at == std::string::npos) return true;
   std::string_view list;
   if (!listAfter(at, end, &list)) return false;
@@ -228,7 +243,6 @@ bool vy_VRMLParser::readFaces(std::size_t start, std::size_t end, int material) 
   std::string_view list;
   if (!listAfter(at, end, &list)) return false;
   face_.clear();
-  const std::size_t before = faces_.size();
   TokenCursor cursor(list);
   std::string_view token;
   for (token = cursor.next(); !token.empty(); token = cursor.next()) {
@@ -236,7 +250,7 @@ bool vy_VRMLParser::readFaces(std::size_t start, std::size_t end, int material) 
     int index = 0;
     if (!parseInteger(token, &index) || index < kFaceEnd) return fail(Failure::BadIndex, position);
     if (index == kFaceEnd) {
-      if (!closeFace(token)) return false;
+      if (!closeFace(token, material)) return false;
       continue;
     }
     if (static_cast<std::size_t>(index) >= shapePoints_.size())
@@ -244,17 +258,15 @@ bool vy_VRMLParser::readFaces(std::size_t start, std::size_t end, int material) 
     face_.push_back(shapePoints_[static_cast<std::size_t>(index)]);
   }
   // The last face need not end with -1.
-  if (!closeFace(std::string_view(list.data() + list.size(), 0))) return false;
-  faceMaterials_.insert(faceMaterials_.end(), faces_.size() - before, material);
-  return true;
+  return closeFace(std::string_view(list.data() + list.size(), 0), material);
 }
 
 // An empty face (-1 after -1) is nothing; one or two corners are no face.
-bool vy_VRMLParser::closeFace(std::string_view token) {
+bool vy_VRMLParser::closeFace(std::string_view token, int material) {
   if (face_.empty()) return true;
   if (face_.size() < 3)
     return fail(Failure::TooFewCorners, positionOf(token));
-  faces_.push_back(face_);
+  faces_.add(face_, material);
   face_.clear();
   return true;
 }
@@ -262,11 +274,9 @@ bool vy_VRMLParser::closeFace(std::string_view token) {
 bool vy_VRMLParser::build(bool materialMode, bool merge) {
   const std::vector<vy_Vector> vertices = vertices_.take();
   vy_ParserData *target = getParserData();
-  target->clearData();
   target->clearMaterial();
   for (const vy_Material &material : materials_) target->pushPalette(material);
-  if (!target->makeFromData(&vertices, &faces_, &faceMaterials_, merge))
-    return fail(Failure::TargetRefused);
+  if (!faces_.build(target, vertices, true, merge)) return fail(Failure::TargetRefused);
   target->setMaterialMode(materialMode && target->getPaletteSize() > 0 ? VY_MATERIAL_PALETTE
                                                                         : VY_MATERIAL_OWN);
   return true;

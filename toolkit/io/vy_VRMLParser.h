@@ -16,6 +16,7 @@
 // tell why and where), and the target is cleared (clearData) and not built.
 #pragma once
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_ParserBase.h>
 #include <toolkit/io/vy_VertexList.h>
 #include <toolkit/shape/vy_Material.h>
@@ -78,7 +79,7 @@ class vy_VRMLParser : public vy_ParserBase {
   std::size_t positionOf(std::string_view token) const;
   bool readPoints(std::size_t start, std::size_t end);
   bool readFaces(std::size_t start, std::size_t end, int material);
-  bool closeFace(std::string_view token);
+  bool closeFace(std::string_view token, int material);
   bool build(bool materialMode, bool merge);
 
   Failure failure_ = Failure::None;
@@ -87,7 +88,6 @@ class vy_VRMLParser : public vy_ParserBase {
   vy_VertexList vertices_;
   std::vector<int> shapePoints_;  // vertex number of each point of the shape
   std::vector<int> face_;
-  std::vector<std::vector<int>> faces_;
-  std::vector<int> faceMaterials_;
+  vy_FaceList faces_;
   std::vector<vy_Material> materials_;
 };

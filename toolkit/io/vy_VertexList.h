@@ -20,6 +20,12 @@ class vy_VertexList {
     positions_.clear();
   }
 
+  // Room for count corners; merged corners are far fewer than read, so
+  // nothing is set aside for them.
+  void reserve(std::size_t count) {
+    if (!merge_) vertices_.reserve(count);
+  }
+
   // The number of p's vertex; 0 when no int can number another vertex.
   int add(const vy_Vector &p) {
     if (merge_) return positions_.search(p);
