@@ -1,7 +1,5 @@
 #include "GLSLModel.h"
 
-#include "ShaderBuilder.h"
-
 namespace {
 
 const char *fragmentFileOf(int shaderType) {
@@ -17,30 +15,12 @@ const char *fragmentFileOf(int shaderType) {
 
 GLSLModel::GLSLModel() : vy_Model(nullptr) {}
 
-GLSLModel::~GLSLModel() { releaseShader(); }
-
-void GLSLModel::releaseShader() {
-  // Ids stay 0 until a program was built, which also means GLEW's entry
-  // points may not be loaded yet: nothing to delete then.
-  ShaderProgram ids;
-  ids.vertShader = vertShader;
-  ids.fragShader = fragShader;
-  ids.program = program;
-  deleteShaderProgram(ids);
-  vertShader = fragShader = program = 0;
-}
-
 void GLSLModel::setupShader(int shaderType) {
-  releaseShader();
   useTexture = shaderType == TEXTURED;
   additive = shaderType == SHOCK_WAVE;
+  buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), shader);
 
-  ShaderProgram ids;
-  buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), ids);
-  vertShader = ids.vertShader;
-  fragShader = ids.fragShader;
-  program = ids.program;
-
+  const GLuint program = shader.program.get();
   if (useTexture) {
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "tex0"), 0);
@@ -52,7 +32,7 @@ void GLSLModel::preDraw() {
   if (additive) glBlendFunc(GL_ONE, GL_ONE);
   // Before GLEW is set up its entry points are null; nothing but the fixed
   // pipeline can be current then.
-  if (glUseProgram != nullptr) glUseProgram(program);
+  if (glUseProgram != nullptr) glUseProgram(shader.program.get());
 }
 
 void GLSLModel::postDraw() {

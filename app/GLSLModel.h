@@ -3,6 +3,8 @@
 // fixed-function stages for it. The shock-wave kind blends additively.
 #pragma once
 
+#include "ShaderBuilder.h"
+
 #include <toolkit/scene/vy_Model.h>
 
 class GLSLModel : public vy_Model {
@@ -11,7 +13,6 @@ class GLSLModel : public vy_Model {
   enum ShaderType { PLAIN = 0, TEXTURED = 1, SHOCK_WAVE = 2 };
 
   GLSLModel();
-  ~GLSLModel() override;
   GLSLModel(const GLSLModel &) = delete;
   GLSLModel &operator=(const GLSLModel &) = delete;
 
@@ -25,19 +26,15 @@ class GLSLModel : public vy_Model {
   void setTextureID(int id) override { textureId = id; }
 
   int getTextureID() const { return textureId; }
-  unsigned int getProgram() const { return program; }
-  unsigned int getVertShader() const { return vertShader; }
-  unsigned int getFragShader() const { return fragShader; }
+  unsigned int getProgram() const { return shader.program.get(); }
+  unsigned int getVertShader() const { return shader.vertShader.get(); }
+  unsigned int getFragShader() const { return shader.fragShader.get(); }
   bool getUseTexture() const { return useTexture; }
   bool getAdditive() const { return additive; }
 
  private:
-  void releaseShader();
-
   int textureId = 0;
-  unsigned int vertShader = 0;
-  unsigned int fragShader = 0;
-  unsigned int program = 0;
+  ShaderProgram shader;
   bool useTexture = false;
   bool additive = false;
 };

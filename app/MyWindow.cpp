@@ -9,8 +9,6 @@
 
 namespace {
 
-bool glewReady = false;
-
 void initGlew() {
   // GLEW needs no core-profile workaround here, but some drivers only list
   // the entry points with the experimental flag.
@@ -28,7 +26,6 @@ void initGlew() {
                  version ? reinterpret_cast<const char *>(version) : "(unknown)");
     std::exit(1);
   }
-  glewReady = true;
 }
 
 // No wait for vertical retrace, through whichever swap-control extension
@@ -44,44 +41,34 @@ void disableSwapWait() {
   // GLX_SGI_swap_control cannot express an interval of 0.
 }
 
-GLuint makeTexture(GLint internalFormat, GLenum format, GLenum type, int width, int height, GLint filter) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
+vy_GLTexture makeTexture(GLint internalFormat, GLenum format, GLenum type, int width, int height,
+                         GLint filter) {
+  vy_GLTexture texture = vy_GLTexture::create();
+  glBindTexture(GL_TEXTURE_2D, texture.get());
   glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glBindTexture(GL_TEXTURE_2D, 0);
-  return id;
+  return texture;
 }
 
 // Half-resolution colour with a value in alpha.
-GLuint makeHalfTexture(int width, int height, GLint filter) {
+vy_GLTexture makeHalfTexture(int width, int height, GLint filter) {
   return makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, filter);
 }
 
 // A frame buffer drawing into the colour texture and, when given, a second
 // texture at the second attachment point.
-GLuint makeFrameBuffer(GLuint colour, GLenum secondAttachment = GL_NONE, GLuint second = 0) {
-  GLuint id = 0;
-  glGenFramebuffers(1, &id);
-  glBindFramebuffer(GL_FRAMEBUFFER, id);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttachment = GL_NONE,
+                                 GLuint second = 0) {
+  vy_GLFrameBuffer frameBuffer = vy_GLFrameBuffer::create();
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour.get(), 0);
   if (second) glFramebufferTexture2D(GL_FRAMEBUFFER, secondAttachment, GL_TEXTURE_2D, second, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return id;
-}
-
-void deleteTexture(GLuint &id) {
-  if (id) glDeleteTextures(1, &id);
-  id = 0;
-}
-
-void deleteFrameBuffer(GLuint &id) {
-  if (id) glDeleteFramebuffers(1, &id);
-  id = 0;
+  return frameBuffer;
 }
 
 void bindTextureUnit(GLenum unit, GLuint texture) {
@@ -99,10 +86,9 @@ MyWindow::MyWindow(int x, int y, int w, int h, std::string title)
     : vy_Window(x, y, w, h, std::move(title)), fboWidth(w), fboHeight(h) {}
 
 MyWindow::~MyWindow() {
-  // Objects exist only if GLEW came up; they can be deleted only in this
-  // window's context, which is gone once the window is hidden.
-  if (!glewReady || !shown() || !context()) return;
-  make_current();
+  // The owners delete their objects at once while this window's context is
+  // current; once the window is hidden its context, and they, are gone.
+  if (shown() && context()) make_current();
   releaseGlObjects();
 }
 
@@ -128,14 +114,10 @@ void MyWindow::preInit() {
 }
 
 void MyWindow::releaseFrameBuffers() {
-  for (Target *t : {&prepared, &rows, &blurred}) {
-    deleteFrameBuffer(t->frameBuffer);
-    deleteTexture(t->texture);
-    deleteTexture(t->second);
-  }
-  deleteFrameBuffer(fbo);
-  deleteTexture(colorTex);
-  deleteTexture(depthTex);
+  for (Target *t : {&prepared, &rows, &blurred}) *t = Target();
+  fbo.reset();
+  colorTex.reset();
+  depthTex.reset();
 }
 
 void MyWindow::releaseGlObjects() {
@@ -148,7 +130,7 @@ void MyWindow::releaseGlObjects() {
 void MyWindow::setupFrameBuffer() {
   colorTex = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, fboWidth, fboHeight, GL_LINEAR);
   depthTex = makeTexture(GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE, fboWidth, fboHeight, GL_LINEAR);
-  fbo = makeFrameBuffer(colorTex, GL_DEPTH_ATTACHMENT, depthTex);
+  fbo = makeFrameBuffer(colorTex, GL_DEPTH_ATTACHMENT, depthTex.get());
   setupBlurTargets();
 }
 
@@ -159,7 +141,7 @@ void MyWindow::setupBlurTargets() {
   prepared.frameBuffer = makeFrameBuffer(prepared.texture);
   rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   rows.second = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
-  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second.get());
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
   blurred.frameBuffer = makeFrameBuffer(blurred.texture);
@@ -183,7 +165,7 @@ void MyWindow::preDraw() {
     fboHeight = getWindowHeight();
     setupFrameBuffer();
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
   const GLenum target = GL_COLOR_ATTACHMENT0;
   glDrawBuffers(1, &target);
 }
@@ -208,10 +190,10 @@ void MyWindow::postDraw() {
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
-  bindTextureUnit(GL_TEXTURE2, blurred.texture);
-  bindTextureUnit(GL_TEXTURE1, depthTex);
-  bindTextureUnit(GL_TEXTURE0, colorTex);
-  glUseProgram(shader.program);
+  bindTextureUnit(GL_TEXTURE2, blurred.texture.get());
+  bindTextureUnit(GL_TEXTURE1, depthTex.get());
+  bindTextureUnit(GL_TEXTURE0, colorTex.get());
+  glUseProgram(shader.program.get());
   setUniforms();
   drawCompositeQuad();
   glUseProgram(0);
@@ -238,20 +220,20 @@ void MyWindow::runBlurPasses(float radius) {
   const GLenum first = GL_COLOR_ATTACHMENT0;
   const GLenum both[] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
 
-  glBindFramebuffer(GL_FRAMEBUFFER, prepared.frameBuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, prepared.frameBuffer.get());
   glDrawBuffers(1, &first);
-  bindTextureUnit(GL_TEXTURE1, depthTex);
-  bindTextureUnit(GL_TEXTURE0, colorTex);
-  glUseProgram(prepareShader.program);
-  glUniform1f(glGetUniformLocation(prepareShader.program, "pintCenter"), pintCenter);
-  glUniform1f(glGetUniformLocation(prepareShader.program, "pintDist"), pintDist);
-  setSampler(prepareShader.program, "tex0", 0);
-  setSampler(prepareShader.program, "depthTex", 1);
+  bindTextureUnit(GL_TEXTURE1, depthTex.get());
+  bindTextureUnit(GL_TEXTURE0, colorTex.get());
+  glUseProgram(prepareShader.program.get());
+  glUniform1f(glGetUniformLocation(prepareShader.program.get(), "pintCenter"), pintCenter);
+  glUniform1f(glGetUniformLocation(prepareShader.program.get(), "pintDist"), pintDist);
+  setSampler(prepareShader.program.get(), "tex0", 0);
+  setSampler(prepareShader.program.get(), "depthTex", 1);
   drawCompositeQuad();
 
   // Circles are stored at half size; a tap counts while its distance is
   // below the circle's radius plus half a pixel.
-  const GLuint p = blurShader.program;
+  const GLuint p = blurShader.program.get();
   glUseProgram(p);
   setSampler(p, "cocTex", 0);
   setSampler(p, "coverTex", 1);
@@ -259,16 +241,16 @@ void MyWindow::runBlurPasses(float radius) {
   glUniform1i(glGetUniformLocation(p, "reach"), reach);
   glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, rows.frameBuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, rows.frameBuffer.get());
   glDrawBuffers(2, both);
-  bindTextureUnit(GL_TEXTURE0, prepared.texture);
+  bindTextureUnit(GL_TEXTURE0, prepared.texture.get());
   glUniform2i(glGetUniformLocation(p, "direction"), 1, 0);
   drawCompositeQuad();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer.get());
   glDrawBuffers(1, &first);
-  bindTextureUnit(GL_TEXTURE1, rows.second);
-  bindTextureUnit(GL_TEXTURE0, rows.texture);
+  bindTextureUnit(GL_TEXTURE1, rows.second.get());
+  bindTextureUnit(GL_TEXTURE0, rows.texture.get());
   glUniform2i(glGetUniformLocation(p, "direction"), 0, 1);
   drawCompositeQuad();
 
@@ -277,7 +259,7 @@ void MyWindow::runBlurPasses(float radius) {
 }
 
 void MyWindow::setUniforms() {
-  const GLuint p = shader.program;
+  const GLuint p = shader.program.get();
   glUniform1i(glGetUniformLocation(p, "size"), size);
   glUniform1f(glGetUniformLocation(p, "weight0"), weight);
   glUniform1f(glGetUniformLocation(p, "pintCenter"), pintCenter);

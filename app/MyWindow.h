@@ -24,15 +24,15 @@ class MyWindow : public vy_Window {
   // viewport and the frame buffer too.
   void resize(int x, int y, int w, int h) override;
 
-  GLuint getFrameBuffer() const { return fbo; }
-  GLuint getColorTexture() const { return colorTex; }
-  GLuint getDepthTexture() const { return depthTex; }
+  GLuint getFrameBuffer() const { return fbo.get(); }
+  GLuint getColorTexture() const { return colorTex.get(); }
+  GLuint getDepthTexture() const { return depthTex.get(); }
   const ShaderProgram &getShaderProgram() const { return shader; }
   int getFrameBufferWidth() const { return fboWidth; }
   int getFrameBufferHeight() const { return fboHeight; }
   // The half-resolution result of the blur passes: blurred colour, and in
   // alpha the share of each pixel that nearer blurred objects cover.
-  GLuint getBlurTexture() const { return blurred.texture; }
+  GLuint getBlurTexture() const { return blurred.texture.get(); }
 
   // Blur radius in pixels that the tuning values give, capped so that the
   // passes' cost stays bounded.
@@ -49,9 +49,9 @@ class MyWindow : public vy_Window {
   // A texture and the frame buffer that draws into it (plus, for the row
   // pass, a second colour target).
   struct Target {
-    GLuint texture = 0;
-    GLuint second = 0;
-    GLuint frameBuffer = 0;
+    vy_GLTexture texture;
+    vy_GLTexture second;
+    vy_GLFrameBuffer frameBuffer;
   };
 
   void setupFrameBuffer();
@@ -63,9 +63,10 @@ class MyWindow : public vy_Window {
   void drawCompositeQuad();
   void setUniforms();
 
-  GLuint fbo = 0;
-  GLuint colorTex = 0;
-  GLuint depthTex = 0;
+  // Declared before the frame buffer, so that it goes first.
+  vy_GLTexture colorTex;
+  vy_GLTexture depthTex;
+  vy_GLFrameBuffer fbo;
   ShaderProgram shader;
   int fboWidth;
   int fboHeight;

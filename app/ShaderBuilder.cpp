@@ -37,31 +37,32 @@ void printShaderLog(GLuint shader) {
 
 namespace {
 
-GLuint compileShader(GLenum kind, const char *fileName) {
-  GLuint shader = glCreateShader(kind);
-  if (fileName) loadShaderSource(shader, fileName);
-  printShaderLog(shader);
+vy_GLShader compileShader(GLenum kind, const char *fileName) {
+  vy_GLShader shader = vy_GLShader::create(kind);
+  if (fileName) loadShaderSource(shader.get(), fileName);
+  printShaderLog(shader.get());
   return shader;
 }
 
 }  // namespace
 
 bool buildShaderProgram(const char *vertFile, const char *fragFile, ShaderProgram &out) {
+  deleteShaderProgram(out);
   out.vertShader = compileShader(GL_VERTEX_SHADER, vertFile);
   out.fragShader = compileShader(GL_FRAGMENT_SHADER, fragFile);
-  out.program = glCreateProgram();
-  glAttachShader(out.program, out.vertShader);
-  glAttachShader(out.program, out.fragShader);
-  glLinkProgram(out.program);
+  out.program = vy_GLProgram::create();
+  const GLuint program = out.program.get();
+  glAttachShader(program, out.vertShader.get());
+  glAttachShader(program, out.fragShader.get());
+  glLinkProgram(program);
   GLint linked = GL_FALSE;
-  glGetProgramiv(out.program, GL_LINK_STATUS, &linked);
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
   if (linked == GL_FALSE) std::fprintf(stderr, "Link Err.\n");
   return linked != GL_FALSE;
 }
 
 void deleteShaderProgram(ShaderProgram &ids) {
-  if (ids.vertShader) glDeleteShader(ids.vertShader);
-  if (ids.fragShader) glDeleteShader(ids.fragShader);
-  if (ids.program) glDeleteProgram(ids.program);
-  ids = ShaderProgram();
+  ids.vertShader.reset();
+  ids.fragShader.reset();
+  ids.program.reset();
 }

@@ -2,7 +2,7 @@
 // window and the shaded models. Needs a current context with GLEW set up.
 #pragma once
 
-#include <toolkit/render/vy_GL.h>
+#include <toolkit/render/vy_GLObject.h>
 
 // Reads the whole file into one source string and compiles the shader. A
 // file that cannot be opened gives an empty source.
@@ -11,17 +11,19 @@ void loadShaderSource(GLuint shader, const char *fileName);
 // Prints "InfoLog:" and the shader's log to standard error when it has one.
 void printShaderLog(GLuint shader);
 
-// The ids of one program and its two shaders; 0 means none.
+// One program and its two shaders, owned: they are deleted with the
+// ShaderProgram (in the context they were made in), or by
+// deleteShaderProgram. An empty owner means none.
 struct ShaderProgram {
-  GLuint vertShader = 0;
-  GLuint fragShader = 0;
-  GLuint program = 0;
+  vy_GLShader vertShader;
+  vy_GLShader fragShader;
+  vy_GLProgram program;
 };
 
-// Compiles both files, links them and prints "Link Err." on failure. The ids
-// are stored either way. A null fragment file leaves that shader without
+// Compiles both files, links them and prints "Link Err." on failure. The
+// objects are kept either way (any held before are deleted). A null fragment file leaves that shader without
 // source. Returns whether the link succeeded.
 bool buildShaderProgram(const char *vertFile, const char *fragFile, ShaderProgram &out);
 
-// Deletes the two shaders and the program, in that order, and zeroes them.
+// Deletes the two shaders and the program, in that order; empty after.
 void deleteShaderProgram(ShaderProgram &ids);

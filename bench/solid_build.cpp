@@ -191,10 +191,13 @@ long long heldBytes(Build build) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  // "profile": one build of the solid only, for a profiler.
+  // "profile": three builds from the faces only, for a profiler.
   const auto reference = buildSolid();
   const FaceList list = facesOf(*reference);
-  if (argc > 1 && std::string(argv[1]) == "profile") return buildFromFaces(list)->getLoopCount() > 0 ? 0 : 1;
+  if (argc > 1 && std::string(argv[1]) == "profile") {
+    for (int i = 0; i < 3; ++i) buildFromFaces(list);
+    return 0;
+  }
   const double triangles = static_cast<double>(list.corners.size() / 3);
   std::printf("mesh: %zu vertices, %.0f triangles, closed: %s, store consistent: %s\n",
               list.points.size(), triangles,

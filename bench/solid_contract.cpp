@@ -1,16 +1,15 @@
 // Contracting edges of a closed sphere of about a million triangles until a
 // tenth of its faces remain: the solid's ContractEdge (each contraction
-// made of Euler operations, taken back whole when refused) next to
-// OpenMesh's collapse, both working through the same list of candidate
-// edges (the first side of every face, shuffled with a fixed seed), each
-// keeping the first vertex of the pair at the edge's midpoint. Only the
-// contractions are timed; the meshes are built from the same arrays before.
+// made of Euler operations, taken back whole when refused), going over its
+// edges in ID order pass after pass, next to OpenMesh's collapse of the
+// same edges in the same order (each checked with is_collapse_ok), both
+// keeping one end at the edge's midpoint. Only the contractions are timed;
+// the meshes are built from the same arrays before.
 #include <toolkit/solid/vy_Solid.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -26,35 +25,26 @@ namespace {
 constexpr int kRounds = 9;  // 4 * 4^9 = 1 048 576 triangles
 constexpr int kTimings = 2;
 
-using Pairs = std::vector<std::pair<int, int>>;  // vertex numbers from 1
+// The contracted edges as (kept, removed) vertex numbers from 1.
+using Pairs = std::vector<std::pair<int, int>>;
 
-Pairs candidates(const vy_bench::SphereMesh &mesh) {
-  Pairs pairs;
-  pairs.reserve(mesh.faces.size());
-  for (const auto &f : mesh.faces) pairs.emplace_back(f[0], f[1]);
-  std::shuffle(pairs.begin(), pairs.end(), std::mt19937(20261214));
-  return pairs;
-}
-
-vy_Edge *edgeBetween(const vy_Solid &solid, vy_Vertex *a, const vy_Vertex *b) {
-  vy_Edge *found = nullptr;
-  solid.forEachHalfAroundVertex(a, [&](vy_Half *h) {
-    if (!found && solid.getMate(h)->getVertex() == b) found = h->getEdge();
-  });
-  return found;
-}
-
-// Contractions done.
-int contractSolid(vy_Solid &solid, const Pairs &pairs, int targetFaces) {
-  int done = 0;
-  for (const auto &[a, b] : pairs) {
-    if (solid.getLoopCount() <= targetFaces) break;
-    vy_Vertex *va = solid.getVertex(a);
-    vy_Vertex *vb = solid.getVertex(b);
-    vy_Edge *e = va && vb ? edgeBetween(solid, va, vb) : nullptr;
-    if (!e) continue;
-    const vy_Vector mid = (va->getPosition() + vb->getPosition()) * 0.5;
-    if (solid.ContractEdge(e, mid, e->getRight()->getVertex() == va)) ++done;
+// Contracts edges in ID order, pass after pass, keeping the vertex of each
+// edge's right half-edge, until targetFaces remain or a pass does nothing.
+Pairs contractSolid(vy_Solid &solid, int targetFaces) {
+  Pairs done;
+  vy_DataBase &store = *solid.getDataBase();
+  for (std::size_t before = done.size() + 1; before != done.size() && solid.getLoopCount() > targetFaces;) {
+    before = done.size();
+    for (int id = 1; id <= store.getEdgeSlotCount() && solid.getLoopCount() > targetFaces; ++id) {
+      vy_Edge *e = store.getEdge(id);
+      if (!e) continue;
+      vy_Vertex *kept = e->getRight()->getVertex();
+      vy_Vertex *removed = e->getLeft()->getVertex();
+      const int keptID = kept->getID(), removedID = removed->getID();
+      if (solid.ContractEdge(e, (kept->getPosition() + removed->getPosition()) * 0.5, true)) {
+        done.emplace_back(keptID, removedID);
+      }
+    }
   }
   return done;
 }
@@ -76,11 +66,9 @@ std::unique_ptr<OMesh> buildOpenMesh(const vy_bench::SphereMesh &mesh) {
   return om;
 }
 
-int contractOpenMesh(OMesh &om, const Pairs &pairs, int targetFaces) {
-  int faces = static_cast<int>(om.n_faces());
+int contractOpenMesh(OMesh &om, const Pairs &pairs) {
   int done = 0;
   for (const auto &[a, b] : pairs) {
-    if (faces <= targetFaces) break;
     const OMesh::VertexHandle va(a - 1);
     const OMesh::VertexHandle vb(b - 1);
     if (om.status(va).deleted() || om.status(vb).deleted()) continue;
@@ -88,7 +76,6 @@ int contractOpenMesh(OMesh &om, const Pairs &pairs, int targetFaces) {
     if (!h.is_valid() || !om.is_collapse_ok(h)) continue;
     om.set_point(va, (om.point(va) + om.point(vb)) * 0.5f);
     om.collapse(h);
-    faces -= 2;
     ++done;
   }
   return done;
@@ -99,7 +86,7 @@ int contractOpenMesh(OMesh &om, const Pairs &pairs, int targetFaces) {
 
 int main() {
   const vy_bench::SphereMesh mesh = vy_bench::sphereMesh(kRounds);
-  const Pairs pairs = candidates(mesh);
+  Pairs pairs;
   const int target = static_cast<int>(mesh.faces.size() / 10);
   std::vector<double> ours, peer;
   int oursDone = 0, peerDone = 0, oursLeft = 0;
@@ -107,12 +94,13 @@ int main() {
   for (int round = 0; round < kTimings; ++round) {
     auto solid = std::make_unique<vy_Solid>();
     solid->makeFromData(&mesh.points, &mesh.faces, nullptr, true);
-    ours.push_back(vy_bench::cpuMillisecondsOf([&] { oursDone = contractSolid(*solid, pairs, target); }));
+    ours.push_back(vy_bench::cpuMillisecondsOf([&] { pairs = contractSolid(*solid, target); }));
+    oursDone = static_cast<int>(pairs.size());
     oursLeft = solid->getLoopCount();
     if (round == 0) consistent = solid->getDataBase()->checkAll();
 #ifdef VY_HAVE_OPENMESH
     auto om = buildOpenMesh(mesh);
-    peer.push_back(vy_bench::cpuMillisecondsOf([&] { peerDone = contractOpenMesh(*om, pairs, target); }));
+    peer.push_back(vy_bench::cpuMillisecondsOf([&] { peerDone = contractOpenMesh(*om, pairs); }));
 #endif
   }
   std::printf("sphere of %zu triangles down to %d: vy_Solid %d contractions (%d faces left, consistent: %s)",

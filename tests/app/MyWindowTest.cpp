@@ -128,9 +128,9 @@ TEST_F(MyWindowTest, ConstructionValues) {
   EXPECT_EQ(window_->getFrameBuffer(), 0u);
   EXPECT_EQ(window_->getColorTexture(), 0u);
   EXPECT_EQ(window_->getDepthTexture(), 0u);
-  EXPECT_EQ(window_->getShaderProgram().vertShader, 0u);
-  EXPECT_EQ(window_->getShaderProgram().fragShader, 0u);
-  EXPECT_EQ(window_->getShaderProgram().program, 0u);
+  EXPECT_EQ(window_->getShaderProgram().vertShader.get(), 0u);
+  EXPECT_EQ(window_->getShaderProgram().fragShader.get(), 0u);
+  EXPECT_EQ(window_->getShaderProgram().program.get(), 0u);
   EXPECT_EQ(window_->getFrameBufferWidth(), 960);
   EXPECT_EQ(window_->getFrameBufferHeight(), 540);
   EXPECT_EQ(window_->size, 5);
@@ -151,7 +151,7 @@ TEST_F(MyWindowTest, FirstFrameBuildsFrameBufferAndBlurProgram) {
   EXPECT_TRUE(glIsTexture(window_->getColorTexture()));
   EXPECT_TRUE(glIsTexture(window_->getDepthTexture()));
   GLint linked = GL_FALSE;
-  glGetProgramiv(window_->getShaderProgram().program, GL_LINK_STATUS, &linked);
+  glGetProgramiv(window_->getShaderProgram().program.get(), GL_LINK_STATUS, &linked);
   EXPECT_EQ(linked, GL_TRUE);
 
   EXPECT_EQ(textureLevelValue(window_->getColorTexture(), GL_TEXTURE_WIDTH), 960);
@@ -172,7 +172,7 @@ TEST_F(MyWindowTest, FirstFrameBuildsFrameBufferAndBlurProgram) {
 
 TEST_F(MyWindowTest, FirstFrameCarriesTheConstructionUniforms) {
   drawFirstFrame();
-  const GLuint p = window_->getShaderProgram().program;
+  const GLuint p = window_->getShaderProgram().program.get();
   GLint intValue = -1;
   GLfloat floatValue = -1.0f;
   glGetUniformiv(p, glGetUniformLocation(p, "size"), &intValue);
@@ -215,7 +215,9 @@ TEST_F(MyWindowTest, RepeatedInitReplacesObjectsWithoutLeaking) {
   const GLuint oldFbo = window_->getFrameBuffer();
   const GLuint oldColor = window_->getColorTexture();
   const GLuint oldDepth = window_->getDepthTexture();
-  const ShaderProgram oldShader = window_->getShaderProgram();
+  const ShaderProgram &shader = window_->getShaderProgram();
+  const GLuint oldProgram = shader.program.get();
+  const GLuint oldShaders[] = {shader.vertShader.get(), shader.fragShader.get()};
 
   testing::internal::CaptureStderr();
   window_->invalidate();
@@ -229,14 +231,14 @@ TEST_F(MyWindowTest, RepeatedInitReplacesObjectsWithoutLeaking) {
   EXPECT_TRUE(isNewTexture(oldDepth) || !glIsTexture(oldDepth));
   EXPECT_TRUE(oldFbo == window_->getFrameBuffer() || !glIsFramebuffer(oldFbo));
   const ShaderProgram &now = window_->getShaderProgram();
-  EXPECT_TRUE(oldShader.program == now.program || !glIsProgram(oldShader.program));
-  for (GLuint old : {oldShader.vertShader, oldShader.fragShader}) {
-    EXPECT_TRUE(old == now.vertShader || old == now.fragShader || !glIsShader(old));
+  EXPECT_TRUE(oldProgram == now.program.get() || !glIsProgram(oldProgram));
+  for (GLuint old : oldShaders) {
+    EXPECT_TRUE(old == now.vertShader.get() || old == now.fragShader.get() || !glIsShader(old));
   }
   EXPECT_TRUE(glIsTexture(newTextures[0]));
   EXPECT_TRUE(glIsFramebuffer(window_->getFrameBuffer()));
   GLint linked = GL_FALSE;
-  glGetProgramiv(now.program, GL_LINK_STATUS, &linked);
+  glGetProgramiv(now.program.get(), GL_LINK_STATUS, &linked);
   EXPECT_EQ(linked, GL_TRUE);
 }
 

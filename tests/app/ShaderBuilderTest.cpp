@@ -67,11 +67,11 @@ TEST_F(ShaderBuilderTest, CleanSourcesLinkSilently) {
   bool linked = false;
   EXPECT_EQ(buildAndCaptureErrors(vert, frag.c_str(), &linked), "");
   EXPECT_TRUE(linked);
-  EXPECT_NE(ids_.vertShader, 0u);
-  EXPECT_NE(ids_.fragShader, 0u);
-  EXPECT_NE(ids_.program, 0u);
+  EXPECT_NE(ids_.vertShader.get(), 0u);
+  EXPECT_NE(ids_.fragShader.get(), 0u);
+  EXPECT_NE(ids_.program.get(), 0u);
   GLint attached = 0;
-  glGetProgramiv(ids_.program, GL_ATTACHED_SHADERS, &attached);
+  glGetProgramiv(ids_.program.get(), GL_ATTACHED_SHADERS, &attached);
   EXPECT_EQ(attached, 2);
 }
 
@@ -85,8 +85,8 @@ TEST_F(ShaderBuilderTest, CompileErrorPrintsInfoLogThenLinkError) {
   EXPECT_NE(errors.find("undefinedThing"), std::string::npos) << errors;
   EXPECT_NE(errors.find("\n\nLink Err.\n"), std::string::npos) << errors;
   // The ids are kept even though the program is unusable.
-  EXPECT_NE(ids_.program, 0u);
-  EXPECT_NE(ids_.fragShader, 0u);
+  EXPECT_NE(ids_.program.get(), 0u);
+  EXPECT_NE(ids_.fragShader.get(), 0u);
 }
 
 TEST_F(ShaderBuilderTest, MissingFileCompilesEmptySourceAndFailsToLink) {
@@ -104,7 +104,7 @@ TEST_F(ShaderBuilderTest, NullFragmentFileLeavesShaderWithoutSource) {
   EXPECT_FALSE(linked);
   EXPECT_NE(errors.find("Link Err.\n"), std::string::npos);
   GLint length = -1;
-  glGetShaderiv(ids_.fragShader, GL_SHADER_SOURCE_LENGTH, &length);
+  glGetShaderiv(ids_.fragShader.get(), GL_SHADER_SOURCE_LENGTH, &length);
   EXPECT_EQ(length, 0);
 }
 
@@ -132,11 +132,11 @@ TEST_F(ShaderBuilderTest, DeleteShaderProgramZeroesTheIds) {
   const std::string vert = writeSource("_vp.glsl", kVertex);
   const std::string frag = writeSource("_fp.glsl", kFragment);
   buildAndCaptureErrors(vert, frag.c_str());
-  const GLuint program = ids_.program;
+  const GLuint program = ids_.program.get();
   deleteShaderProgram(ids_);
-  EXPECT_EQ(ids_.program, 0u);
-  EXPECT_EQ(ids_.vertShader, 0u);
-  EXPECT_EQ(ids_.fragShader, 0u);
+  EXPECT_EQ(ids_.program.get(), 0u);
+  EXPECT_EQ(ids_.vertShader.get(), 0u);
+  EXPECT_EQ(ids_.fragShader.get(), 0u);
   EXPECT_FALSE(glIsProgram(program));
 }
 

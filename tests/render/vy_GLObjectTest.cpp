@@ -160,6 +160,27 @@ TEST_F(GLObjectTest, ForgottenContextReceivesNoDeletes) {
   glDeleteTextures(1, &name);
 }
 
+// An owner that outlives its context (a model kept after its window closed)
+// must not delete anything in a new context that took the old one's
+// address, where its name may belong to an object of the new context.
+TEST_F(GLObjectTest, OwnerOfAForgottenContextDeletesNothingUnderItsSuccessor) {
+  vy_GLTexture survivor = boundTexture();
+  const GLuint name = survivor.get();
+  vy_ForgetGLContext(window->context());  // as the window does when its context goes
+  // The same address now stands for a successor context whose own texture
+  // has the survivor's name.
+  ASSERT_TRUE(glIsTexture(name));
+  survivor.reset();
+  EXPECT_TRUE(glIsTexture(name)) << "deleted an object of the successor context";
+  EXPECT_EQ(vy_GetPendingGLObjectCount(), 0);
+
+  vy_GLTexture successors = boundTexture();  // made after the forget: deleted as usual
+  const GLuint successorName = successors.get();
+  successors.reset();
+  EXPECT_FALSE(glIsTexture(successorName));
+  glDeleteTextures(1, &name);
+}
+
 TEST_F(GLObjectTest, FrameBufferProgramAndShaderOwnersDeleteTheirObjects) {
   glewExperimental = GL_TRUE;
   ASSERT_EQ(glewInit(), static_cast<GLenum>(GLEW_OK));

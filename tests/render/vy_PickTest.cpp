@@ -311,6 +311,27 @@ TEST_F(PickTest, NearerOfTwoOverlappingModelsHasTheSmallerNearDepth) {
   EXPECT_EQ(data.getModel(0), &backModel);
 }
 
+// Faces whose corners all lie outside the pick square, on different sides
+// of it, or even behind the camera, are hit where they cover the square.
+TEST_F(PickTest, FaceReachingAcrossThePickSquareIsHitWhateverItsCorners) {
+  const vy_Vector wide[] = {{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}};
+  // The floor below the camera, from behind it (z = 40) to far ahead.
+  const vy_Vector floor[] = {{-5, -2, 40}, {5, -2, 40}, {5, -2, -40}, {-5, -2, -40}};
+  const int quad[] = {0, 1, 2, 3};
+  vy_IndexFaceSet wideFace, floorFace;
+  ASSERT_TRUE(wideFace.makeIFSet(1, 4, quad, 4, wide, 0));
+  ASSERT_TRUE(floorFace.makeIFSet(1, 4, quad, 4, floor, 0));
+  vy_Model wideModel(&wideFace), floorModel(&floorFace);
+  wideModel.setDrawMode(VY_DRAW_FACE | VY_DRAW_BOTH);
+  floorModel.setDrawMode(VY_DRAW_FACE | VY_DRAW_BOTH);
+  showPickable({&wideModel, &floorModel});
+
+  ASSERT_TRUE(pickAt(vy_Vector(0.0, 1.0, 0.0)));
+  EXPECT_EQ(elementsOf(&wideModel), (std::vector<Element>{{0, VY_KIND_LOOP}}));
+  ASSERT_TRUE(pickAt(vy_Vector(0.0, -2.0, 10.0)));
+  EXPECT_EQ(elementsOf(&floorModel), (std::vector<Element>{{0, VY_KIND_LOOP}}));
+}
+
 // 40 x 40 quads with their edges and vertices: 6561 hits, 32805 entries of
 // the selection buffer, many times its starting 2560.
 TEST_F(PickTest, DenseMeshUnderALargeSquareGivesEveryHit) {

@@ -437,9 +437,12 @@ TEST_F(WindowTest, LeftDoubleClickInsideIsRecordedWithItsPosition) {
   EXPECT_EQ(y, 50);
   EXPECT_FALSE(window_->takeDoubleClick(&x, &y));
 
-  // A single click, a right double-click, and a double-click on the top
-  // window outside the GL window are none. (Pauses longer than FLTK's
-  // multiple-click time keep the clicks apart.)
+  // A third click in the same run, a single click, a right double-click,
+  // and a double-click on the top window outside the GL window are none.
+  // (Pauses longer than FLTK's multiple-click time of a second keep the
+  // clicks apart.)
+  ASSERT_TRUE(xdotool("click 1"));
+  EXPECT_FALSE(takeWithin(1.2));
   ASSERT_TRUE(xdotool("click 1"));
   pumpEvents(120);
   ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 3"));

@@ -193,7 +193,9 @@ void vy_FaceDraw::drawPick(const vy_IndexFaceSet &faces) {
   const vy_FVector *positions = faces.getPositionData();
   const int *indices = faces.getFaceIndexData();
   const int faceCount = faces.getFaceSize();
+  const vy_PickVolume volume(positions, faces.getPosSize());
   for (int f = 0; f < faceCount; ++f) {
+    if (volume.excludes(&indices[f * corners], corners)) continue;
     glPushName(static_cast<GLuint>(3 * f));
     glBegin(GL_POLYGON);
     for (int c = 0; c < corners; ++c) {

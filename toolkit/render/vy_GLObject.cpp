@@ -3,6 +3,7 @@
 #include <GL/glxew.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -16,6 +17,12 @@ struct PendingName {
 std::vector<PendingName> &pendingNames() {
   static std::vector<PendingName> names;
   return names;
+}
+
+// Contexts forgotten so far, by address: a later context may reuse one.
+std::unordered_map<vy_GLContextHandle, unsigned> &forgottenCounts() {
+  static std::unordered_map<vy_GLContextHandle, unsigned> counts;
+  return counts;
 }
 
 void deleteNow(vy_GLObjectType type, GLuint name) {
@@ -57,6 +64,7 @@ int vy_DeletePendingGLObjects() {
 }
 
 void vy_ForgetGLContext(vy_GLContextHandle context) {
+  if (context != nullptr) ++forgottenCounts()[context];
   std::vector<PendingName> &names = pendingNames();
   names.erase(std::remove_if(names.begin(), names.end(),
                              [context](const PendingName &p) { return p.context == context; }),
@@ -79,7 +87,16 @@ GLuint createName(vy_GLObjectType type, GLenum shaderKind) {
   return name;
 }
 
-void releaseName(vy_GLObjectType type, GLuint name, vy_GLContextHandle context) {
+unsigned contextGeneration(vy_GLContextHandle context) {
+  if (context == nullptr) return 0;
+  const auto found = forgottenCounts().find(context);
+  return found == forgottenCounts().end() ? 0 : found->second;
+}
+
+void releaseName(vy_GLObjectType type, GLuint name, vy_GLContextHandle context,
+                 unsigned generation) {
+  // The context the name came from is gone, and the name with it.
+  if (generation != contextGeneration(context)) return;
   if (context != nullptr && context == vy_CurrentGLContext()) {
     deleteNow(type, name);
   } else if (context != nullptr) {

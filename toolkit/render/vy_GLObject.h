@@ -8,7 +8,10 @@
 // is set aside for that context and deleted by the next
 // vy_DeletePendingGLObjects() made under it (the toolkit's window does this
 // at the start of every draw). Nothing is ever deleted under a context other
-// than the one the name came from, nor with no context current.
+// than the one the name came from, nor with no context current. Once a
+// context is forgotten (vy_ForgetGLContext, as the window does when its
+// context goes), the names of owners made under it died with it: releasing
+// them deletes nothing, even under a later context at the same address.
 //
 // Frame buffers, programs and shaders go through GLEW's entry points:
 // creating one before GLEW is initialised gives an owner of nothing (0).
@@ -41,7 +44,11 @@ int vy_GetPendingGLObjectCount();
 
 namespace vy_gl_detail {
 GLuint createName(vy_GLObjectType type, GLenum shaderKind);
-void releaseName(vy_GLObjectType type, GLuint name, vy_GLContextHandle context);
+// How many times a context at this address has been forgotten: an owner
+// whose count differs at release belongs to a context that is gone.
+unsigned contextGeneration(vy_GLContextHandle context);
+void releaseName(vy_GLObjectType type, GLuint name, vy_GLContextHandle context,
+                 unsigned generation);
 }  // namespace vy_gl_detail
 
 template <vy_GLObjectType Type>
@@ -50,19 +57,23 @@ class vy_GLObject {
   vy_GLObject() = default;
   // Takes over a name made in the current context (0: owns nothing).
   explicit vy_GLObject(GLuint name)
-      : name_(name), context_(name != 0 ? vy_CurrentGLContext() : nullptr) {}
+      : name_(name),
+        context_(name != 0 ? vy_CurrentGLContext() : nullptr),
+        generation_(vy_gl_detail::contextGeneration(context_)) {}
   ~vy_GLObject() { reset(); }
 
   vy_GLObject(const vy_GLObject &) = delete;
   vy_GLObject &operator=(const vy_GLObject &) = delete;
   vy_GLObject(vy_GLObject &&other) noexcept
       : name_(std::exchange(other.name_, 0u)),
-        context_(std::exchange(other.context_, nullptr)) {}
+        context_(std::exchange(other.context_, nullptr)),
+        generation_(other.generation_) {}
   vy_GLObject &operator=(vy_GLObject &&other) noexcept {
     if (this != &other) {
       reset();
       name_ = std::exchange(other.name_, 0u);
       context_ = std::exchange(other.context_, nullptr);
+      generation_ = other.generation_;
     }
     return *this;
   }
@@ -79,7 +90,7 @@ class vy_GLObject {
 
   // Deletes the object (see the header comment for when); owns nothing after.
   void reset() {
-    if (name_ != 0) vy_gl_detail::releaseName(Type, name_, context_);
+    if (name_ != 0) vy_gl_detail::releaseName(Type, name_, context_, generation_);
     name_ = 0;
     context_ = nullptr;
   }
@@ -92,6 +103,7 @@ class vy_GLObject {
  private:
   GLuint name_ = 0;
   vy_GLContextHandle context_ = nullptr;
+  unsigned generation_ = 0;
 };
 
 using vy_GLTexture = vy_GLObject<VY_GL_TEXTURE>;

@@ -33,7 +33,9 @@ void vy_LineDraw::drawFaceSetPick(const vy_IndexFaceSet &faces) {
   const vy_FVector *positions = faces.getPositionData();
   const int *edges = faces.getEdges().data();
   const int edgeCount = faces.getEdgeSize();
+  const vy_PickVolume volume(positions, faces.getPosSize());
   for (int i = 0; i < edgeCount; ++i) {
+    if (volume.excludes(&edges[2 * i], 2)) continue;
     glPushName(static_cast<GLuint>(3 * i + 1));
     glBegin(GL_LINES);
     glVertex3fv(&positions[edges[2 * i]].x);

@@ -59,7 +59,9 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
   const vy_FVector *positions = faces.getPositionData();
   const int count = faces.getPosSize();
   if (pick) {
+    const vy_PickVolume volume(positions, count);
     for (int i = 0; i < count; ++i) {
+      if (volume.excludes(i)) continue;
       glPushName(static_cast<GLuint>(3 * i + 2));
       glBegin(GL_POINTS);
       glVertex3fv(&positions[i].x);

@@ -257,8 +257,9 @@ void vy_Window::recordEvent(int event, const Fl_Window *window) {
   switch (event) {
     case FL_PUSH:
       // FLTK counts a press of the same button soon after the previous one,
-      // near where it was, as the next click of a multiple click.
-      if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() > 0 && isInThisWindow(window)) {
+      // near where it was, as the next click of a multiple click; the second
+      // makes the double-click (a third in the same run is not another).
+      if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() == 1 && isInThisWindow(window)) {
         int x = -1, y = -1;
         getMousePosition(&x, &y, false);
         if (x >= 0 && x < width && y >= 0 && y < height) {

@@ -3,6 +3,7 @@
 #include <toolkit/render/vy_Report.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 vy_IDAdmin::vy_IDAdmin(int firstID) { init(firstID); }
@@ -41,7 +42,10 @@ bool vy_IDAdmin::eraseID(int id) {
 bool vy_IDAdmin::reclaimID(int id) {
   if (!inRange(id) || inUse_[slot(id)] == 1) return false;
   inUse_[slot(id)] = 1;
-  freeIDs_.erase(std::find(freeIDs_.begin(), freeIDs_.end(), id));
+  // Searched from the most recently released end: a replay takes IDs back
+  // in the reverse order of their release, so they are found at once.
+  const auto found = std::find(freeIDs_.rbegin(), freeIDs_.rend(), id);
+  freeIDs_.erase(std::next(found).base());
   return true;
 }
 

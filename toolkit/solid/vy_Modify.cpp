@@ -18,6 +18,21 @@ bool contains(const std::vector<T *> &list, const T *x) {
   return std::find(list.begin(), list.end(), x) != list.end();
 }
 
+// Whether more than n edges leave v: a walk of at most n + 1 steps round
+// it (countVertexEdges walks all the way).
+bool moreEdgesThan(const vy_Vertex *v, int n) {
+  const vy_Half *start = v ? v->getOneHalf() : nullptr;
+  if (!start) return n < 0;
+  int count = 0;
+  for (const vy_Half *h = start; h && count <= n;) {
+    ++count;
+    const vy_Half *mate = vy_DataAccess::getMate(h);
+    h = mate ? mate->getNext() : nullptr;
+    if (h == start) break;
+  }
+  return count > n;
+}
+
 // The half-edge of e that starts at v; null when neither does.
 vy_Half *halfFrom(const vy_Edge *e, const vy_Vertex *v) {
   if (!e) return nullptr;
@@ -132,7 +147,7 @@ vy_Loop *vy_Modify::dissolveVertex(vy_Vertex *v) {
   vy_DataBase *s = getDataBase();
   if (!s || !v || !s->owns(v) || !v->getOneHalf()) return nullptr;
   for (const vy_Vertex *n : neighboursOf(v)) {
-    if (countVertexEdges(n) < 3) return nullptr;
+    if (!moreEdgesThan(n, 2)) return nullptr;
   }
   std::vector<vy_Edge *> edges;
   std::vector<vy_Loop *> loops;
@@ -163,7 +178,7 @@ bool vy_Modify::contractible(const vy_Edge *e) const {
   const vy_Half *l = e->getLeft();
   const vy_Half *r = e->getRight();
   if (!l->getLoop() || !r->getLoop()) return false;
-  if (countVertexEdges(l->getVertex()) <= 2 || countVertexEdges(r->getVertex()) <= 2) return false;
+  if (!moreEdgesThan(l->getVertex(), 2) || !moreEdgesThan(r->getVertex(), 2)) return false;
   // Beside each side, the faces across the face's other two sides must not
   // share an edge at the corner opposite e.
   auto sideOk = [](const vy_Half *h) {

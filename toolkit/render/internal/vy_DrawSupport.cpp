@@ -1,8 +1,11 @@
 #include <toolkit/render/internal/vy_DrawSupport.h>
 
+#include <toolkit/math/vy_FVector.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Material.h>
+
+#include <cmath>
 
 namespace {
 
@@ -21,6 +24,61 @@ vy_ClientArrayScope::vy_ClientArrayScope(unsigned arrays) : arrays_(arrays) {
 vy_ClientArrayScope::~vy_ClientArrayScope() {
   for (int i = 0; i < 4; ++i)
     if ((arrays_ & kArrayBits[i]) != 0) glDisableClientState(kClientArrays[i]);
+}
+
+namespace {
+
+// Beyond a plane by more than this share of |w| + 1: OpenGL clips in single
+// precision, and a corner it might still count as on the plane is kept.
+constexpr double kClipMargin = 1e-5;
+
+// Bits of the clip planes -w <= x, x <= w, -w <= y, y <= w, -w <= z, z <= w
+// that a clip-space point lies beyond.
+unsigned char planesBeyond(const double clip[4]) {
+  const double w = clip[3];
+  const double margin = kClipMargin * (std::fabs(w) + 1.0);
+  unsigned bits = 0;
+  // Compared with w itself: a point behind the eye (w < 0) lies beyond one
+  // plane of each pair, as homogeneous clipping has it.
+  for (int axis = 0; axis < 3; ++axis) {
+    if (clip[axis] < -w - margin) bits |= 1u << (2 * axis);
+    if (clip[axis] > w + margin) bits |= 2u << (2 * axis);
+  }
+  return static_cast<unsigned char>(bits);
+}
+
+}  // namespace
+
+vy_PickVolume::vy_PickVolume(const vy_FVector *positions, int count)
+    : beyond_(static_cast<std::size_t>(count > 0 ? count : 0), 0) {
+  GLint program = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  if (program != 0 || positions == nullptr) return;
+  GLdouble projection[16];
+  GLdouble modelView[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  // Both column by column, as OpenGL keeps them: m = projection x modelView.
+  double m[16];
+  for (int col = 0; col < 4; ++col)
+    for (int row = 0; row < 4; ++row) {
+      double sum = 0.0;
+      for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelView[col * 4 + k];
+      m[col * 4 + row] = sum;
+    }
+  for (int i = 0; i < count; ++i) {
+    const vy_FVector &p = positions[i];
+    double clip[4];
+    for (int row = 0; row < 4; ++row)
+      clip[row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
+    beyond_[static_cast<std::size_t>(i)] = planesBeyond(clip);
+  }
+}
+
+bool vy_PickVolume::excludes(const int *corners, int count) const {
+  unsigned char shared = 0xFF;
+  for (int c = 0; c < count; ++c) shared &= beyond_[static_cast<std::size_t>(corners[c])];
+  return count > 0 && shared != 0;
 }
 
 namespace vy_draw {

@@ -27,12 +27,16 @@
 //    data, colours and materials are sent.
 //
 // In pick mode a drawer draws immediate-mode primitives only, each inside
-// its own selection name, and leaves colours and materials untouched.
+// its own selection name, and leaves colours and materials untouched; it
+// may leave out elements that cannot be hit (vy_PickVolume).
 #pragma once
 
 #include <toolkit/render/vy_GL.h>
 
+#include <vector>
+
 class vy_Color;
+class vy_FVector;
 class vy_IndexFaceSet;
 class vy_Material;
 class vy_Model;
@@ -60,6 +64,28 @@ class vy_ClientArrayScope {
 
  private:
   unsigned arrays_;
+};
+
+// What a selection pass can hit: the clip volume of the current projection
+// and model-view matrices, which the pick matrix narrows to the pick
+// square. An element whose corners all lie beyond one plane of it cannot be
+// hit (OpenGL would clip it away whole), so the pick forms of large shapes
+// leave such elements out instead of sending each through selection. A
+// bound vertex program may put vertices anywhere: with one, nothing is
+// left out.
+class vy_PickVolume {
+ public:
+  // Sorts the positions against the current matrices.
+  vy_PickVolume(const vy_FVector *positions, int count);
+
+  // Whether the element with these corners (position indices) or this
+  // vertex cannot be hit.
+  bool excludes(const int *corners, int count) const;
+  bool excludes(int vertex) const { return beyond_[static_cast<std::size_t>(vertex)] != 0; }
+
+ private:
+  // Per position, one bit per clip plane it lies beyond.
+  std::vector<unsigned char> beyond_;
 };
 
 namespace vy_draw {
