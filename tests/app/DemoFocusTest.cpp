@@ -50,6 +50,31 @@ std::vector<std::string> focusLines(const std::vector<std::string> &lines, size_
   return found;
 }
 
+// Where the demo's camera puts a point of the scene after it has orbited
+// `angle` radians about the vertical through the origin (towards +X for a
+// positive angle: a drag to the left) and then panned `up` units upwards:
+// the camera looks horizontally at the same height, 100 units from the
+// vertical axis, with a 40 degree vertical field of view.
+struct OrbitedCamera {
+  double angle;
+  double up;
+
+  void windowPosition(double x, double y, double z, int *px, int *py) const {
+    const double pi = std::acos(-1.0);
+    const double eyeX = 100.0 * std::sin(angle), eyeZ = 100.0 * std::cos(angle);
+    const double forwardX = -std::sin(angle), forwardZ = -std::cos(angle);
+    const double rightX = -forwardZ, rightZ = forwardX;
+    const double relX = x - eyeX, relY = y - up, relZ = z - eyeZ;
+    const double depth = relX * forwardX + relZ * forwardZ;
+    const double focal = 1.0 / std::tan(40.0 * pi / 360.0);
+    const double aspect = static_cast<double>(vy_test::kWidth) / vy_test::kHeight;
+    const double ndcX = focal / aspect * (relX * rightX + relZ * rightZ) / depth;
+    const double ndcY = focal * relY / depth;
+    *px = static_cast<int>(std::lround(vy_test::kWidth * (ndcX + 1.0) / 2.0));
+    *py = static_cast<int>(std::lround(vy_test::kHeight - 1 - vy_test::kHeight * (ndcY + 1.0) / 2.0));
+  }
+};
+
 class DemoFocusE2E : public vy_test::DemoPictureFixture {
  protected:
   // A middle-button drag downwards pans the camera up.
@@ -97,6 +122,99 @@ TEST_F(DemoFocusE2E, DoubleClickOnTheRobotFocusesOnIt) {
   EXPECT_GT(sharpStep, 100);
   pause(500);
   EXPECT_EQ(focusLines(demo_->outputLines(), printed).size(), 1u);
+  expectCleanExitAfterClose();
+}
+
+// Orbited until the robot stands in front of the sphere, a double-click on
+// the robot makes it sharp and leaves the sphere behind it blurred; one on
+// the sphere then turns the two round. Sharpness is the largest step
+// between neighbouring pixels: on the robot's upper body, and across the
+// sphere's outline on the side away from the robot, found in the picture.
+TEST_F(DemoFocusE2E, FocusOnTheRobotInFrontBlursTheSphereBehind) {
+  start(vy_test::demoDirectory());
+  pointerAt(900, 500);
+  ASSERT_FALSE(grabUntil([](const Picture &p) { return objectPixelsIn(p, {560, 210, 700, 330}) > 800; }).empty());
+  // 280 pixels to the left: 1.4 radians, the robot some 80 units away and
+  // the sphere some 120, just beyond it to the left. Then up above the
+  // focus marker.
+  constexpr double kAngle = 1.4;
+  drag(3, 700, 60, 420, 60, 10);
+  panCameraUp();
+  const OrbitedCamera camera{kAngle, kPanUp};
+
+  // The right half of the robot's upper body, clear of the sphere's
+  // outline.
+  int robotX = 0, robotY = 0;
+  camera.windowPosition(20.0, 0.0, 0.0, &robotX, &robotY);
+  const Box robot{robotX, robotY - 40, robotX + 20, robotY - 6};
+  // The sphere (radius 7) four units above its middle: there the ground's
+  // grid lies beyond its far edge and the marker above it.
+  const double height = 4.0;
+  const double halfWidth = std::sqrt(7.0 * 7.0 - height * height);
+  int sphereX = 0, sphereY = 0, sphereLeft = 0, unused = 0;
+  camera.windowPosition(-20.0, height, 0.0, &sphereX, &sphereY);
+  camera.windowPosition(-20.0 - halfWidth * std::cos(kAngle), height, halfWidth * std::sin(kAngle), &sphereLeft,
+                        &unused);
+  ASSERT_FALSE(grabUntil([&](const Picture &p) { return objectPixelsIn(p, robot) > 200; }).empty())
+      << "the robot is not where the orbit and the pan should have put it";
+
+  // Across the sphere's left outline: a band a few rows high, from the left
+  // of where the outline should be to the sphere's middle.
+  const auto sphereOutline = [&](const Picture &p) {
+    Box found{};
+    const Box band{sphereLeft - 25, sphereY - 3, sphereX, sphereY + 4};
+    if (!objectBounds(p, band, &found)) return Box{band.left, band.top, band.left + 24, band.bottom};
+    return Box{found.left - 12, band.top, found.left + 12, band.bottom};
+  };
+  // A double-click that prints a focus line; under load the demo now and
+  // then takes none from a pair of clicks, so a pair that prints nothing
+  // is given again, a few times at most.
+  const auto focusAt = [&](int x, int y) {
+    const size_t printed = demo_->outputLines().size();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      doubleClickAt(x, y);
+      for (int i = 0; i < 200; ++i) {
+        if (!focusLines(demo_->outputLines(), printed).empty()) return true;
+        pause(50);
+      }
+    }
+    return false;
+  };
+
+  // On the robot: its pixel nearest the middle of the box.
+  const Picture placed = grab();
+  ASSERT_FALSE(placed.empty());
+  int chestX = -1, chestY = -1;
+  for (int y = robot.top; y < robot.bottom; ++y)
+    for (int x = robot.left; x < robot.right; ++x)
+      if (!vy_test::isBackground(placed.at(x, y)) &&
+          (chestX < 0 || std::abs(x - robotX - 10) + std::abs(y - robotY + 23) <
+                             std::abs(chestX - robotX - 10) + std::abs(chestY - robotY + 23))) {
+        chestX = x;
+        chestY = y;
+      }
+  ASSERT_GE(chestX, 0);
+  ASSERT_TRUE(focusAt(chestX, chestY)) << "the double-click on the robot at " << chestX << ", " << chestY
+                                       << " did not focus";
+  const Picture robotFocused = grabUntil([&](const Picture &p) { return largestStepIn(p, robot) > 100; }, 100);
+  const int robotSharp = largestStepIn(robotFocused, robot);
+  const int sphereBlurred = largestStepIn(robotFocused, sphereOutline(robotFocused));
+
+  // The sphere left of the robot, half way between its outline and middle.
+  ASSERT_TRUE(focusAt((sphereLeft + sphereX) / 2, sphereY + 10)) << "the double-click on the sphere did not focus";
+  const Picture sphereFocused = grabUntil(
+      [&](const Picture &p) { return largestStepIn(p, sphereOutline(p)) > 2 * sphereBlurred; }, 100);
+  const int sphereSharp = largestStepIn(sphereFocused, sphereOutline(sphereFocused));
+  const int robotBlurred = largestStepIn(sphereFocused, robot);
+
+  // The sphere's outline is soft even when sharp where its shaded side
+  // meets the grey: a step of some twenty.
+  const std::string steps = "robot " + std::to_string(robotSharp) + " then " + std::to_string(robotBlurred) +
+                            ", sphere " + std::to_string(sphereBlurred) + " then " + std::to_string(sphereSharp);
+  EXPECT_GT(robotSharp, 100) << steps;
+  EXPECT_GT(robotSharp, 2 * robotBlurred) << "the robot must blur once the focus is on the sphere: " << steps;
+  EXPECT_GT(sphereSharp, 2 * sphereBlurred) << "the sphere must be blurred while the focus is on the robot: " << steps;
+  EXPECT_GE(sphereSharp, 15) << steps;
   expectCleanExitAfterClose();
 }
 

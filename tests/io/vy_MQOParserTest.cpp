@@ -7,6 +7,9 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -616,3 +619,31 @@ TEST(vy_MQOParser, LargeFileReadsLikeTheSameTextInMemory) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ fuzz finds
+
+// Documents the fuzzer once broke the reader with (tests/data/fuzz/mqo): a
+// read into a textured face set, through the parser as a program would
+// drive it, must leave a coordinate for every position the face set holds,
+// since the drawer hands both arrays to OpenGL side by side.
+TEST(vy_MQOParser, FuzzFindsLeaveACoordinateForEveryPosition) {
+  const std::filesystem::path folder = std::filesystem::path(VY_TEST_DATA_DIR) / "fuzz" / "mqo";
+  int documents = 0;
+  for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (bool seamSplit : {false, true}) {
+      SCOPED_TRACE(entry.path().filename().string() + (seamSplit ? ", seams split" : ""));
+      vy_Image image(64, 64);
+      vy_IFSTexture shape(&image);
+      vy_MQOParser parser;
+      parser.setIFSTexture(&shape);
+      parser.setSeamSplit(seamSplit);
+      if (!parser.readMQOData(text.c_str(), "obj", -1, true)) continue;
+      EXPECT_GE(shape.getTexCoordArray().size(),
+                static_cast<std::size_t>(shape.getFaceSet()->getPosSize()));
+    }
+    ++documents;
+  }
+  EXPECT_GT(documents, 0);
+}

@@ -411,6 +411,9 @@ bool vy_MQOParser::finishRead(bool flag) {
   if (ifsTarget_) {
     ifsTarget_->setSeamDuplicates(std::move(duplicates));
     fillTextureCoords(triangles);
+    // Faces without coordinates leave holes at the end: the drawer hands
+    // the coordinates to OpenGL beside the positions, one per position.
+    ifsTarget_->padTextureCoords();
   }
   return true;
 }
