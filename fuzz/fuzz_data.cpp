@@ -9,24 +9,18 @@
 #include <toolkit/solid/vy_DataBase.h>
 #include <toolkit/solid/vy_FileInput.h>
 
+#include "vy_FuzzDocument.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static const bool quiet = [] {
-    vy_SetReportMode(VY_REPORT_NONE);
-    return true;
-  }();
-  (void)quiet;
+  vy_FuzzQuietReports();
   if (size == 0) return 0;
-  static const std::string path = "/tmp/vy_data_fuzz_" + std::to_string(getpid()) + ".vyd";
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data + 1, 1, size - 1, file);
-  std::fclose(file);
+  const std::string &path = vy_FuzzDocumentPath(".vyd");
+  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
 
   const bool withSizes = data[0] & 1;
   vy_DataBase store;
@@ -35,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (data[0] & 2) {
     ok = in.read(path, withSizes);
   } else {
-    file = std::fopen(path.c_str(), "rb");
+    FILE *file = std::fopen(path.c_str(), "rb");
     if (!file) return 0;
     ok = in.read(file, (data[0] & 4) ? 1 : 0, withSizes);
     std::fclose(file);

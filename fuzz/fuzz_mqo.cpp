@@ -10,7 +10,7 @@
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
-#include <unistd.h>
+#include "vy_FuzzDocument.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,28 +30,11 @@ void checkFaceSet(const vy_IndexFaceSet &set) {
     __builtin_trap();
 }
 
-// The document as a file, for the file reader (one per process).
-const std::string &documentPath() {
-  static const std::string path = "/tmp/mqo_fuzz_" + std::to_string(getpid()) + ".mqo";
-  return path;
-}
-
-bool writeDocument(const std::string &text) {
-  FILE *file = std::fopen(documentPath().c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  return std::fclose(file) == 0 && ok;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   // Materials out of range report; keep the run quiet.
-  static const bool quiet = [] {
-    vy_SetReportMode(VY_REPORT_NONE);
-    return true;
-  }();
-  (void)quiet;
+  vy_FuzzQuietReports();
   if (size == 0) return 0;
   const std::uint8_t options = data[0];
   // The reader takes zero-terminated text.
@@ -60,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const int filter = static_cast<int>((options >> 3) % 3) - 1;
 
   // Bit 6 reads the document from a file instead of from memory.
-  const bool fromFile = (options & 0x40) != 0 && writeDocument(text);
+  const std::string &path = vy_FuzzDocumentPath(".mqo");
+  const bool fromFile = (options & 0x40) != 0 && vy_FuzzWriteDocument(path, text.data(), text.size());
   auto read = [&](vy_MQOParser &parser, bool flag) {
-    return fromFile ? parser.readMQOFile(documentPath(), "obj", filter, flag)
+    return fromFile ? parser.readMQOFile(path, "obj", filter, flag)
                     : parser.readMQOData(text.c_str(), "obj", filter, flag);
   };
 

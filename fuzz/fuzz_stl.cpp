@@ -10,19 +10,17 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/solid/vy_Solid.h>
 
+#include "vy_FuzzDocument.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) return 0;
-  static const std::string path = "/tmp/vy_stl_fuzz_" + std::to_string(getpid()) + ".stl";
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data + 1, 1, size - 1, file);
-  std::fclose(file);
+  const std::string &path = vy_FuzzDocumentPath(".stl");
+  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
 
   if (data[0] & 2) {
     vy_SetReportMode(-1);  // the builder's refusals are expected here

@@ -11,24 +11,18 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/solid/vy_Solid.h>
 
+#include "vy_FuzzDocument.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static const bool quiet = [] {
-    vy_SetReportMode(VY_REPORT_NONE);
-    return true;
-  }();
-  (void)quiet;
+  vy_FuzzQuietReports();
   if (size == 0) return 0;
-  static const std::string path = "/tmp/vy_vrml_fuzz_" + std::to_string(getpid()) + ".wrl";
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data + 1, 1, size - 1, file);
-  std::fclose(file);
+  const std::string &path = vy_FuzzDocumentPath(".wrl");
+  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
 
   const bool merge = data[0] & 1, materialMode = data[0] & 2;
   vy_VRMLParser parser;
