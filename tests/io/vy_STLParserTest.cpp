@@ -231,11 +231,11 @@ TEST(vy_STLParser, FailedReadEmptiesWhatItFilled) {
   parser.setParserData(&set);
   ASSERT_TRUE(parser.read(writeFile("good.stl", textSTL(twoTriangles())), true));
   EXPECT_EQ(parser.getVertices().size(), 4u);
-  EXPECT_EQ(parser.getFaces().size(), 2u);
+  EXPECT_EQ(parser.getFaceCount(), 2u);
   EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::None);
   EXPECT_FALSE(parser.read(writeFile("bad.stl", "solid\nouter\n"), true));
   EXPECT_TRUE(parser.getVertices().empty());
-  EXPECT_TRUE(parser.getFaces().empty());
+  EXPECT_EQ(parser.getFaceCount(), 0u);
 }
 
 }  // namespace

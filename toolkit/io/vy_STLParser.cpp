@@ -8,14 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE *file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
 constexpr std::size_t kHeaderBytes = 80;
 constexpr std::size_t kBinaryPrefixBytes = 84;  // header and triangle count
@@ -148,6 +142,7 @@ bool vy_STLParser::read(const std::string &file, bool merge) {
   corners_.clear();
   vertices_.clear();
   faces_.clear();
+  faceCount_ = 0;
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
   FileHandle handle(std::fopen(file.c_str(), "rb"));
   if (!handle) return fail(Failure::CannotOpen);
@@ -159,6 +154,7 @@ bool vy_STLParser::read(const std::string &file, bool merge) {
   if (!ok) {
     vertices_.clear();
     faces_.clear();
+    faceCount_ = 0;
     getParserData()->clearData();
   }
   return ok;
@@ -200,7 +196,7 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
     return fail(Failure::BinarySizeMismatch);
   // The size shows the records are there, so the lists may be sized from
   // the count.
-  faces_.reserve(count);
+  faces_.reserve(count, std::size_t{count} * 3);
   if (merge_)
     positions_->reserve(count / 2 + 3);
   else
@@ -240,7 +236,7 @@ bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
     positions_->reserve(size / (2 * kFewestBytesPerCorner));
   else
     vertices_.reserve(size / kFewestBytesPerCorner);
-  faces_.reserve(size / (3 * kFewestBytesPerCorner));
+  faces_.reserve(size / (3 * kFewestBytesPerCorner), size / kFewestBytesPerCorner);
   LineReader lines(file, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
   std::size_t lineNumber = 0;
   auto handleLine = [&](std::string_view line) {
@@ -352,7 +348,7 @@ bool vy_STLParser::addCorner(const vy_Vector &p) {
 
 bool vy_STLParser::closeFacet() {
   if (corners_.size() < 3) return fail(Failure::TooFewCorners);
-  faces_.push_back(corners_);
+  faces_.add(corners_, -1);
   corners_.clear();
   facetOpen_ = false;
   return true;
@@ -360,9 +356,8 @@ bool vy_STLParser::closeFacet() {
 
 bool vy_STLParser::build(bool merge) {
   if (merge) vertices_ = positions_->takeEntries();
-  vy_ParserData *target = getParserData();
-  target->clearData();
-  if (!target->makeFromData(&vertices_, &faces_, nullptr, merge))
-    return fail(Failure::TargetRefused);
+  faceCount_ = faces_.size();
+  // Triangles go over in packed form; the list empties itself.
+  if (!faces_.build(getParserData(), vertices_, false, merge)) return fail(Failure::TargetRefused);
   return true;
 }

@@ -1,5 +1,6 @@
-// Reads an STL file into any vy_ParserData through makeFromData, optionally
-// merging corners that share a position into one vertex.
+// Reads an STL file into any vy_ParserData (in packed form when every facet
+// has the same corner count), optionally merging corners that share a
+// position into one vertex.
 //
 // Both forms are read. The text form is a list of facets ("outer loop",
 // "vertex x y z" lines, "endloop"); the binary form is an 80-byte header, a
@@ -17,6 +18,7 @@
 // file's size shows the data is there.
 #pragma once
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_ParserBase.h>
 #include <toolkit/math/vy_Vector.h>
 
@@ -81,7 +83,7 @@ class vy_STLParser : public vy_ParserBase {
   // What the last read found.
   Form getForm() const { return form_; }
   const std::vector<vy_Vector> &getVertices() const { return vertices_; }
-  const std::vector<std::vector<int>> &getFaces() const { return faces_; }
+  std::size_t getFaceCount() const { return faceCount_; }
 
  private:
   enum class LineKind { Outer, EndLoop, Vertex, EndSolid, Other };
@@ -106,7 +108,8 @@ class vy_STLParser : public vy_ParserBase {
   bool solidEnded_ = false;
   std::vector<int> corners_;
   std::vector<vy_Vector> vertices_;
-  std::vector<std::vector<int>> faces_;
+  vy_FaceList faces_;
+  std::size_t faceCount_ = 0;
   vy_HeapBase<vy_Vector> *positions_ = nullptr;
   std::string lowered_;
 };
