@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/vy_FileBytes.h"
+
 namespace vy_stl_test {
 
 using Polygon = std::vector<vy_Vector>;
@@ -27,24 +29,11 @@ inline std::string tempPath(const std::string &name) {
 
 inline std::string writeFile(const std::string &name, const std::string &bytes) {
   const std::string path = tempPath(name);
-  FILE *file = std::fopen(path.c_str(), "wb");
-  if (file) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-  }
+  vy_WriteFileBytes(path, bytes);
   return path;
 }
 
-inline std::string readFile(const std::string &path) {
-  std::string bytes;
-  FILE *file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  char block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-  std::fclose(file);
-  return bytes;
-}
+inline std::string readFile(const std::string &path) { return vy_ReadFileBytes(path); }
 
 // A text STL of the polygons, with the given (unused) facet normal.
 inline std::string textSTL(const std::vector<Polygon> &polygons, const std::string &name = "test",

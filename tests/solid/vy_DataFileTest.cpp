@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/vy_FileBytes.h"
 #include "support/vy_ReportCapture.h"
 #include "vy_SolidTestSupport.h"
 
@@ -21,22 +22,11 @@ std::string tempPath(const std::string &name) {
   return testing::TempDir() + "data_" + std::to_string(getpid()) + "_" + info->name() + "_" + name;
 }
 
-std::string readFile(const std::string &path) {
-  std::string bytes;
-  FILE *file = std::fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  char block[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-  std::fclose(file);
-  return bytes;
-}
+std::string readFile(const std::string &path) { return vy_ReadFileBytes(path); }
 
 std::string writeFile(const std::string &name, const std::string &bytes) {
   const std::string path = tempPath(name);
-  FILE *file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+  vy_WriteFileBytes(path, bytes);
   return path;
 }
 
