@@ -8,12 +8,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "vy_TextureTestSupport.h"
+#include "support/vy_FileBytes.h"
 
 namespace {
 
@@ -630,8 +629,7 @@ TEST(vy_MQOParser, FuzzFindsLeaveACoordinateForEveryPosition) {
   const std::filesystem::path folder = std::filesystem::path(VY_TEST_DATA_DIR) / "fuzz" / "mqo";
   int documents = 0;
   for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = vy_ReadFileBytes(entry.path().string());
     for (bool seamSplit : {false, true}) {
       SCOPED_TRACE(entry.path().filename().string() + (seamSplit ? ", seams split" : ""));
       vy_Image image(64, 64);
