@@ -189,11 +189,21 @@ TEST(ModifyTest, ContractionThatWouldDoubleAnEdgeIsRefused) {
   ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, true));
   solid.setHistoryMode(true);
   const auto before = vy_test::snapshot(solid);
+  const vy_DataBase &store = *solid.getDataBase();
+  auto nextIDs = [&store] {
+    return std::vector<int>{store.getVertexIDAdmin().peekNewID(), store.getHalfIDAdmin().peekNewID(),
+                            store.getEdgeIDAdmin().peekNewID(), store.getLoopIDAdmin().peekNewID()};
+  };
+  const std::vector<int> idsBefore = nextIDs();
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) v->getNormal();
   ReportCapture capture;
   EXPECT_FALSE(solid.contractEdge(edgeBetween(solid, 1, 2), true));
   EXPECT_EQ(capture.take(), "vy_Modify::ContractEdge -- ErrorCode 2\nNon Manifold Error.\n");
   EXPECT_TRUE(solid.getDataBase()->compareData(*before));
   EXPECT_EQ(solid.getHistory()->getCommandCount(), 0);  // nothing recorded
+  // Known before any change: the next IDs and the computed normals stay.
+  EXPECT_EQ(nextIDs(), idsBefore);
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) EXPECT_TRUE(v->isNormalValid());
   EXPECT_TRUE(solid.getDataBase()->checkAll());
   // A side of a cap is fine.
   EXPECT_TRUE(solid.contractEdge(edgeBetween(solid, 1, 5), true));

@@ -200,6 +200,43 @@ bool vy_Modify::soundAround(const vy_Vertex *v) const {
   return ok;
 }
 
+bool vy_Modify::wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, const vy_Vertex *w1,
+                                  const vy_Vertex *w2) const {
+  const vy_Vertex *k = kept->getVertex();
+  const vy_Vertex *gone = removed->getVertex();
+  vy_PointerSet aroundGone;
+  int goneEdges = 0;
+  forEachHalfAroundVertex(gone, [&aroundGone, &goneEdges](vy_Half *h) {
+    aroundGone.insert(getMate(h)->getVertex());
+    ++goneEdges;
+  });
+  bool shared = false;
+  forEachHalfAroundVertex(k, [&](vy_Half *h) {
+    const vy_Vertex *n = getMate(h)->getVertex();
+    shared = shared || (n != gone && n != w1 && n != w2 && aroundGone.contains(n));
+  });
+  if (!shared) return false;
+  // Sure only where no step before the final test can refuse: the two
+  // faces at the edge and every face at the removed vertex triangles, its
+  // neighbours distinct (their ring is the loop the cuts divide) and each
+  // keeping more than two edges, the wings apart.
+  auto triangle = [](const vy_Half *h) {
+    const vy_Half *second = h->getLoop() ? h->getNext() : nullptr;
+    const vy_Half *third = second ? second->getNext() : nullptr;
+    return third && third->getNext() == h;
+  };
+  if (w1 == w2 || kept->getLoop() == removed->getLoop() || !triangle(kept) || !triangle(removed) ||
+      static_cast<int>(aroundGone.size()) != goneEdges) {
+    return false;
+  }
+  bool steady = true;
+  forEachHalfAroundVertex(gone, [&](vy_Half *h) {
+    const vy_Vertex *n = getMate(h)->getVertex();
+    steady = steady && triangle(h) && (n == k || moreEdgesThan(n, 2));
+  });
+  return steady;
+}
+
 bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_DataBase *s = getDataBase();
   if (!s || !e || !s->owns(e) || !contractible(e)) return false;
@@ -221,6 +258,10 @@ bool vy_Modify::contract(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_Half *c = removed->getNext();
   vy_Vertex *w1 = c->getNext()->getVertex();
   vy_Vertex *w2 = kept->getPrev()->getVertex();
+  if (wouldDoubleAnEdge(kept, removed, w1, w2)) {
+    vy_ReportError(kClass, "ContractEdge", 2, "Non Manifold Error.");
+    return false;
+  }
 
   const int change = beginChange();
   auto fail = [this, change](int code, const char *message) {
