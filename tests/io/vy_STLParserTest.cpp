@@ -230,11 +230,11 @@ TEST(vy_STLParser, FailedReadEmptiesWhatItFilled) {
   vy_IndexFaceSet set;
   parser.setParserData(&set);
   ASSERT_TRUE(parser.read(writeFile("good.stl", textSTL(twoTriangles())), true));
-  EXPECT_EQ(parser.getVertices().size(), 4u);
+  EXPECT_EQ(parser.getVertexCount(), 4u);
   EXPECT_EQ(parser.getFaceCount(), 2u);
   EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::None);
   EXPECT_FALSE(parser.read(writeFile("bad.stl", "solid\nouter\n"), true));
-  EXPECT_TRUE(parser.getVertices().empty());
+  EXPECT_EQ(parser.getVertexCount(), 0u);
   EXPECT_EQ(parser.getFaceCount(), 0u);
 }
 
