@@ -4,7 +4,7 @@
 #include <toolkit/io/vy_STLParser.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
-#include <toolkit/io/vy_ParserData.h>
+#include <support/vy_RecordingTarget.h>
 
 #include <cmath>
 #include <cstdint>
@@ -44,42 +44,6 @@ ReadResult readInto(vy_IndexFaceSet *set, const std::string &path, bool merge) {
   return result;
 }
 
-// Keeps the positions and faces a read hands over, in double precision
-// (a face set keeps floats).
-class RecordedFacets : public vy_ParserData {
- public:
-  bool makeFromData(const std::vector<vy_Vector> *vertices,
-                    const std::vector<std::vector<int>> *faces, const std::vector<int> *,
-                    bool) override {
-    positions = *vertices;
-    faceList = *faces;
-    return true;
-  }
-  void clearData() override {
-    positions.clear();
-    faceList.clear();
-  }
-  bool readSMFFile(const std::string &) override { return false; }
-  bool readVRMLFile(const std::string &, bool, bool) override { return false; }
-  bool readSTLFile(const std::string &, bool, double) override { return false; }
-  bool readHRCFile(const std::string &) override { return false; }
-  bool readRDSFile(const std::string &, bool) override { return false; }
-  bool readDXFFile(const std::string &, bool) override { return false; }
-  bool readMQOFile(const std::string &, const std::string &, bool, bool, bool) override {
-    return false;
-  }
-  bool writeVRMLFile(const std::string &, const std::vector<double> *,
-                     const std::vector<vy_Vector> *, const vy_Material *, bool) override {
-    return false;
-  }
-  bool writeVRMLFile(const std::string &, const vy_Material *, bool) override { return false; }
-  bool writeSTLFile(const std::string &) override { return false; }
-  bool writeDXFFile(const std::string &, bool) override { return false; }
-
-  std::vector<vy_Vector> positions;
-  std::vector<std::vector<int>> faceList;
-};
-
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Every coordinate is the double strtod makes of its text, to the last bit
@@ -113,7 +77,7 @@ TEST(vy_STLParser, CoordinatesAreTheDoublesStrtodReads) {
     stl += "  endloop\n endfacet\n";
   }
   stl += "endsolid numbers\n";
-  RecordedFacets facets;
+  vy_RecordingTarget facets;
   vy_STLParser parser;
   parser.setParserData(&facets);
   ASSERT_TRUE(parser.read(writeFile("numbers.stl", stl), false))
