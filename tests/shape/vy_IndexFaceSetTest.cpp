@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_D3DXAnimation.h>
+#include <toolkit/shape/vy_D3DXAnimation.h>
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
