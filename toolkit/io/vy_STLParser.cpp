@@ -69,8 +69,6 @@ bool isNumberText(const char *p, const char *end) {
   return true;
 }
 
-bool isNumberText(std::string_view text) { return isNumberText(text.data(), text.data() + text.size()); }
-
 // Whether the lower-case word stands at p in any case, as a whole word the
 // way firstWord cuts it (no letter follows). Letters differ from their
 // capitals in bit 5 alone.
@@ -458,36 +456,21 @@ bool vy_STLParser::parseLineInFull(std::string_view line) {
   return true;
 }
 
-// The usual lines are told by their leading word alone when the rest of the
-// line cannot hold another keyword; anything else is searched in full, in
-// lower case.
+// Any line the quick look is not sure of is searched in full, in lower
+// case, for its keywords.
 vy_STLParser::LineKind vy_STLParser::classify(std::string_view line,
                                               std::string_view *coordinates) {
-  std::string_view rest;
-  const std::string_view word = firstWord(line, &rest);
-  if (equalsNoCase(word, "outer")) return LineKind::Outer;
-  if (equalsNoCase(word, "vertex") && isNumberText(rest)) {
-    *coordinates = rest;
-    return facetOpen_ ? LineKind::Vertex : LineKind::Other;
-  }
-  if (isNumberText(rest)) {
-    if (equalsNoCase(word, "endloop")) return LineKind::EndLoop;
-    if (equalsNoCase(word, "endfacet")) return LineKind::Other;
-  }
-  if (equalsNoCase(word, "facet")) {
-    std::string_view numbers;
-    if (equalsNoCase(firstWord(rest, &numbers), "normal") && isNumberText(numbers))
-      return LineKind::Other;
-  }
   lowered_.assign(line);
   toLower(&lowered_);
   if (lowered_.find("outer") != std::string::npos) return LineKind::Outer;
   if (lowered_.find("endloop") != std::string::npos) return LineKind::EndLoop;
   const std::size_t vertex = lowered_.find("vertex");
-  if (!facetOpen_ || vertex == std::string::npos)
-    return equalsNoCase(word, "endsolid") ? LineKind::EndSolid : LineKind::Other;
-  *coordinates = line.substr(vertex + 6);
-  return LineKind::Vertex;
+  if (facetOpen_ && vertex != std::string::npos) {
+    *coordinates = line.substr(vertex + 6);
+    return LineKind::Vertex;
+  }
+  std::string_view rest;
+  return equalsNoCase(firstWord(line, &rest), "endsolid") ? LineKind::EndSolid : LineKind::Other;
 }
 
 bool vy_STLParser::openFacet() {
