@@ -354,21 +354,22 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
 // them.
 bool vy_STLParser::packTriangles(const unsigned char *records, std::size_t count,
                                  std::size_t firstTriangle) {
+  // Appended, not resized and overwritten: zeroing first would cost a
+  // second pass over memory the size of the file's corners.
   const std::size_t firstVertex = indices_.size();
-  coordinates_.resize(3 * (firstVertex + 3 * count));
-  double *out = coordinates_.data() + 3 * firstVertex;
   for (std::size_t r = 0; r < count; ++r) {
     const unsigned char *value = records + r * kRecordBytes + 12;  // past the normal
+    float corners[9];
     bool finite = true;
     for (int k = 0; k < 9; ++k, value += 4) {
-      const float coordinate = littleEndianFloat(value);
-      finite = finite && std::isfinite(coordinate);
-      *out++ = coordinate;
+      corners[k] = littleEndianFloat(value);
+      finite = finite && std::isfinite(corners[k]);
     }
     if (!finite) return fail(Failure::NotFinite, firstTriangle + r + 1);
+    coordinates_.insert(coordinates_.end(), corners, corners + 9);
   }
-  indices_.resize(firstVertex + 3 * count);
-  for (std::size_t v = firstVertex; v < indices_.size(); ++v) indices_[v] = static_cast<int>(v);
+  for (std::size_t v = firstVertex; v < firstVertex + 3 * count; ++v)
+    indices_.push_back(static_cast<int>(v));
   if (count > 0) sameCorners_ = 3;
   faceCount_ += count;
   facetStart_ = indices_.size();
