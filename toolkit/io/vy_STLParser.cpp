@@ -130,7 +130,8 @@ const char *readShortNumber(const char *p, const char *end, double *value) {
       exponent < -kLargestExactPower || exponent > kLargestExactPower)
     return nullptr;
   const double m = static_cast<double>(mantissa);
-  const double scaled = exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
+  const double scaled =
+      exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
   *value = negative ? -scaled : scaled;
   return p;
 }
