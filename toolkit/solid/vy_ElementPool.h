@@ -6,9 +6,9 @@
 //
 // Past the first few ten thousand elements the blocks are large and come
 // straight from the system on huge-page boundaries, marked for transparent
-// huge pages: a solid of a million faces then touches a few hundred pages
-// instead of a hundred thousand, and most of its build time was the
-// kernel's work on those page faults.
+// huge pages: a solid of a million faces then faults in a few hundred pages
+// instead of a hundred thousand, work of the kernel that would otherwise
+// take most of the time of its build.
 #pragma once
 
 #include <algorithm>
@@ -106,7 +106,7 @@ class vy_ElementPool {
 
  private:
   // Blocks 0 and 1 hold 8 elements each, every further block twice as many
-  // up to kLargestDoubling (small solids stay small): block b >= 1 starts
+  // up to 2^kLargestShift (small solids stay small): block b >= 1 starts
   // at 8 * 2^(b - 1). From index kFixedFrom on every block is a large one
   // holding kLargeCount elements. Index to block is a bit scan below
   // kFixedFrom and a division by a constant above.
