@@ -4,8 +4,15 @@
 #include <toolkit/io/vy_STLParser.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <support/vy_RecordingTarget.h>
+
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +42,56 @@ ReadResult readInto(vy_IndexFaceSet *set, const std::string &path, bool merge) {
   result.place = parser.getFailurePlace();
   result.form = parser.getForm();
   return result;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every coordinate is the double strtod makes of its text, to the last bit
+// and the sign of zero, whatever form the writer chose: short and long
+// mantissas, exponents inside and beyond the exactly scaled range, plus
+// signs, capitals, integers.
+TEST(vy_STLParser, CoordinatesAreTheDoublesStrtodReads) {
+  std::vector<std::string> tokens = {
+      "0", "-0", "-0.000000e+00", "1", "+1.5", "1E+00", "0.1", "1e22", "1e23", "-1e-22",
+      "1e-23", "9007199254740992", "9007199254740993", "18014398509481985e-3",
+      "1234567890123456789", "12345678901234567890", "0.30000000000000004",
+      "00000000000000000000000001.5", "2.2250738585072014e-308", "1.7976931348623157e308",
+      "4.35e+17", "123456.789e-5", "7e0"};
+  std::mt19937_64 random(12345);
+  std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-40, 40);
+  const char *formats[] = {"%.17g", "%e", "%E", "%.3f", "%g", "%.20e", "%+.9e", "%.15g"};
+  char text[64];
+  for (int i = 0; i < 3000; ++i) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    std::snprintf(text, sizeof text, formats[i % 8], value);
+    tokens.push_back(text);
+  }
+  while (tokens.size() % 9 != 0) tokens.push_back("0.5");
+
+  std::string stl = "solid numbers\n";
+  for (std::size_t t = 0; t < tokens.size(); t += 9) {
+    stl += " facet normal 0 0 1\n  outer loop\n";
+    for (std::size_t k = t; k < t + 9; k += 3)
+      stl += "   vertex " + tokens[k] + " " + tokens[k + 1] + "\t" + tokens[k + 2] + "\n";
+    stl += "  endloop\n endfacet\n";
+  }
+  stl += "endsolid numbers\n";
+  vy_RecordingTarget facets;
+  vy_STLParser parser;
+  parser.setParserData(&facets);
+  ASSERT_TRUE(parser.read(writeFile("numbers.stl", stl), false))
+      << vy_STLParser::failureName(parser.getFailure()) << " at " << parser.getFailurePlace();
+  ASSERT_EQ(facets.positions.size() * 3, tokens.size());
+  for (std::size_t i = 0; i < facets.positions.size(); ++i) {
+    const vy_Vector &p = facets.positions[i];
+    const double read[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) {
+      const std::string &token = tokens[3 * i + static_cast<std::size_t>(k)];
+      EXPECT_TRUE(sameBits(read[k], std::strtod(token.c_str(), nullptr)))
+          << token << " read as " << read[k];
+    }
+  }
 }
 
 TEST(vy_STLParser, TwoTrianglesShareCornersOnlyWhenMerged) {
@@ -160,6 +217,10 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
       {"two coordinates", open + corners + "endloop\nendfacet\n" + "outer loop\nvertex 0 0\n",
        Failure::BadCoordinate, 10},
       {"outer inside a facet", open + "outer loop\n" + corners + close, Failure::FacetInFacet, 4},
+      {"keyword behind a corner's numbers", open + "VERTEX 0 0 0 Outer\n" + corners + close,
+       Failure::FacetInFacet, 4},
+      {"endloop behind a corner's numbers", open + "vertex 0,0,0 endloop\n" + corners + close,
+       Failure::TooFewCorners, 4},
       {"endloop outside a facet", "solid x\nendloop\nendsolid\n", Failure::EndLoopOutside, 2},
       {"ends inside a facet", open + "vertex 0 0 0\nvertex 1 0 0\n", Failure::CutOffInFacet, 0},
       {"no endsolid", open + corners + "endloop\nendfacet\n", Failure::NoEndSolid, 0},
@@ -230,11 +291,11 @@ TEST(vy_STLParser, FailedReadEmptiesWhatItFilled) {
   vy_IndexFaceSet set;
   parser.setParserData(&set);
   ASSERT_TRUE(parser.read(writeFile("good.stl", textSTL(twoTriangles())), true));
-  EXPECT_EQ(parser.getVertices().size(), 4u);
+  EXPECT_EQ(parser.getVertexCount(), 4u);
   EXPECT_EQ(parser.getFaceCount(), 2u);
   EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::None);
   EXPECT_FALSE(parser.read(writeFile("bad.stl", "solid\nouter\n"), true));
-  EXPECT_TRUE(parser.getVertices().empty());
+  EXPECT_EQ(parser.getVertexCount(), 0u);
   EXPECT_EQ(parser.getFaceCount(), 0u);
 }
 

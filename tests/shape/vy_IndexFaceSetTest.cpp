@@ -1,8 +1,9 @@
-#include <toolkit/io/vy_D3DXAnimation.h>
+#include <toolkit/shape/vy_D3DXAnimation.h>
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <support/vy_Near.h>
+#include <support/vy_RecordingTarget.h>
 
 #include <gtest/gtest.h>
 
@@ -539,46 +540,9 @@ TEST(vy_IndexFaceSetTest, AnimationPosesFromTheRestPositions) {
   EXPECT_TRUE(set.getClones().empty());
 }
 
-// Records what a solid would be handed.
-class RecordingSolid : public vy_ParserData {
- public:
-  bool makeFromData(const std::vector<vy_Vector> *vertices,
-                    const std::vector<std::vector<int>> *faces, const std::vector<int> *materials,
-                    bool flag) override {
-    positions = *vertices;
-    faceList = *faces;
-    hadMaterials = materials != nullptr;
-    sharedEdges = flag;
-    return true;
-  }
-  void clearData() override { ++clears; }
-  bool readSMFFile(const std::string &) override { return false; }
-  bool readVRMLFile(const std::string &, bool, bool) override { return false; }
-  bool readSTLFile(const std::string &, bool, double) override { return false; }
-  bool readHRCFile(const std::string &) override { return false; }
-  bool readRDSFile(const std::string &, bool) override { return false; }
-  bool readDXFFile(const std::string &, bool) override { return false; }
-  bool readMQOFile(const std::string &, const std::string &, bool, bool, bool) override {
-    return false;
-  }
-  bool writeVRMLFile(const std::string &, const std::vector<double> *,
-                     const std::vector<vy_Vector> *, const vy_Material *, bool) override {
-    return false;
-  }
-  bool writeVRMLFile(const std::string &, const vy_Material *, bool) override { return false; }
-  bool writeSTLFile(const std::string &) override { return false; }
-  bool writeDXFFile(const std::string &, bool) override { return false; }
-
-  std::vector<vy_Vector> positions;
-  std::vector<std::vector<int>> faceList;
-  bool hadMaterials = true;
-  bool sharedEdges = false;
-  int clears = 0;
-};
-
 TEST(vy_IndexFaceSetTest, PutSolidHandsOverTheMesh) {
   vy_IndexFaceSet set;
-  RecordingSolid solid;
+  vy_RecordingTarget solid;  // records what a solid would be handed
   EXPECT_FALSE(set.putSolid(&solid));  // undefined face type
   Square().build(&set);
   EXPECT_FALSE(set.putSolid(nullptr));
@@ -588,7 +552,7 @@ TEST(vy_IndexFaceSetTest, PutSolidHandsOverTheMesh) {
   EXPECT_TRUE(Near(solid.positions[2], vy_Vector(1, 1, 0), kEps));
   EXPECT_EQ(solid.faceList, (std::vector<std::vector<int>>{{1, 2, 3}, {1, 3, 4}}));
   EXPECT_FALSE(solid.hadMaterials);
-  EXPECT_TRUE(solid.sharedEdges);
+  EXPECT_TRUE(solid.flagGiven);
 }
 
 TEST(vy_IndexFaceSetTest, PrintPositionsWritesOneLinePerVertex) {

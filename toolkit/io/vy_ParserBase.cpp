@@ -325,31 +325,6 @@ bool vy_ParserBase::LineReader::refill() {
   return true;
 }
 
-template <typename IsBreak>
-bool vy_ParserBase::LineReader::nextLine(std::string_view *line, IsBreak isBreak, bool skipEmpty) {
-  if (line == nullptr || status_ != Status::Reading) return false;
-  std::size_t scanned = 0;  // bytes after begin_ known to hold no break
-  for (;;) {
-    const char *p = begin_ + scanned;
-    while (p < end_ && !isBreak(*p)) ++p;
-    if (p < end_) {
-      if (p == begin_ && skipEmpty) {
-        begin_ = p + 1;
-        scanned = 0;
-        continue;
-      }
-      *line = std::string_view(begin_, static_cast<std::size_t>(p - begin_));
-      begin_ = p + 1;
-      return true;
-    }
-    scanned = static_cast<std::size_t>(end_ - begin_);
-    if (!refill()) {
-      if (status_ == Status::Reading) status_ = Status::End;
-      return false;
-    }
-  }
-}
-
 // The hot path of every text reader: both scans are memchr's, and the line
 // feed found is remembered, so that a file of carriage returns alone is not
 // scanned to its end once per line.
@@ -380,6 +355,24 @@ bool vy_ParserBase::LineReader::next(std::string_view *line) {
   }
 }
 
+// A memchr scan that resumes where the last one in this block stopped, so
+// that a long line growing the block is not searched again from its start.
 bool vy_ParserBase::LineReader::nextUntilLineFeed(std::string_view *line) {
-  return nextLine(line, [](char c) { return c == '\n'; }, false);
+  if (line == nullptr || status_ != Status::Reading) return false;
+  std::size_t scanned = 0;  // bytes after begin_ known to hold no line feed
+  for (;;) {
+    const std::size_t left = static_cast<std::size_t>(end_ - begin_) - scanned;
+    const void *found = left > 0 ? std::memchr(begin_ + scanned, '\n', left) : nullptr;
+    if (found != nullptr) {
+      const char *stop = static_cast<const char *>(found);
+      *line = std::string_view(begin_, static_cast<std::size_t>(stop - begin_));
+      begin_ = stop + 1;
+      return true;
+    }
+    scanned = static_cast<std::size_t>(end_ - begin_);
+    if (!refill()) {
+      if (status_ == Status::Reading) status_ = Status::End;
+      return false;
+    }
+  }
 }

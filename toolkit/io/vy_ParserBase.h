@@ -191,8 +191,6 @@ class vy_ParserBase::LineReader {
   }
 
  private:
-  template <typename IsBreak>
-  bool nextLine(std::string_view *line, IsBreak isBreak, bool skipEmpty);
   bool refill();
 
   FILE *file_ = nullptr;

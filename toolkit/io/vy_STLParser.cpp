@@ -4,6 +4,7 @@
 #include <toolkit/io/vy_ParserData.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -40,11 +41,115 @@ std::string_view firstWord(std::string_view line, std::string_view *rest) {
   return line.substr(begin, end - begin);
 }
 
-bool isNumberText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-' ||
-           vy_ParserBase::isBasicSeparator(c);
-  });
+// What a byte is to the quick line look: a separator between numbers, a
+// character of a number, or anything else. One table lookup a byte.
+enum CharClass : unsigned char { kOtherChar, kSeparatorChar, kNumberChar };
+
+constexpr std::array<unsigned char, 256> makeCharClasses() {
+  std::array<unsigned char, 256> classes{};
+  for (unsigned char c : std::string_view(" \t\n\r,")) classes[c] = kSeparatorChar;
+  for (unsigned char c : std::string_view("0123456789.eE+-")) classes[c] = kNumberChar;
+  return classes;
+}
+
+constexpr std::array<unsigned char, 256> kCharClasses = makeCharClasses();
+
+CharClass charClass(char c) {
+  return static_cast<CharClass>(kCharClasses[static_cast<unsigned char>(c)]);
+}
+
+bool isSeparator(char c) { return charClass(c) == kSeparatorChar; }
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Separators and the characters of numbers only.
+bool isNumberText(const char *p, const char *end) {
+  for (; p < end; ++p)
+    if (charClass(*p) == kOtherChar) return false;
+  return true;
+}
+
+// Whether the lower-case word stands at p in any case, as a whole word the
+// way firstWord cuts it (no letter follows). Letters differ from their
+// capitals in bit 5 alone.
+bool wordAt(const char *p, const char *end, std::string_view word) {
+  if (static_cast<std::size_t>(end - p) < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if ((p[i] | 0x20) != word[i]) return false;
+  return p + word.size() == end || !isLetter(p[word.size()]);
+}
+
+const char *skipBlanks(const char *p, const char *end) {
+  while (p < end && isBlank(*p)) ++p;
+  return p;
+}
+
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+constexpr std::uint64_t kLargestExactInteger = std::uint64_t(1) << 53;
+constexpr int kMostMantissaDigits = 19;  // always fit 64 bits
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The finite number [first, last) spells in full, rounded as strtod rounds
+// it. The usual short form (digits, a fraction with digits, an exponent)
+// whose digits make an integer that a double holds exactly, scaled by an
+// exact power of ten, is one correctly rounded multiplication or division:
+// the same double. Every other form goes to from_chars.
+bool readFiniteNumber(const char *first, const char *last, double *value) {
+  const char *p = first;
+  const bool negative = p < last && *p == '-';
+  if (negative) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  const char *integerStart = p;
+  for (; p < last && isDigit(*p); ++p, ++digits) mantissa = 10 * mantissa + (*p - '0');
+  bool plain = p > integerStart;
+  if (plain && p < last && *p == '.') {
+    const char *fractionStart = ++p;
+    for (; p < last && isDigit(*p); ++p, ++digits, --exponent)
+      mantissa = 10 * mantissa + (*p - '0');
+    plain = p > fractionStart;
+  }
+  if (plain && p < last && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negativeExponent = p < last && *p == '-';
+    if (p < last && (*p == '-' || *p == '+')) ++p;
+    const char *exponentStart = p;
+    int written = 0;
+    for (; p < last && isDigit(*p); ++p)
+      if (written < 1000) written = 10 * written + (*p - '0');
+    plain = p > exponentStart;
+    exponent += negativeExponent ? -written : written;
+  }
+  if (plain && p == last && digits <= kMostMantissaDigits && mantissa <= kLargestExactInteger &&
+      exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
+    const double m = static_cast<double>(mantissa);
+    const double scaled =
+        exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
+    *value = negative ? -scaled : scaled;
+    return true;
+  }
+  const auto result = std::from_chars(first, last, *value);
+  return first < last && result.ptr == last && result.ec == std::errc() && std::isfinite(*value);
+}
+
+// The three coordinates after "vertex", each a whole token (a leading plus
+// sign allowed, as in takeCoordinate), and nothing after them but numbers
+// and separators.
+bool readCornerQuickly(const char *p, const char *end, double corner[3]) {
+  for (int k = 0; k < 3; ++k) {
+    while (p < end && isSeparator(*p)) ++p;
+    const char *token = p;
+    while (p < end && !isSeparator(*p)) ++p;
+    if (token < p && *token == '+') ++token;
+    if (token == p || !readFiniteNumber(token, p, &corner[k])) return false;
+  }
+  return isNumberText(p, end);
 }
 
 enum class CoordinateError { None, Missing, NotANumber, NotFinite };
@@ -133,16 +238,25 @@ bool vy_STLParser::fail(Failure failure, std::size_t place) {
   return false;
 }
 
+// Frees the lists, not only empties them: a failed read keeps nothing.
+void vy_STLParser::clearLists() {
+  std::vector<double>().swap(coordinates_);
+  std::vector<int>().swap(indices_);
+  std::vector<std::size_t>().swap(facetSizes_);
+  facetStart_ = 0;
+  sameCorners_ = 0;
+  mixedCorners_ = false;
+}
+
 bool vy_STLParser::read(const std::string &file, bool merge) {
   failure_ = Failure::None;
   failurePlace_ = 0;
   form_ = Form::Unknown;
   facetOpen_ = false;
   solidEnded_ = false;
-  corners_.clear();
-  vertices_.clear();
-  faces_.clear();
+  clearLists();
   faceCount_ = 0;
+  vertexCount_ = 0;
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
   FileHandle handle(std::fopen(file.c_str(), "rb"));
   if (!handle) return fail(Failure::CannotOpen);
@@ -151,10 +265,10 @@ bool vy_STLParser::read(const std::string &file, bool merge) {
   merge_ = merge;
   const bool ok = readOpenFile(handle.get(), merge);
   positions_ = nullptr;
+  clearLists();
   if (!ok) {
-    vertices_.clear();
-    faces_.clear();
     faceCount_ = 0;
+    vertexCount_ = 0;
     getParserData()->clearData();
   }
   return ok;
@@ -196,11 +310,11 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
     return fail(Failure::BinarySizeMismatch);
   // The size shows the records are there, so the lists may be sized from
   // the count.
-  faces_.reserve(count, std::size_t{count} * 3);
+  indices_.reserve(std::size_t{count} * 3);
   if (merge_)
     positions_->reserve(count / 2 + 3);
   else
-    vertices_.reserve(std::size_t{count} * 3);
+    coordinates_.reserve(std::size_t{count} * 9);
   constexpr std::size_t kRecordsPerBlock = 4096;
   std::vector<unsigned char> block(kRecordsPerBlock * kRecordBytes);
   for (std::uint32_t done = 0; done < count;) {
@@ -210,11 +324,11 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
     for (std::size_t r = 0; r < records; ++r, ++done) {
       const unsigned char *corner = block.data() + r * kRecordBytes + 12;  // past the normal
       for (int k = 0; k < 3; ++k, corner += 12) {
-        const vy_Vector p(littleEndianFloat(corner), littleEndianFloat(corner + 4),
-                          littleEndianFloat(corner + 8));
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        const double x = littleEndianFloat(corner), y = littleEndianFloat(corner + 4),
+                     z = littleEndianFloat(corner + 8);
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
           return fail(Failure::NotFinite, done + 1);
-        if (!addCorner(p)) return false;
+        if (!addCorner(x, y, z)) return false;
       }
       if (!closeFacet()) return false;
     }
@@ -232,11 +346,12 @@ bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
   // A facet takes well over 64 bytes a corner; sized from what the file
   // holds, the lists need not grow (and copy) along the way.
   constexpr std::uint64_t kFewestBytesPerCorner = 64;
+  const std::size_t corners = static_cast<std::size_t>(size / kFewestBytesPerCorner);
+  indices_.reserve(corners);
   if (merge_)
-    positions_->reserve(size / (2 * kFewestBytesPerCorner));
+    positions_->reserve(corners / 2);
   else
-    vertices_.reserve(size / kFewestBytesPerCorner);
-  faces_.reserve(size / (3 * kFewestBytesPerCorner), size / kFewestBytesPerCorner);
+    coordinates_.reserve(3 * corners);
   LineReader lines(file, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
   std::size_t lineNumber = 0;
   auto handleLine = [&](std::string_view line) {
@@ -265,25 +380,68 @@ bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
   return true;
 }
 
+// Most lines are one of the few a writer puts in every facet, and are told
+// by a quick look at their bytes; any line that look is not sure of goes
+// through the full classification, which decides as the quick look would
+// have wherever both apply.
+bool vy_STLParser::parseLine(std::string_view line) {
+  double corner[3];
+  switch (classifyQuickly(line, corner)) {
+    case QuickKind::Outer: return openFacet();
+    case QuickKind::EndLoop:
+      if (!facetOpen_) return fail(Failure::EndLoopOutside);
+      return closeFacet();
+    case QuickKind::Corner: return addCorner(corner[0], corner[1], corner[2]);
+    case QuickKind::Ignored: return true;
+    case QuickKind::Unsure: break;
+  }
+  return parseLineInFull(line);
+}
+
+// "outer ...", "vertex x y z" with three finite numbers, "endloop",
+// "endfacet" and "facet normal ..." with nothing but numbers after their
+// words: the cases of classify that its leading word decides.
+vy_STLParser::QuickKind vy_STLParser::classifyQuickly(std::string_view line,
+                                                      double corner[3]) const {
+  const char *end = line.data() + line.size();
+  const char *p = skipBlanks(line.data(), end);
+  if (p == end) return QuickKind::Unsure;
+  switch (*p | 0x20) {
+    case 'v':
+      if (!wordAt(p, end, "vertex")) return QuickKind::Unsure;
+      if (!facetOpen_) return isNumberText(p + 6, end) ? QuickKind::Ignored : QuickKind::Unsure;
+      return readCornerQuickly(p + 6, end, corner) ? QuickKind::Corner : QuickKind::Unsure;
+    case 'o': return wordAt(p, end, "outer") ? QuickKind::Outer : QuickKind::Unsure;
+    case 'e':
+      if (wordAt(p, end, "endloop"))
+        return isNumberText(p + 7, end) ? QuickKind::EndLoop : QuickKind::Unsure;
+      if (wordAt(p, end, "endfacet"))
+        return isNumberText(p + 8, end) ? QuickKind::Ignored : QuickKind::Unsure;
+      return QuickKind::Unsure;
+    case 'f':
+      if (!wordAt(p, end, "facet")) return QuickKind::Unsure;
+      p = skipBlanks(p + 5, end);
+      if (!wordAt(p, end, "normal")) return QuickKind::Unsure;
+      return isNumberText(p + 6, end) ? QuickKind::Ignored : QuickKind::Unsure;
+    default: return QuickKind::Unsure;
+  }
+}
+
 // The first of these tests that matches decides: a line holding "outer"
 // opens a facet, one holding "endloop" closes it, one holding "vertex"
 // inside a facet adds a corner; every other line is ignored (facet normals
 // included: they are worked out again from the corners).
-bool vy_STLParser::parseLine(std::string_view line) {
+bool vy_STLParser::parseLineInFull(std::string_view line) {
   std::string_view coordinates;
   switch (classify(line, &coordinates)) {
-    case LineKind::Outer:
-      if (facetOpen_) return fail(Failure::FacetInFacet);
-      facetOpen_ = true;
-      solidEnded_ = false;
-      return true;
+    case LineKind::Outer: return openFacet();
     case LineKind::EndLoop:
       if (!facetOpen_) return fail(Failure::EndLoopOutside);
       return closeFacet();
     case LineKind::Vertex: {
       vy_Vector p;
       switch (takePoint(coordinates, &p)) {
-        case CoordinateError::None: return addCorner(p);
+        case CoordinateError::None: return addCorner(p.x, p.y, p.z);
         case CoordinateError::Missing:
         case CoordinateError::NotANumber: return fail(Failure::BadCoordinate);
         case CoordinateError::NotFinite: return fail(Failure::NotFinite);
@@ -297,67 +455,102 @@ bool vy_STLParser::parseLine(std::string_view line) {
   }
   return true;
 }
-// The usual lines are told by their leading word alone when the rest of the
-// line cannot hold another keyword; anything else is searched in full, in
-// lower case.
+
+// Any line the quick look is not sure of is searched in full, in lower
+// case, for its keywords.
 vy_STLParser::LineKind vy_STLParser::classify(std::string_view line,
                                               std::string_view *coordinates) {
-  std::string_view rest;
-  const std::string_view word = firstWord(line, &rest);
-  if (equalsNoCase(word, "outer")) return LineKind::Outer;
-  if (equalsNoCase(word, "vertex") && isNumberText(rest)) {
-    *coordinates = rest;
-    return facetOpen_ ? LineKind::Vertex : LineKind::Other;
-  }
-  if (isNumberText(rest)) {
-    if (equalsNoCase(word, "endloop")) return LineKind::EndLoop;
-    if (equalsNoCase(word, "endfacet")) return LineKind::Other;
-  }
-  if (equalsNoCase(word, "facet")) {
-    std::string_view numbers;
-    if (equalsNoCase(firstWord(rest, &numbers), "normal") && isNumberText(numbers))
-      return LineKind::Other;
-  }
   lowered_.assign(line);
   toLower(&lowered_);
   if (lowered_.find("outer") != std::string::npos) return LineKind::Outer;
   if (lowered_.find("endloop") != std::string::npos) return LineKind::EndLoop;
   const std::size_t vertex = lowered_.find("vertex");
-  if (!facetOpen_ || vertex == std::string::npos)
-    return equalsNoCase(word, "endsolid") ? LineKind::EndSolid : LineKind::Other;
-  *coordinates = line.substr(vertex + 6);
-  return LineKind::Vertex;
+  if (facetOpen_ && vertex != std::string::npos) {
+    *coordinates = line.substr(vertex + 6);
+    return LineKind::Vertex;
+  }
+  std::string_view rest;
+  return equalsNoCase(firstWord(line, &rest), "endsolid") ? LineKind::EndSolid : LineKind::Other;
 }
 
-bool vy_STLParser::addCorner(const vy_Vector &p) {
-  int number = 0;
+bool vy_STLParser::openFacet() {
+  if (facetOpen_) return fail(Failure::FacetInFacet);
+  facetOpen_ = true;
+  solidEnded_ = false;
+  facetStart_ = indices_.size();
+  return true;
+}
+
+bool vy_STLParser::addCorner(double x, double y, double z) {
+  if (indices_.size() >= static_cast<std::size_t>(INT_MAX)) return fail(Failure::TooManyVertices);
+  int index = 0;
   if (merge_) {
-    number = positions_->search(p);
+    const int number = positions_->search(vy_Vector(x, y, z));
     if (number == 0) return fail(Failure::TooManyVertices);
+    index = number - 1;
   } else {
-    if (vertices_.size() >= static_cast<std::size_t>(INT_MAX))
-      return fail(Failure::TooManyVertices);
-    vertices_.push_back(p);
-    number = static_cast<int>(vertices_.size());
+    index = static_cast<int>(coordinates_.size() / 3);  // below the corner count
+    coordinates_.push_back(x);
+    coordinates_.push_back(y);
+    coordinates_.push_back(z);
   }
-  corners_.push_back(number);
-  if (maxCorners_ > 0 && corners_.size() > static_cast<std::size_t>(maxCorners_))
+  indices_.push_back(index);
+  if (maxCorners_ > 0 && indices_.size() - facetStart_ > static_cast<std::size_t>(maxCorners_))
     return fail(Failure::TooManyCorners);
   return true;
 }
 
 bool vy_STLParser::closeFacet() {
-  if (corners_.size() < 3) return fail(Failure::TooFewCorners);
-  faces_.add(corners_, -1);
-  corners_.clear();
+  const std::size_t corners = indices_.size() - facetStart_;
+  if (corners < 3) return fail(Failure::TooFewCorners);
+  if (faceCount_ == 0) {
+    sameCorners_ = corners;
+  } else if (!mixedCorners_ && corners != sameCorners_) {
+    mixedCorners_ = true;
+    facetSizes_.assign(faceCount_, sameCorners_);
+  }
+  if (mixedCorners_) facetSizes_.push_back(corners);
+  ++faceCount_;
+  facetStart_ = indices_.size();
   facetOpen_ = false;
   return true;
 }
 
+// Facets of one corner count go over in packed form (a face set takes the
+// arrays over); others, and an empty file, as lists.
 bool vy_STLParser::build(bool merge) {
-  if (merge) vertices_ = positions_->takeEntries();
-  faceCount_ = faces_.size();
-  // Triangles go over in packed form; the list empties itself.
-  if (!faces_.build(getParserData(), vertices_, false, merge)) return fail(Failure::TargetRefused);
-  return true;
+  if (merge) {
+    const std::vector<vy_Vector> entries = positions_->takeEntries();
+    coordinates_.reserve(3 * entries.size());
+    for (const vy_Vector &v : entries) coordinates_.insert(coordinates_.end(), {v.x, v.y, v.z});
+  }
+  vertexCount_ = coordinates_.size() / 3;
+  vy_ParserData *target = getParserData();
+  target->clearData();
+  bool ok = false;
+  if (faceCount_ == 0 || mixedCorners_) {
+    ok = buildFromLists(merge);
+  } else {
+    vy_PackedMesh mesh;
+    mesh.positions = std::move(coordinates_);
+    mesh.indices = std::move(indices_);
+    mesh.corners = static_cast<int>(sameCorners_);  // at most the corner count, an int
+    ok = target->makeFromPackedData(std::move(mesh), merge);
+  }
+  return ok || fail(Failure::TargetRefused);
+}
+
+bool vy_STLParser::buildFromLists(bool merge) {
+  std::vector<vy_Vector> vertices;
+  vertices.reserve(vertexCount_);
+  for (std::size_t i = 0; i + 2 < coordinates_.size(); i += 3)
+    vertices.emplace_back(coordinates_[i], coordinates_[i + 1], coordinates_[i + 2]);
+  std::vector<std::vector<int>> faces(faceCount_);
+  std::size_t next = 0;
+  for (std::size_t f = 0; f < faceCount_; ++f) {
+    const std::size_t corners = mixedCorners_ ? facetSizes_[f] : sameCorners_;
+    faces[f].reserve(corners);
+    for (std::size_t k = 0; k < corners; ++k) faces[f].push_back(indices_[next++] + 1);
+  }
+  return getParserData()->makeFromData(&vertices, &faces, nullptr, merge);
 }

@@ -18,7 +18,6 @@
 // file's size shows the data is there.
 #pragma once
 
-#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_ParserBase.h>
 #include <toolkit/math/vy_Vector.h>
 
@@ -82,22 +81,30 @@ class vy_STLParser : public vy_ParserBase {
 
   // What the last read found.
   Form getForm() const { return form_; }
-  const std::vector<vy_Vector> &getVertices() const { return vertices_; }
+  std::size_t getVertexCount() const { return vertexCount_; }
   std::size_t getFaceCount() const { return faceCount_; }
 
  private:
   enum class LineKind { Outer, EndLoop, Vertex, EndSolid, Other };
+  // What the quick look at a usual line found; Unsure sends the line
+  // through the full classification.
+  enum class QuickKind { Outer, EndLoop, Corner, Ignored, Unsure };
 
   bool fail(Failure failure, std::size_t place = 0);
+  void clearLists();
   bool readOpenFile(FILE *file, bool merge);
   bool recognise(FILE *file, std::uint64_t size);
   bool readBinary(FILE *file, std::uint64_t size);
   bool readText(FILE *file, std::uint64_t size);
   bool parseLine(std::string_view line);
+  bool parseLineInFull(std::string_view line);
+  QuickKind classifyQuickly(std::string_view line, double corner[3]) const;
   LineKind classify(std::string_view line, std::string_view *coordinates);
-  bool addCorner(const vy_Vector &p);
+  bool openFacet();
+  bool addCorner(double x, double y, double z);
   bool closeFacet();
   bool build(bool merge);
+  bool buildFromLists(bool merge);
 
   int maxCorners_ = 0;
   bool merge_ = false;
@@ -106,10 +113,19 @@ class vy_STLParser : public vy_ParserBase {
   std::size_t failurePlace_ = 0;
   bool facetOpen_ = false;
   bool solidEnded_ = false;
-  std::vector<int> corners_;
-  std::vector<vy_Vector> vertices_;
-  vy_FaceList faces_;
+  // The facets as the packed hand-over takes them: x, y, z of every vertex
+  // in number order (filled at the end when merging) and the zero-based
+  // vertex index of every corner, facet after facet.
+  std::vector<double> coordinates_;
+  std::vector<int> indices_;
+  std::size_t facetStart_ = 0;  // the open facet's first corner in indices_
+  // The corner count every facet so far has; once two differ, the count of
+  // each facet is kept instead.
+  std::size_t sameCorners_ = 0;
+  bool mixedCorners_ = false;
+  std::vector<std::size_t> facetSizes_;
   std::size_t faceCount_ = 0;
+  std::size_t vertexCount_ = 0;
   vy_HeapBase<vy_Vector> *positions_ = nullptr;
   std::string lowered_;
 };

@@ -1,8 +1,8 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
-#include <toolkit/io/vy_D3DXAnimation.h>
 #include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/shape/vy_D3DXAnimation.h>
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_D3DXAnimation.h>
+#include <toolkit/shape/vy_D3DXAnimation.h>
 
 vy_Vector vy_D3DXAnimation::getPosition(int /*vertex*/, const vy_Vector &rest) const {
   return rest + currentOffset();
