@@ -94,60 +94,66 @@ constexpr int kMostMantissaDigits = 19;  // always fit 64 bits
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The finite number [first, last) spells in full, rounded as strtod rounds
-// it. The usual short form (digits, a fraction with digits, an exponent)
-// whose digits make an integer that a double holds exactly, scaled by an
-// exact power of ten, is one correctly rounded multiplication or division:
-// the same double. Every other form goes to from_chars.
-bool readFiniteNumber(const char *first, const char *last, double *value) {
-  const char *p = first;
-  const bool negative = p < last && *p == '-';
+// Reads the usual short form of a number at p: digits, a fraction with
+// digits, an exponent. When its digits make an integer a double holds
+// exactly and the exponent scales it by an exact power of ten, the value is
+// one correctly rounded multiplication or division: the double strtod
+// gives. Returns where the form ends, or null when the text at p is not of
+// it or needs more than that one step.
+const char *readShortNumber(const char *p, const char *end, double *value) {
+  const bool negative = p < end && *p == '-';
   if (negative) ++p;
   std::uint64_t mantissa = 0;
   int digits = 0;
   int exponent = 0;
   const char *integerStart = p;
-  for (; p < last && isDigit(*p); ++p, ++digits) mantissa = 10 * mantissa + (*p - '0');
-  bool plain = p > integerStart;
-  if (plain && p < last && *p == '.') {
+  for (; p < end && isDigit(*p); ++p, ++digits) mantissa = 10 * mantissa + (*p - '0');
+  if (p == integerStart) return nullptr;
+  if (p < end && *p == '.') {
     const char *fractionStart = ++p;
-    for (; p < last && isDigit(*p); ++p, ++digits, --exponent)
+    for (; p < end && isDigit(*p); ++p, ++digits, --exponent)
       mantissa = 10 * mantissa + (*p - '0');
-    plain = p > fractionStart;
+    if (p == fractionStart) return nullptr;
   }
-  if (plain && p < last && (*p == 'e' || *p == 'E')) {
+  if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
-    const bool negativeExponent = p < last && *p == '-';
-    if (p < last && (*p == '-' || *p == '+')) ++p;
+    const bool negativeExponent = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
     const char *exponentStart = p;
     int written = 0;
-    for (; p < last && isDigit(*p); ++p)
+    for (; p < end && isDigit(*p); ++p)
       if (written < 1000) written = 10 * written + (*p - '0');
-    plain = p > exponentStart;
+    if (p == exponentStart) return nullptr;
     exponent += negativeExponent ? -written : written;
   }
-  if (plain && p == last && digits <= kMostMantissaDigits && mantissa <= kLargestExactInteger &&
-      exponent >= -kLargestExactPower && exponent <= kLargestExactPower) {
-    const double m = static_cast<double>(mantissa);
-    const double scaled =
-        exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
-    *value = negative ? -scaled : scaled;
-    return true;
-  }
-  const auto result = std::from_chars(first, last, *value);
-  return first < last && result.ptr == last && result.ec == std::errc() && std::isfinite(*value);
+  if (digits > kMostMantissaDigits || mantissa > kLargestExactInteger ||
+      exponent < -kLargestExactPower || exponent > kLargestExactPower)
+    return nullptr;
+  const double m = static_cast<double>(mantissa);
+  const double scaled =
+      exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
+  *value = negative ? -scaled : scaled;
+  return p;
 }
 
 // The three coordinates after "vertex", each a whole token (a leading plus
-// sign allowed, as in takeCoordinate), and nothing after them but numbers
-// and separators.
+// sign allowed, as in takeCoordinate) that is a finite number, and nothing
+// after them but numbers and separators. A token not in the short form
+// goes whole to from_chars.
 bool readCornerQuickly(const char *p, const char *end, double corner[3]) {
   for (int k = 0; k < 3; ++k) {
     while (p < end && isSeparator(*p)) ++p;
-    const char *token = p;
-    while (p < end && !isSeparator(*p)) ++p;
-    if (token < p && *token == '+') ++token;
-    if (token == p || !readFiniteNumber(token, p, &corner[k])) return false;
+    if (p < end && *p == '+') ++p;
+    const char *stop = readShortNumber(p, end, &corner[k]);
+    if (stop == nullptr || (stop < end && !isSeparator(*stop))) {
+      stop = p;
+      while (stop < end && !isSeparator(*stop)) ++stop;
+      const auto result = std::from_chars(p, stop, corner[k]);
+      if (p == stop || result.ptr != stop || result.ec != std::errc() ||
+          !std::isfinite(corner[k]))
+        return false;
+    }
+    p = stop;
   }
   return isNumberText(p, end);
 }
@@ -315,12 +321,20 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
     positions_->reserve(count / 2 + 3);
   else
     coordinates_.reserve(std::size_t{count} * 9);
+  // Without merging, and with room for triangles, every corner is a new
+  // vertex: the records need no look at one corner after another.
+  const bool packDirectly = !merge_ && (maxCorners_ == 0 || maxCorners_ >= 3);
   constexpr std::size_t kRecordsPerBlock = 4096;
   std::vector<unsigned char> block(kRecordsPerBlock * kRecordBytes);
   for (std::uint32_t done = 0; done < count;) {
     const std::size_t records = std::min<std::size_t>(kRecordsPerBlock, count - done);
     if (std::fread(block.data(), kRecordBytes, records, file) != records)
       return fail(Failure::ReadError, done + 1);
+    if (packDirectly) {
+      if (!packTriangles(block.data(), records, done)) return false;
+      done += static_cast<std::uint32_t>(records);
+      continue;
+    }
     for (std::size_t r = 0; r < records; ++r, ++done) {
       const unsigned char *corner = block.data() + r * kRecordBytes + 12;  // past the normal
       for (int k = 0; k < 3; ++k, corner += 12) {
@@ -333,6 +347,33 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
       if (!closeFacet()) return false;
     }
   }
+  return true;
+}
+
+// Appends the triangles of count records as they stand: three new vertices
+// each, numbered in file order. firstTriangle counts the triangles before
+// them.
+bool vy_STLParser::packTriangles(const unsigned char *records, std::size_t count,
+                                 std::size_t firstTriangle) {
+  // Appended, not resized and overwritten: zeroing first would cost a
+  // second pass over memory the size of the file's corners.
+  const std::size_t firstVertex = indices_.size();
+  for (std::size_t r = 0; r < count; ++r) {
+    const unsigned char *value = records + r * kRecordBytes + 12;  // past the normal
+    float corners[9];
+    bool finite = true;
+    for (int k = 0; k < 9; ++k, value += 4) {
+      corners[k] = littleEndianFloat(value);
+      finite = finite && std::isfinite(corners[k]);
+    }
+    if (!finite) return fail(Failure::NotFinite, firstTriangle + r + 1);
+    coordinates_.insert(coordinates_.end(), corners, corners + 9);
+  }
+  for (std::size_t v = firstVertex; v < firstVertex + 3 * count; ++v)
+    indices_.push_back(static_cast<int>(v));
+  if (count > 0) sameCorners_ = 3;
+  faceCount_ += count;
+  facetStart_ = indices_.size();
   return true;
 }
 

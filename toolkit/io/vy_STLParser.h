@@ -95,6 +95,7 @@ class vy_STLParser : public vy_ParserBase {
   bool readOpenFile(FILE *file, bool merge);
   bool recognise(FILE *file, std::uint64_t size);
   bool readBinary(FILE *file, std::uint64_t size);
+  bool packTriangles(const unsigned char *records, std::size_t count, std::size_t firstTriangle);
   bool readText(FILE *file, std::uint64_t size);
   bool parseLine(std::string_view line);
   bool parseLineInFull(std::string_view line);
