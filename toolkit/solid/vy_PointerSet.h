@@ -52,12 +52,17 @@ class vy_PointerSet {
   }
 
   void grow() {
-    std::vector<const void *> old(slots(), slots() + mask_ + 1);
-    large_.assign(2 * (mask_ + 1), nullptr);
+    // The old entries stay where they are (the inline table, or the old
+    // large one moved aside) while the new table fills.
+    std::vector<const void *> old;
+    old.swap(large_);
+    const void *const *from = old.empty() ? table_.data() : old.data();
+    const std::size_t count = mask_ + 1;
+    large_.assign(2 * count, nullptr);
     mask_ = large_.size() - 1;
     size_ = 0;
-    for (const void *p : old) {
-      if (p) insert(p);
+    for (std::size_t i = 0; i < count; ++i) {
+      if (from[i]) insert(from[i]);
     }
   }
 
