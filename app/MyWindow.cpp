@@ -123,7 +123,7 @@ void MyWindow::releaseFrameBuffers() {
 void MyWindow::releaseGlObjects() {
   deleteShaderProgram(shader);
   deleteShaderProgram(prepareShader);
-  deleteShaderProgram(blurShader);
+  blurShaders.clear();
   releaseFrameBuffers();
 }
 
@@ -140,7 +140,7 @@ void MyWindow::setupBlurTargets() {
   prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   prepared.frameBuffer = makeFrameBuffer(prepared.texture);
   rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
-  rows.second = makeTexture(GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
+  rows.second = makeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
   rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second.get());
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
@@ -150,7 +150,18 @@ void MyWindow::setupBlurTargets() {
 void MyWindow::setupShader() {
   buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shader);
   buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", prepareShader);
-  buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", blurShader);
+}
+
+const ShaderProgram &MyWindow::blurProgramFor(BlurDirection direction, int reach) {
+  const int unrolled = reach <= kLargestUnrolledReach ? reach : 0;
+  const auto key = std::make_pair(direction, unrolled);
+  auto found = blurShaders.find(key);
+  if (found != blurShaders.end()) return found->second;
+  std::string defines = direction == BlurDirection::Rows ? "#define ROWS\n" : "#define COLUMNS\n";
+  if (unrolled) defines += "#define REACH " + std::to_string(unrolled) + "\n";
+  ShaderProgram &program = blurShaders[key];
+  buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", defines, program);
+  return program;
 }
 
 float MyWindow::blurRadius() const {
@@ -233,25 +244,27 @@ void MyWindow::runBlurPasses(float radius) {
 
   // Circles are stored at half size; a tap counts while its distance is
   // below the circle's radius plus half a pixel.
-  const GLuint p = blurShader.program.get();
-  glUseProgram(p);
-  setSampler(p, "cocTex", 0);
-  setSampler(p, "coverTex", 1);
   const int reach = std::max(1, static_cast<int>(std::ceil(radius * 0.5f - 0.5f)));
-  glUniform1i(glGetUniformLocation(p, "reach"), reach);
-  glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
+  auto useBlurProgram = [&](BlurDirection direction) {
+    const GLuint p = blurProgramFor(direction, reach).program.get();
+    glUseProgram(p);
+    setSampler(p, "cocTex", 0);
+    setSampler(p, "coverTex", 1);
+    glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
+    glUniform1i(glGetUniformLocation(p, "reach"), reach);
+  };
 
   glBindFramebuffer(GL_FRAMEBUFFER, rows.frameBuffer.get());
   glDrawBuffers(2, both);
   bindTextureUnit(GL_TEXTURE0, prepared.texture.get());
-  glUniform2i(glGetUniformLocation(p, "direction"), 1, 0);
+  useBlurProgram(BlurDirection::Rows);
   drawCompositeQuad();
 
   glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer.get());
   glDrawBuffers(1, &first);
   bindTextureUnit(GL_TEXTURE1, rows.second.get());
   bindTextureUnit(GL_TEXTURE0, rows.texture.get());
-  glUniform2i(glGetUniformLocation(p, "direction"), 0, 1);
+  useBlurProgram(BlurDirection::Columns);
   drawCompositeQuad();
 
   glUseProgram(0);

@@ -10,6 +10,7 @@
 
 #include <toolkit/render/vy_Window.h>
 
+#include <map>
 #include <string>
 
 class MyWindow : public vy_Window {
@@ -60,6 +61,8 @@ class MyWindow : public vy_Window {
   void releaseFrameBuffers();
   void releaseGlObjects();
   void runBlurPasses(float radius);
+  enum class BlurDirection { Rows, Columns };
+  const ShaderProgram &blurProgramFor(BlurDirection direction, int reach);
   void drawCompositeQuad();
   void setUniforms();
 
@@ -75,5 +78,11 @@ class MyWindow : public vy_Window {
   Target rows;      // after the row pass, and the share it covered
   Target blurred;   // after the column pass
   ShaderProgram prepareShader;
-  ShaderProgram blurShader;
+  // The blur programs for each direction and reach met so far, built on
+  // first use: with the direction and tap count fixed at compile time each
+  // pass does only its own work and the tap loop unrolls. Beyond
+  // kLargestUnrolledReach one program per direction takes the count as a
+  // uniform (key reach 0), which bounds the programs compiled.
+  std::map<std::pair<BlurDirection, int>, ShaderProgram> blurShaders;
+  static constexpr int kLargestUnrolledReach = 16;
 };

@@ -7,16 +7,50 @@
 #include <string>
 #include <vector>
 
-void loadShaderSource(GLuint shader, const char *fileName) {
+namespace {
+
+std::string readSource(const char *fileName) {
   std::string source;
   if (fileName) {
     std::ifstream in(fileName);
     source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  return source;
+}
+
+void compileSource(GLuint shader, const std::string &source) {
   const GLchar *text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
 }
+
+// Where a preamble may go: after the "#version" line (GLSL allows only
+// comments and blank lines before it), or at the start without one.
+std::size_t preambleOffset(const std::string &source) {
+  std::size_t lineStart = 0;
+  while (lineStart < source.size()) {
+    const std::size_t lineEnd = source.find('\n', lineStart);
+    const std::size_t first = source.find_first_not_of(" \t", lineStart);
+    if (first != std::string::npos && source.compare(first, 8, "#version") == 0)
+      return lineEnd == std::string::npos ? source.size() : lineEnd + 1;
+    if (lineEnd == std::string::npos) break;
+    lineStart = lineEnd + 1;
+  }
+  return 0;
+}
+
+std::string withPreamble(std::string source, std::string preamble) {
+  if (preamble.empty()) return source;
+  if (preamble.back() != '\n') preamble += '\n';
+  const std::size_t offset = preambleOffset(source);
+  // A "#version" line that ends the file without a line break.
+  if (offset == source.size() && !source.empty() && source.back() != '\n') preamble.insert(0, "\n");
+  return source.insert(offset, preamble);
+}
+
+}  // namespace
+
+void loadShaderSource(GLuint shader, const char *fileName) { compileSource(shader, readSource(fileName)); }
 
 void printShaderLog(GLuint shader) {
   GLint length = 0;
@@ -37,9 +71,9 @@ void printShaderLog(GLuint shader) {
 
 namespace {
 
-vy_GLShader compileShader(GLenum kind, const char *fileName) {
+vy_GLShader compileShader(GLenum kind, const char *fileName, const std::string &preamble = {}) {
   vy_GLShader shader = vy_GLShader::create(kind);
-  if (fileName) loadShaderSource(shader.get(), fileName);
+  if (fileName) compileSource(shader.get(), withPreamble(readSource(fileName), preamble));
   printShaderLog(shader.get());
   return shader;
 }
@@ -47,9 +81,14 @@ vy_GLShader compileShader(GLenum kind, const char *fileName) {
 }  // namespace
 
 bool buildShaderProgram(const char *vertFile, const char *fragFile, ShaderProgram &out) {
+  return buildShaderProgram(vertFile, fragFile, std::string(), out);
+}
+
+bool buildShaderProgram(const char *vertFile, const char *fragFile, const std::string &fragPreamble,
+                        ShaderProgram &out) {
   deleteShaderProgram(out);
   out.vertShader = compileShader(GL_VERTEX_SHADER, vertFile);
-  out.fragShader = compileShader(GL_FRAGMENT_SHADER, fragFile);
+  out.fragShader = compileShader(GL_FRAGMENT_SHADER, fragFile, fragPreamble);
   out.program = vy_GLProgram::create();
   const GLuint program = out.program.get();
   glAttachShader(program, out.vertShader.get());

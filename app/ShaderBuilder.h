@@ -4,6 +4,8 @@
 
 #include <toolkit/render/vy_GLObject.h>
 
+#include <string>
+
 // Reads the whole file into one source string and compiles the shader. A
 // file that cannot be opened gives an empty source.
 void loadShaderSource(GLuint shader, const char *fileName);
@@ -24,6 +26,12 @@ struct ShaderProgram {
 // objects are kept either way (any held before are deleted). A null fragment file leaves that shader without
 // source. Returns whether the link succeeded.
 bool buildShaderProgram(const char *vertFile, const char *fragFile, ShaderProgram &out);
+
+// As above, with preamble (lines such as "#define NAME value") put into the
+// fragment source right after its "#version" line, or at its start when it
+// has none: one source file gives variants specialised at compile time.
+bool buildShaderProgram(const char *vertFile, const char *fragFile, const std::string &fragPreamble,
+                        ShaderProgram &out);
 
 // Deletes the two shaders and the program, in that order; empty after.
 void deleteShaderProgram(ShaderProgram &ids);

@@ -21,8 +21,20 @@
 
 uniform sampler2D cocTex;    // colour, circle of confusion in alpha
 uniform sampler2D coverTex;  // column pass: the row pass's covered share
-uniform ivec2 direction;     // (1, 0) for rows, (0, 1) for columns
-uniform int reach;           // taps on each side: what the largest circle reaches
+// The program that builds this shader defines ROWS or COLUMNS, the pass it
+// runs, and for small blurs REACH, the taps on each side (what the largest
+// circle reaches): with the count known the tap loop unrolls, which the
+// software renderer runs much faster. Without REACH the count is a uniform.
+#ifdef REACH
+const int reach = REACH;
+#else
+uniform int reach;
+#endif
+#ifdef COLUMNS
+const ivec2 direction = ivec2(0, 1);
+#else
+const ivec2 direction = ivec2(1, 0);
+#endif
 uniform float halfRadius;    // the largest circle's radius at this resolution
 
 // Alpha stores the circle signed and scaled to [0, 1]; in pixels here.
@@ -57,12 +69,12 @@ void main() {
   vec3 behind = back.rgb / back.a;
   vec3 nearer = front.rgb / max(front.a, 1e-6);
   vec3 colour = mix(behind, nearer, covered);
-  if (direction.y == 0) {
-    gl_FragData[0] = vec4(colour, own.a);
-    gl_FragData[1] = vec4(covered);
-  } else {
-    float rowCovered = texelFetch(coverTex, pixel, 0).r;
-    float ownBlur = clamp(ownRadius * 2.0 - 0.5, 0.0, 1.0);
-    gl_FragData[0] = vec4(colour, max(ownBlur, clamp(max(covered, rowCovered) * 4.0, 0.0, 1.0)));
-  }
+#ifdef COLUMNS
+  float rowCovered = texelFetch(coverTex, pixel, 0).r;
+  float ownBlur = clamp(ownRadius * 2.0 - 0.5, 0.0, 1.0);
+  gl_FragData[0] = vec4(colour, max(ownBlur, clamp(max(covered, rowCovered) * 4.0, 0.0, 1.0)));
+#else
+  gl_FragData[0] = vec4(colour, own.a);
+  gl_FragData[1] = vec4(covered);
+#endif
 }

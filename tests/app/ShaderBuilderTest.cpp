@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +152,54 @@ TEST_F(ShaderBuilderTest, DemoShadersBuild) {
   bool linked = false;
   EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", &linked), "");
   EXPECT_TRUE(linked);
+  deleteShaderProgram(ids_);
+  EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", &linked), "");
+  EXPECT_TRUE(linked);
+  // The blur pass in both directions, with the tap count compiled in (one
+  // tap to the most the window unrolls) or as a uniform.
+  for (const char *direction : {"#define ROWS\n", "#define COLUMNS\n"}) {
+    for (const char *reach : {"#define REACH 1\n", "#define REACH 16\n", ""}) {
+      const std::string preamble = std::string(direction) + reach;
+      deleteShaderProgram(ids_);
+      testing::internal::CaptureStderr();
+      EXPECT_TRUE(buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", preamble, ids_)) << preamble;
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << preamble;
+    }
+  }
+}
+
+// A preamble goes right after the "#version" line, whatever comes before
+// it, or first when there is none; the source around it is kept as it is.
+TEST_F(ShaderBuilderTest, PreambleFollowsTheVersionLine) {
+  const std::string vert = writeSource("_vp.glsl", kVertex);
+  struct Case {
+    const char *source;
+    const char *expected;
+  };
+  const Case cases[] = {
+      {"#version 120\nvoid main() { gl_FragColor = vec4(SHADE); }\n",
+       "#version 120\n#define SHADE 0.5\nvoid main() { gl_FragColor = vec4(SHADE); }\n"},
+      {"// #version in a comment\n  #version 120\nvoid main() { gl_FragColor = vec4(SHADE); }\n",
+       "// #version in a comment\n  #version 120\n#define SHADE 0.5\nvoid main() { gl_FragColor = vec4(SHADE); }\n"},
+      {"void main() { gl_FragColor = vec4(SHADE); }\n",
+       "#define SHADE 0.5\nvoid main() { gl_FragColor = vec4(SHADE); }\n"},
+  };
+  for (const Case &c : cases) {
+    const std::string frag = writeSource("_fp.glsl", c.source);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(buildShaderProgram(vert.c_str(), frag.c_str(), "#define SHADE 0.5", ids_)) << c.source;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.source;
+    std::vector<GLchar> text(1024);
+    GLsizei length = 0;
+    glGetShaderSource(ids_.fragShader.get(), static_cast<GLsizei>(text.size()), &length, text.data());
+    EXPECT_EQ(std::string(text.data(), length), c.expected);
+  }
+  // Without the preamble the same source does not compile: it is what
+  // defines the name.
+  const std::string frag = writeSource("_fp.glsl", cases[0].source);
+  bool linked = true;
+  buildAndCaptureErrors(vert, frag.c_str(), &linked);
+  EXPECT_FALSE(linked);
 }
 
 }  // namespace
