@@ -158,6 +158,14 @@ TEST(vy_STLParser, BinaryGivesTheSameFaceSetAsText) {
     ASSERT_TRUE(r.ok) << r.reason();
     EXPECT_EQ(r.form, vy_STLParser::Form::Binary);
     EXPECT_EQ(fromBinary.getFaceIndices(), fromText.getFaceIndices());
+    EXPECT_EQ(fromBinary.getEdges(), fromText.getEdges());
+    // The file's floats give the positions and normals the text gives.
+    for (auto array : {&vy_IndexFaceSet::getPositions, &vy_IndexFaceSet::getFaceNormals,
+                       &vy_IndexFaceSet::getVertexNormals}) {
+      const std::vector<vy_FVector> &a = (fromBinary.*array)(), &b = (fromText.*array)();
+      ASSERT_EQ(a.size(), b.size());
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(vy_FVector)), 0);
+    }
     EXPECT_EQ(facePolygons(fromBinary), cube);
     EXPECT_EQ(fromBinary.getPosSize(), merge ? 8 : 36);
   }

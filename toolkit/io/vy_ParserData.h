@@ -3,6 +3,7 @@
 // writes itself in a given format.
 #pragma once
 
+#include <toolkit/math/vy_FVector.h>
 #include <toolkit/math/vy_Vector.h>
 #include <toolkit/shape/vy_Shape.h>
 
@@ -16,6 +17,10 @@ class vy_Material;
 // the same number of corners) and, optionally, one material index per face.
 struct vy_PackedMesh {
   std::vector<double> positions;
+  // The positions of a file that holds single-precision values, handed over
+  // as they stand (a face set stores floats): when not empty they take the
+  // place of positions, which must then be empty.
+  std::vector<vy_FVector> floatPositions;
   std::vector<int> indices;
   int corners = 3;
   std::vector<int> materials;  // empty, or one per face

@@ -247,6 +247,7 @@ bool vy_STLParser::fail(Failure failure, std::size_t place) {
 // Frees the lists, not only empties them: a failed read keeps nothing.
 void vy_STLParser::clearLists() {
   std::vector<double>().swap(coordinates_);
+  std::vector<vy_FVector>().swap(floatCoordinates_);
   std::vector<int>().swap(indices_);
   std::vector<std::size_t>().swap(facetSizes_);
   facetStart_ = 0;
@@ -316,14 +317,16 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
     return fail(Failure::BinarySizeMismatch);
   // The size shows the records are there, so the lists may be sized from
   // the count.
-  indices_.reserve(std::size_t{count} * 3);
-  if (merge_)
-    positions_->reserve(count / 2 + 3);
-  else
-    coordinates_.reserve(std::size_t{count} * 9);
   // Without merging, and with room for triangles, every corner is a new
   // vertex: the records need no look at one corner after another.
   const bool packDirectly = !merge_ && (maxCorners_ == 0 || maxCorners_ >= 3);
+  indices_.reserve(std::size_t{count} * 3);
+  if (merge_)
+    positions_->reserve(count / 2 + 3);
+  else if (packDirectly)
+    floatCoordinates_.reserve(std::size_t{count} * 3);
+  else
+    coordinates_.reserve(std::size_t{count} * 9);
   constexpr std::size_t kRecordsPerBlock = 4096;
   std::vector<unsigned char> block(kRecordsPerBlock * kRecordBytes);
   for (std::uint32_t done = 0; done < count;) {
@@ -351,8 +354,8 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
 }
 
 // Appends the triangles of count records as they stand: three new vertices
-// each, numbered in file order. firstTriangle counts the triangles before
-// them.
+// each, numbered in file order, kept as the file's floats. firstTriangle
+// counts the triangles before them.
 bool vy_STLParser::packTriangles(const unsigned char *records, std::size_t count,
                                  std::size_t firstTriangle) {
   // Appended, not resized and overwritten: zeroing first would cost a
@@ -360,14 +363,17 @@ bool vy_STLParser::packTriangles(const unsigned char *records, std::size_t count
   const std::size_t firstVertex = indices_.size();
   for (std::size_t r = 0; r < count; ++r) {
     const unsigned char *value = records + r * kRecordBytes + 12;  // past the normal
-    float corners[9];
+    vy_FVector corners[3];
     bool finite = true;
-    for (int k = 0; k < 9; ++k, value += 4) {
-      corners[k] = littleEndianFloat(value);
-      finite = finite && std::isfinite(corners[k]);
+    for (vy_FVector &corner : corners) {
+      for (float *c : {&corner.x, &corner.y, &corner.z}) {
+        *c = littleEndianFloat(value);
+        finite = finite && std::isfinite(*c);
+        value += 4;
+      }
     }
     if (!finite) return fail(Failure::NotFinite, firstTriangle + r + 1);
-    coordinates_.insert(coordinates_.end(), corners, corners + 9);
+    floatCoordinates_.insert(floatCoordinates_.end(), corners, corners + 3);
   }
   for (std::size_t v = firstVertex; v < firstVertex + 3 * count; ++v)
     indices_.push_back(static_cast<int>(v));
@@ -565,7 +571,7 @@ bool vy_STLParser::build(bool merge) {
     coordinates_.reserve(3 * entries.size());
     for (const vy_Vector &v : entries) coordinates_.insert(coordinates_.end(), {v.x, v.y, v.z});
   }
-  vertexCount_ = coordinates_.size() / 3;
+  vertexCount_ = coordinates_.size() / 3 + floatCoordinates_.size();
   vy_ParserData *target = getParserData();
   target->clearData();
   bool ok = false;
@@ -574,6 +580,7 @@ bool vy_STLParser::build(bool merge) {
   } else {
     vy_PackedMesh mesh;
     mesh.positions = std::move(coordinates_);
+    mesh.floatPositions = std::move(floatCoordinates_);
     mesh.indices = std::move(indices_);
     mesh.corners = static_cast<int>(sameCorners_);  // at most the corner count, an int
     ok = target->makeFromPackedData(std::move(mesh), merge);
@@ -586,6 +593,7 @@ bool vy_STLParser::buildFromLists(bool merge) {
   vertices.reserve(vertexCount_);
   for (std::size_t i = 0; i + 2 < coordinates_.size(); i += 3)
     vertices.emplace_back(coordinates_[i], coordinates_[i + 1], coordinates_[i + 2]);
+  for (const vy_FVector &p : floatCoordinates_) vertices.emplace_back(p);
   std::vector<std::vector<int>> faces(faceCount_);
   std::size_t next = 0;
   for (std::size_t f = 0; f < faceCount_; ++f) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <toolkit/io/vy_ParserBase.h>
+#include <toolkit/math/vy_FVector.h>
 #include <toolkit/math/vy_Vector.h>
 
 #include <cstddef>
@@ -118,6 +119,9 @@ class vy_STLParser : public vy_ParserBase {
   // in number order (filled at the end when merging) and the zero-based
   // vertex index of every corner, facet after facet.
   std::vector<double> coordinates_;
+  // In place of coordinates_ when the triangles of a binary file are taken
+  // as they stand: its floats, one vertex per corner.
+  std::vector<vy_FVector> floatCoordinates_;
   std::vector<int> indices_;
   std::size_t facetStart_ = 0;  // the open facet's first corner in indices_
   // The corner count every facet so far has; once two differ, the count of

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -110,8 +111,11 @@ bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
   const int corners = mesh.corners;
   if (mesh.indices.empty()) return true;  // no faces: nothing to build, as makeFromData
   if (corners != 3 && corners != 4) return false;
+  const bool floats = !mesh.floatPositions.empty();
+  if (floats && !mesh.positions.empty()) return false;
   if (mesh.positions.size() % 3 != 0 || mesh.indices.size() % corners != 0) return false;
-  const long long vertexCount = static_cast<long long>(mesh.positions.size() / 3);
+  const long long vertexCount = static_cast<long long>(
+      floats ? mesh.floatPositions.size() : mesh.positions.size() / 3);
   const long long faceCount = static_cast<long long>(mesh.indices.size() / corners);
   if (!countsAcceptable(faceCount, corners, vertexCount)) return false;
   for (int index : mesh.indices)
@@ -120,14 +124,18 @@ bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
 
   resetDerivedData(static_cast<int>(vertexCount));
   Mesh &m = mesh_;
-  std::vector<vy_FVector> positions;
-  positions.reserve(static_cast<size_t>(vertexCount));
-  for (size_t i = 0; i < mesh.positions.size(); i += 3)
-    positions.emplace_back(static_cast<float>(mesh.positions[i]),
-                           static_cast<float>(mesh.positions[i + 1]),
-                           static_cast<float>(mesh.positions[i + 2]));
-  std::vector<double>().swap(mesh.positions);  // the doubles are not needed any more
-  m.positions = std::move(positions);
+  if (floats) {
+    m.positions = std::move(mesh.floatPositions);
+  } else {
+    std::vector<vy_FVector> positions;
+    positions.reserve(static_cast<size_t>(vertexCount));
+    for (size_t i = 0; i < mesh.positions.size(); i += 3)
+      positions.emplace_back(static_cast<float>(mesh.positions[i]),
+                             static_cast<float>(mesh.positions[i + 1]),
+                             static_cast<float>(mesh.positions[i + 2]));
+    std::vector<double>().swap(mesh.positions);  // the doubles are not needed any more
+    m.positions = std::move(positions);
+  }
   m.faceIndices = std::move(mesh.indices);
   m.faceType = corners == 3 ? VY_FACE_TRIANGLES : VY_FACE_QUADS;
   m.vertexCount = static_cast<int>(vertexCount);
@@ -138,7 +146,7 @@ bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
     m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
   m.faceMaterialsUsed = withMaterials;
   makeEdgeTable();
-  updateVertexNormals();
+  makeAllNormals();
   return true;
 }
 
@@ -153,7 +161,7 @@ bool vy_IndexFaceSet::buildFromZeroBased(int corners, const std::vector<int> &in
                  [](const vy_Vector &p) { return vy_FVector(p); });
   mesh_.faceIndices = indices;
   makeEdgeTable();
-  updateVertexNormals();
+  makeAllNormals();
   return true;
 }
 
@@ -296,52 +304,80 @@ void vy_IndexFaceSet::printPositions(const std::string &tag) const {
 
 // ------------------------------------------------------- edges, vertex faces
 
+namespace {
+
+// Calls visit(a, b) for every corner pair of every face, faces in order and
+// each face's corners in order: (corner j, corner j + 1), the last with the
+// first.
+template <int Corners, typename Visit>
+void forEachCornerPair(const int *indices, size_t faceCount, Visit visit) {
+  for (size_t f = 0; f < faceCount; ++f, indices += Corners) {
+    for (int j = 0; j + 1 < Corners; ++j) visit(indices[j], indices[j + 1]);
+    visit(indices[Corners - 1], indices[0]);
+  }
+}
+
+template <typename Visit>
+void forEachCornerPair(const int *indices, size_t faceCount, int corners, Visit visit) {
+  if (corners == 3)
+    forEachCornerPair<3>(indices, faceCount, visit);
+  else
+    forEachCornerPair<4>(indices, faceCount, visit);
+}
+
+// A bucket this short is searched for repeats directly; a longer one (a
+// vertex many faces share) through a table, to stay linear.
+constexpr int kShortBucket = 16;
+
+}  // namespace
+
 void vy_IndexFaceSet::makeEdgeTable() {
   mesh_.edges.clear();
   const int corners = getCornerCount();
   if (corners == 0 || mesh_.vertexCount <= 0) return;
   const size_t vertexCount = static_cast<size_t>(mesh_.vertexCount);
-  const std::vector<int> &idx = mesh_.faceIndices;
-  auto pairAt = [&](size_t face, int j) {
-    const int a = idx[face * corners + j];
-    const int b = idx[face * corners + (j + 1) % corners];
-    return std::make_pair(std::min(a, b), std::max(a, b));
-  };
-  // Bucket the corner pairs by their smaller index, keeping the order in
-  // which they are met, then drop repeats within each bucket.
-  std::vector<int> start(vertexCount + 1, 0);
   const size_t faces = static_cast<size_t>(mesh_.faceCount);
-  for (size_t f = 0; f < faces; ++f)
-    for (int j = 0; j < corners; ++j) ++start[pairAt(f, j).first + 1];
-  for (size_t v = 0; v < vertexCount; ++v) start[v + 1] += start[v];
-  std::vector<int> partners(static_cast<size_t>(start[vertexCount]));
-  std::vector<int> fill(start.begin(), start.end() - 1);
-  for (size_t f = 0; f < faces; ++f)
-    for (int j = 0; j < corners; ++j) {
-      const auto edge = pairAt(f, j);
-      partners[fill[edge.first]++] = edge.second;
-    }
-  // Drop the repeats of each bucket in place, then copy the pairs out into
-  // an edge array of exactly the right size.
-  std::vector<int> seenBy(vertexCount, -1);
-  size_t unique = 0;
+  const int *idx = mesh_.faceIndices.data();
+  // Bucket the corner pairs by their smaller index, keeping the order in
+  // which they are met. Counting into start[v + 2] and filling through
+  // start[v + 1] leaves start[v] at the first entry of bucket v afterwards.
+  std::vector<int> start(vertexCount + 2, 0);
+  forEachCornerPair(idx, faces, corners, [&](int a, int b) { ++start[std::min(a, b) + 2]; });
+  for (size_t v = 2; v < vertexCount + 2; ++v) start[v] += start[v - 1];
+  // Every entry is written before it is read.
+  std::unique_ptr<int[]> partners(new int[faces * static_cast<size_t>(corners)]);
+  forEachCornerPair(idx, faces, corners,
+                    [&](int a, int b) { partners[start[std::min(a, b) + 1]++] = std::max(a, b); });
+  // Copy each bucket out without its repeats.
+  // Room for every pair: the pages a mesh with shared edges leaves unused
+  // are never touched.
+  std::vector<int> &edges = mesh_.edges;
+  edges.reserve(2 * static_cast<size_t>(start[vertexCount]));
+  std::vector<int> seenBy;  // for long buckets: the last vertex that met each partner
   for (size_t v = 0; v < vertexCount; ++v) {
-    const int first = start[v];
-    start[v] = static_cast<int>(unique);
-    for (int k = first; k < start[v + 1]; ++k) {
+    const int first = start[v], last = start[v + 1];
+    const int smaller = static_cast<int>(v);
+    const size_t kept = edges.size();
+    if (last - first <= kShortBucket) {
+      for (int k = first; k < last; ++k) {
+        const int partner = partners[k];
+        bool repeat = false;
+        for (size_t e = kept + 1; e < edges.size() && !repeat; e += 2) repeat = edges[e] == partner;
+        if (repeat) continue;
+        edges.push_back(smaller);
+        edges.push_back(partner);
+      }
+      continue;
+    }
+    if (seenBy.empty()) seenBy.assign(vertexCount, -1);
+    for (int k = first; k < last; ++k) {
       const int partner = partners[k];
-      if (seenBy[partner] == static_cast<int>(v)) continue;
-      seenBy[partner] = static_cast<int>(v);
-      partners[unique++] = partner;
+      if (seenBy[partner] == smaller) continue;
+      seenBy[partner] = smaller;
+      edges.push_back(smaller);
+      edges.push_back(partner);
     }
   }
-  start[vertexCount] = static_cast<int>(unique);
-  mesh_.edges.resize(2 * unique);
-  for (size_t v = 0; v < vertexCount; ++v)
-    for (int k = start[v]; k < start[v + 1]; ++k) {
-      mesh_.edges[2 * k] = static_cast<int>(v);
-      mesh_.edges[2 * k + 1] = partners[k];
-    }
 }
 
 void vy_IndexFaceSet::makeVertexFaceTable() {
@@ -431,6 +467,50 @@ void vy_IndexFaceSet::makeFaceNormals() {
   // Every face is current now, so the moves seen so far need no more work.
   clearMovedVertices();
   mesh_.positionsMoved = false;
+}
+
+// What updateVertexNormals does on a fresh build (both normal arrays
+// empty), with the same float results, in fewer passes: when every corner
+// is a vertex of its own, numbered in corner order (as readers that do not
+// merge hand them over), a vertex normal is its one face's normal
+// normalised again, and no sums are needed.
+void vy_IndexFaceSet::makeAllNormals() {
+  Mesh &m = mesh_;
+  if (m.faceCount < 0 || m.faceType == VY_FACE_UNDEFINED) return;
+  const size_t faces = static_cast<size_t>(m.faceCount);
+  const size_t vertexCount = static_cast<size_t>(m.vertexCount);
+  const size_t corners = static_cast<size_t>(getCornerCount());
+  m.faceNormals.clear();
+  m.faceNormals.reserve(faces);
+  for (int f = 0; f < m.faceCount; ++f) m.faceNormals.push_back(computeFaceNormal(f));
+  faceNormalComputeCount_ += faces;
+  m.faceMarks.assign(faces, 1);
+  m.touchedFaces.clear();
+  clearMovedVertices();
+  m.positionsMoved = false;
+  if (!cornersAreOwnVertices()) {
+    makeVertexNormals();
+    return;
+  }
+  m.vertexNormals.clear();
+  m.vertexNormals.reserve(vertexCount);
+  for (size_t v = 0; v < vertexCount; ++v) {
+    const vy_FVector &n = m.faceNormals[v / corners];
+    // As the sum over one face starting from zero (which turns -0 into +0).
+    vy_Vector sum(0.0 + n.x, 0.0 + n.y, 0.0 + n.z);
+    sum.normalize();
+    m.vertexNormals.push_back(sum);
+  }
+  m.vertexMarks.assign(vertexCount, 0);
+  m.pendingVertices.clear();
+}
+
+bool vy_IndexFaceSet::cornersAreOwnVertices() const {
+  const std::vector<int> &idx = mesh_.faceIndices;
+  if (idx.size() != static_cast<size_t>(mesh_.vertexCount)) return false;
+  for (size_t i = 0; i < idx.size(); ++i)
+    if (idx[i] != static_cast<int>(i)) return false;
+  return true;
 }
 
 void vy_IndexFaceSet::updateFaceNormals() {

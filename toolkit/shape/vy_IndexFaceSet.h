@@ -190,6 +190,8 @@ class vy_IndexFaceSet : public vy_ParserData {
   bool isFace(int face) const { return face >= 0 && face < mesh_.faceCount; }
   bool isVertex(int vertex) const { return vertex >= 0 && vertex < mesh_.vertexCount; }
   vy_Vector computeFaceNormal(int face) const;
+  void makeAllNormals();
+  bool cornersAreOwnVertices() const;
   void recomputeMarkedFace(int face);
   void resetTouchedFaceMarks();
   void markVertexPending(int vertex);
