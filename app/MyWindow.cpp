@@ -139,12 +139,13 @@ void MyWindow::setupBlurTargets() {
   const int halfHeight = (fboHeight + 1) / 2;
   prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   prepared.frameBuffer = makeFrameBuffer(prepared.texture);
-  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
-  rows.second = makeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
-  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second.get());
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
   blurred.frameBuffer = makeFrameBuffer(blurred.texture);
+  // The row pass leaves the share it covered in the final target's alpha,
+  // where the column pass takes the larger of it and its own.
+  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, blurred.texture.get());
 }
 
 void MyWindow::setupShader() {
@@ -249,7 +250,6 @@ void MyWindow::runBlurPasses(float radius) {
     const GLuint p = blurProgramFor(direction, reach).program.get();
     glUseProgram(p);
     setSampler(p, "cocTex", 0);
-    setSampler(p, "coverTex", 1);
     glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
     glUniform1i(glGetUniformLocation(p, "reach"), reach);
   };
@@ -262,10 +262,14 @@ void MyWindow::runBlurPasses(float radius) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer.get());
   glDrawBuffers(1, &first);
-  bindTextureUnit(GL_TEXTURE1, rows.second.get());
   bindTextureUnit(GL_TEXTURE0, rows.texture.get());
   useBlurProgram(BlurDirection::Columns);
+  glPushAttrib(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ONE);
+  glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
   drawCompositeQuad();
+  glPopAttrib();
 
   glUseProgram(0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
