@@ -3,6 +3,7 @@
 #include <GL/glxew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,34 @@ vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttach
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return frameBuffer;
 }
+
+// Blending that replaces the colour and combines alpha by the given
+// equation, for its scope; the blend state before it comes back after (the
+// attribute stack does not bring back every driver's separate equations).
+class ScopedBlend {
+ public:
+  explicit ScopedBlend(GLenum alphaEquation) {
+    enabled_ = glIsEnabled(GL_BLEND);
+    for (size_t i = 0; i < kStates.size(); ++i) glGetIntegerv(kStates[i], &saved_[i]);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ONE);
+    glBlendEquationSeparate(GL_FUNC_ADD, alphaEquation);
+  }
+  ~ScopedBlend() {
+    glBlendEquationSeparate(saved_[0], saved_[1]);
+    glBlendFuncSeparate(saved_[2], saved_[3], saved_[4], saved_[5]);
+    if (!enabled_) glDisable(GL_BLEND);
+  }
+  ScopedBlend(const ScopedBlend &) = delete;
+  ScopedBlend &operator=(const ScopedBlend &) = delete;
+
+ private:
+  static constexpr std::array<GLenum, 6> kStates = {GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA,
+                                                   GL_BLEND_SRC_RGB,      GL_BLEND_DST_RGB,
+                                                   GL_BLEND_SRC_ALPHA,    GL_BLEND_DST_ALPHA};
+  std::array<GLint, 6> saved_{};
+  GLboolean enabled_ = GL_FALSE;
+};
 
 void bindTextureUnit(GLenum unit, GLuint texture) {
   glActiveTexture(unit);
@@ -264,12 +293,10 @@ void MyWindow::runBlurPasses(float radius) {
   glDrawBuffers(1, &first);
   bindTextureUnit(GL_TEXTURE0, rows.texture.get());
   useBlurProgram(BlurDirection::Columns);
-  glPushAttrib(GL_COLOR_BUFFER_BIT);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ONE);
-  glBlendEquationSeparate(GL_FUNC_ADD, GL_MAX);
-  drawCompositeQuad();
-  glPopAttrib();
+  {
+    const ScopedBlend keepLargerAlpha(GL_MAX);
+    drawCompositeQuad();
+  }
 
   glUseProgram(0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
