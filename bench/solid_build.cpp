@@ -174,10 +174,11 @@ std::unique_ptr<CMesh> buildCgalMesh(const FaceList &list) {
 }
 #endif
 
-// Heap bytes in use (small blocks and mapped large ones).
+// Heap bytes in use (small blocks and mapped large ones), with the large
+// element blocks the solids map for themselves.
 long long heapBytes() {
   const struct mallinfo2 info = mallinfo2();
-  return static_cast<long long>(info.uordblks + info.hblkhd);
+  return static_cast<long long>(info.uordblks + info.hblkhd + vy_LargeBlocks::heldBytes());
 }
 
 // Heap bytes the result of build holds while alive.

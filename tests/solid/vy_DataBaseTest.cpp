@@ -336,8 +336,9 @@ TEST(DataBaseTest, CompareNoticesDifferentCountsAndPositions) {
 }
 
 TEST(DataBaseTest, ElementsOutliveManyIssuesInPooledBlocks) {
-  // Enough elements to cross the pool's growing blocks into its fixed ones.
-  constexpr int kCount = 40000;
+  // Enough elements to cross the pool's growing blocks into several of its
+  // large ones.
+  constexpr int kCount = 100000;
   vy_DataBase store;
   vy_DataBase other;
   const vy_Half *foreign = other.newHalf();

@@ -6,6 +6,7 @@
 #include <toolkit/solid/vy_IFSetHandle.h>
 #include <toolkit/solid/vy_Solid.h>
 
+#include <solid/vy_SolidTestSupport.h>
 #include <support/vy_ReportCapture.h>
 
 #include <gtest/gtest.h>
@@ -281,6 +282,92 @@ TEST(IFSetHandleTest, RandomOpenSurfacesGetTheirBoundaryCycles) {
   }
   EXPECT_GT(built, 10);
   EXPECT_GT(refused, 10);
+}
+
+// The build done the plain way, element by element through the store: a
+// side's edge found by a search over all edges made so far, each boundary
+// successor by a search over the half-edges from its vertex in ID order.
+// Without sharing, every side gets an edge of its own and the far sides a
+// loopless cycle.
+void buildPlainly(vy_DataBase &store, const vy_test::Mesh &mesh, bool shared) {
+  for (const vy_Vector &p : mesh.points) store.newVertex()->setPosition(p);
+  std::map<std::pair<int, int>, vy_Edge *> made;  // by (vertex of right, vertex of left)
+  for (const auto &face : mesh.faces) {
+    std::vector<vy_Half *> own, far;
+    for (std::size_t i = 0; i < face.size(); ++i) {
+      const int a = face[i], b = face[(i + 1) % face.size()];
+      if (shared && made.count({b, a})) {
+        own.push_back(made[{b, a}]->getLeft());
+        continue;
+      }
+      vy_Edge *e = store.newEdge();
+      vy_Half *r = store.newHalf();
+      vy_Half *l = store.newHalf();
+      r->setVertex(store.getVertex(a)), r->setEdge(e);
+      l->setVertex(store.getVertex(b)), l->setEdge(e);
+      e->setRight(r), e->setLeft(l);
+      store.getVertex(a)->setOneHalf(r);
+      store.getVertex(b)->setOneHalf(l);
+      made[{a, b}] = e;
+      own.push_back(r);
+      far.push_back(l);
+    }
+    vy_Loop *loop = store.newLoop();
+    const std::size_t k = own.size();
+    for (std::size_t i = 0; i < k; ++i) {
+      own[i]->setNext(own[(i + 1) % k]), own[i]->setPrev(own[(i + k - 1) % k]), own[i]->setLoop(loop);
+      if (!shared) far[i]->setNext(far[(i + k - 1) % k]), far[i]->setPrev(far[(i + 1) % k]);
+    }
+    loop->setOneHalf(own.front());
+  }
+  if (!shared) return;
+  std::map<const vy_Vertex *, std::vector<vy_Half *>> startingAt;  // each in ID order
+  for (vy_Half *h = store.getNextHalf(nullptr); h; h = store.getNextHalf(h)) startingAt[h->getVertex()].push_back(h);
+  for (vy_Half *h = store.getNextHalf(nullptr); h; h = store.getNextHalf(h)) {
+    if (h->getNext()) continue;
+    for (vy_Half *p = h;;) {
+      const vy_Vertex *w = vy_DataAccess::getMate(p)->getVertex();
+      vy_Half *q = nullptr;
+      for (vy_Half *x : startingAt[w]) {
+        if (!x->getPrev()) {
+          ASSERT_EQ(q, nullptr) << "one boundary successor at vertex " << w->getID();
+          q = x;
+        }
+      }
+      ASSERT_NE(q, nullptr);
+      p->setNext(q), q->setPrev(p);
+      if (q == h) break;
+      p = q;
+    }
+  }
+}
+
+// The builder gives the very structure of the plain build: the same IDs for
+// the same elements and the same links, on meshes large enough to fill many
+// storage blocks, closed and with holes, with and without sharing.
+TEST(IFSetHandleTest, BuildEqualsThePlainElementByElementBuild) {
+  for (const bool holes : {false, true}) {
+    const vy_test::Mesh mesh = vy_test::torus(192, 192, holes);
+    for (const bool shared : {true, false}) {
+      if (holes && !shared) continue;  // the holes matter only to sharing
+      SCOPED_TRACE(std::string(holes ? "with holes" : "closed") + (shared ? ", shared" : ", unshared"));
+      vy_Solid solid;
+      ASSERT_TRUE(solid.makeFromData(&mesh.points, &mesh.faces, nullptr, shared));
+      vy_DataBase plain;
+      buildPlainly(plain, mesh, shared);
+      const vy_DataBase &built = *solid.getDataBase();
+      // Past the small storage blocks of every kind, over several large ones.
+      EXPECT_GT(built.getVertexCount(), 32768);
+      EXPECT_GT(built.getHalfCount(), 4 * 32768);
+      EXPECT_EQ(built.getVertexCount(), plain.getVertexCount());
+      EXPECT_EQ(built.getHalfCount(), plain.getHalfCount());
+      EXPECT_EQ(built.getEdgeCount(), plain.getEdgeCount());
+      EXPECT_EQ(built.getLoopCount(), plain.getLoopCount());
+      EXPECT_TRUE(built.compareData(plain));
+      EXPECT_TRUE(plain.compareData(built));
+      EXPECT_EQ(boundaryCycles(built).size(), holes ? 48u * 48u : shared ? 0u : mesh.faces.size());
+    }
+  }
 }
 
 }  // namespace

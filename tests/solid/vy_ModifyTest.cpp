@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 using vy_test::ReportCapture;
@@ -187,11 +189,21 @@ TEST(ModifyTest, ContractionThatWouldDoubleAnEdgeIsRefused) {
   ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, true));
   solid.setHistoryMode(true);
   const auto before = vy_test::snapshot(solid);
+  const vy_DataBase &store = *solid.getDataBase();
+  auto nextIDs = [&store] {
+    return std::vector<int>{store.getVertexIDAdmin().peekNewID(), store.getHalfIDAdmin().peekNewID(),
+                            store.getEdgeIDAdmin().peekNewID(), store.getLoopIDAdmin().peekNewID()};
+  };
+  const std::vector<int> idsBefore = nextIDs();
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) v->getNormal();
   ReportCapture capture;
   EXPECT_FALSE(solid.contractEdge(edgeBetween(solid, 1, 2), true));
   EXPECT_EQ(capture.take(), "vy_Modify::ContractEdge -- ErrorCode 2\nNon Manifold Error.\n");
   EXPECT_TRUE(solid.getDataBase()->compareData(*before));
   EXPECT_EQ(solid.getHistory()->getCommandCount(), 0);  // nothing recorded
+  // Known before any change: the next IDs and the computed normals stay.
+  EXPECT_EQ(nextIDs(), idsBefore);
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) EXPECT_TRUE(v->isNormalValid());
   EXPECT_TRUE(solid.getDataBase()->checkAll());
   // A side of a cap is fine.
   EXPECT_TRUE(solid.contractEdge(edgeBetween(solid, 1, 5), true));
@@ -214,6 +226,82 @@ TEST(ModifyTest, ContractionIsOneUndoStepAwayInHistoryMode) {
   EXPECT_TRUE(solid.getDataBase()->compareData(*start));
   ASSERT_TRUE(solid.redoHistory());
   EXPECT_TRUE(solid.getDataBase()->compareData(*once));
+}
+
+
+// A fingerprint of a store: every element in ID order with the IDs of what
+// it links to, and the vertex positions to 1e-9.
+std::uint64_t fingerprint(const vy_DataBase &store) {
+  std::uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](long long x) { hash = (hash ^ static_cast<std::uint64_t>(x)) * 1099511628211ull; };
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
+    mix(v->getID()), mix(vy_LinkID(v->getOneHalf()));
+    for (double c : {v->getPosition().x, v->getPosition().y, v->getPosition().z}) mix(std::llround(c * 1e9));
+  }
+  for (vy_Half *h = store.getNextHalf(nullptr); h; h = store.getNextHalf(h)) {
+    for (const vy_Topology *x : std::initializer_list<const vy_Topology *>{h, h->getVertex(), h->getNext(), h->getPrev(),
+                                                                         h->getEdge(), h->getLoop()}) {
+      mix(vy_LinkID(x));
+    }
+  }
+  for (vy_Edge *e = store.getNextEdge(nullptr); e; e = store.getNextEdge(e)) {
+    mix(e->getID()), mix(vy_LinkID(e->getLeft())), mix(vy_LinkID(e->getRight()));
+  }
+  for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) mix(l->getID()), mix(vy_LinkID(l->getOneHalf()));
+  return hash;
+}
+
+void computeEveryNormal(const vy_DataBase &store) {
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) v->getNormal();
+}
+
+// The vertices and loops whose cached normal differs from one computed
+// afresh (on a copy with every cache marked out of date), by ID.
+std::vector<int> staleNormals(const vy_DataBase &store) {
+  vy_DataBase fresh;
+  fresh.copyData(store);
+  for (vy_Loop *l = fresh.getNextLoop(nullptr); l; l = fresh.getNextLoop(l)) l->markOutOfDate();
+  for (vy_Vertex *v = fresh.getNextVertex(nullptr); v; v = fresh.getNextVertex(v)) v->markOutOfDate();
+  auto differ = [](const vy_Vector &a, const vy_Vector &b) { return (a - b).length() > 1e-12; };
+  std::vector<int> stale;
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
+    if (v->isNormalValid() && differ(*v->getNormalData(), fresh.getVertex(v->getID())->getNormal())) {
+      stale.push_back(v->getID());
+    }
+  }
+  for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) {
+    const vy_Vector *n = fresh.getLoop(l->getID())->getNormal();
+    if (l->isNormalValid() && n && differ(l->normalData(), *n)) stale.push_back(-l->getID());
+  }
+  return stale;
+}
+
+// Contractions pass after pass over a torus, each with every normal
+// computed before it: the contractions give the structure they have
+// always given (its fingerprint), and none leaves a vertex or loop normal
+// that its changed surroundings made stale.
+TEST(ModifyTest, ContractionsGiveTheirKnownResultAndLeaveNoStaleNormals) {
+  const vy_test::Mesh mesh = vy_test::torus(16, 16, false);
+  vy_Solid solid;
+  ASSERT_TRUE(solid.makeFromData(&mesh.points, &mesh.faces, nullptr, true));
+  const vy_DataBase &store = *solid.getDataBase();
+  ReportCapture capture;
+  int done = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int id = 1; id <= store.getEdgeSlotCount(); ++id) {
+      vy_Edge *e = store.getEdge(id);
+      if (!e) continue;
+      computeEveryNormal(store);
+      const vy_Vector mid = (e->getLeft()->getVertex()->getPosition() + e->getRight()->getVertex()->getPosition()) * 0.5;
+      if (!solid.ContractEdge(e, mid, id % 3 != 0)) continue;
+      ++done;
+      ASSERT_EQ(staleNormals(store), std::vector<int>()) << "after contracting edge " << id;
+    }
+  }
+  EXPECT_TRUE(store.checkAll());
+  EXPECT_EQ(done, 243);
+  EXPECT_EQ(solid.getLoopCount(), 18);
+  EXPECT_EQ(fingerprint(store), 12941325333631137714u);
 }
 
 }  // namespace

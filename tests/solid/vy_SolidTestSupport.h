@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -70,6 +71,36 @@ inline std::unique_ptr<vy_DataBase> snapshot(const vy_Operation &op) {
   auto copy = std::make_unique<vy_DataBase>();
   copy->copyData(*op.getDataBase());
   return copy;
+}
+
+// A torus of n x m cells, rows of quadrilaterals alternating with rows of
+// triangle pairs, outward; with holes, the cells (i, j) with i divisible by
+// 4 and j one past a multiple of 4 lose their first triangle (the holes
+// share no corner).
+struct Mesh {
+  std::vector<vy_Vector> points;
+  std::vector<std::vector<int>> faces;  // vertex numbers from 1
+};
+
+inline Mesh torus(int n, int m, bool holes) {
+  Mesh mesh;
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i) {
+      const double u = 6.283185307179586 * i / n, v = 6.283185307179586 * j / m;
+      mesh.points.emplace_back((3 + std::cos(v)) * std::cos(u), (3 + std::cos(v)) * std::sin(u), std::sin(v));
+    }
+  auto at = [n, m](int i, int j) { return (j % m) * n + (i % n) + 1; };
+  for (int j = 0; j < m; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if (j % 2 == 0) {
+        mesh.faces.push_back({a, b, c, d});
+        continue;
+      }
+      if (!(holes && i % 4 == 0 && j % 4 == 1)) mesh.faces.push_back({a, b, c});
+      mesh.faces.push_back({a, c, d});
+    }
+  return mesh;
 }
 
 }  // namespace vy_test

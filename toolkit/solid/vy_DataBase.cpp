@@ -12,8 +12,16 @@ template <typename T>
 T *vy_DataBase::issue(Table<T> &table, int id) {
   // Slots exist for every ID up to the highest one issued, so a new ID is
   // at most one past the end; the loop only guards that.
-  while (table.slots.size() < static_cast<std::size_t>(id)) table.slots.create();
-  T *element = table.slots.at(static_cast<std::size_t>(id) - 1);
+  const std::size_t slot = static_cast<std::size_t>(id) - 1;
+  while (table.slots.size() < slot) table.slots.create();
+  if (table.slots.size() == slot) {
+    // A newly constructed element is already in the state of a fresh
+    // issue but for its ID.
+    T *element = table.slots.create();
+    element->setID(id);
+    return element;
+  }
+  T *element = table.slots.at(slot);
   element->reuse(id);
   return element;
 }

@@ -3,6 +3,12 @@
 // an element's address stays valid until the pool is cleared or cut back
 // below it, and a million elements cost a few dozen allocations instead of
 // a million.
+//
+// Past the first few ten thousand elements the blocks are large and come
+// straight from the system on huge-page boundaries, marked for transparent
+// huge pages: a solid of a million faces then faults in a few hundred pages
+// instead of a hundred thousand, work of the kernel that would otherwise
+// take most of the time of its build.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +18,21 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+// The large blocks: whole huge pages, each block starting on a huge-page
+// boundary. Where the system offers no such mapping they are ordinary
+// aligned allocations.
+class vy_LargeBlocks {
+ public:
+  // Every large block holds this many bytes (a multiple of the huge page).
+  static constexpr std::size_t kBytes = std::size_t{2} << 20;
+  // A block of kBytes; throws std::bad_alloc like any allocation.
+  static void *allocate();
+  static void release(void *block);
+  // Bytes of large blocks held by all pools of the process (for
+  // measurements: they do not show in the heap's own statistics).
+  static std::size_t heldBytes();
+};
 
 template <typename T>
 class vy_ElementPool {
@@ -47,7 +68,13 @@ class vy_ElementPool {
   void clear() {
     truncate(0);
     std::allocator<T> allocator;
-    for (std::size_t b = 0; b < blocks_.size(); ++b) allocator.deallocate(blocks_[b], blockCapacity(b));
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      if (b > kLastDoubling) {
+        vy_LargeBlocks::release(blocks_[b]);
+      } else {
+        allocator.deallocate(blocks_[b], blockCapacity(b));
+      }
+    }
     blocks_.clear();
     byAddress_.clear();
   }
@@ -71,21 +98,24 @@ class vy_ElementPool {
   // Bytes of element storage held, used or not, with the block tables.
   std::size_t capacityBytes() const {
     const std::size_t blocks = blocks_.size();
-    const std::size_t elements = blocks == 0 ? 0 : blockStart(blocks - 1) + blockCapacity(blocks - 1);
-    return elements * sizeof(T) + blocks_.capacity() * sizeof(T *) +
-           byAddress_.capacity() * sizeof(byAddress_[0]);
+    const std::size_t small = std::min(blocks, kLastDoubling + 1);
+    const std::size_t smallElements = small == 0 ? 0 : blockStart(small - 1) + blockCapacity(small - 1);
+    return smallElements * sizeof(T) + (blocks - small) * vy_LargeBlocks::kBytes +
+           blocks_.capacity() * sizeof(T *) + byAddress_.capacity() * sizeof(byAddress_[0]);
   }
 
  private:
   // Blocks 0 and 1 hold 8 elements each, every further block twice as many
-  // up to kLargestBlock (small solids stay small), and from there on every
-  // block holds kLargestBlock: block b >= 1 starts at 8 * 2^(b - 1) until
-  // the cap. Index to block is then a bit scan.
-  static constexpr std::size_t kFirstShift = 3;    // 8 elements
+  // up to 2^kLargestShift (small solids stay small): block b >= 1 starts
+  // at 8 * 2^(b - 1). From index kFixedFrom on every block is a large one
+  // holding kLargeCount elements. Index to block is a bit scan below
+  // kFixedFrom and a division by a constant above.
+  static constexpr std::size_t kFirstShift = 3;     // 8 elements
   static constexpr std::size_t kLargestShift = 14;  // 16384 elements
-  static constexpr std::size_t kLargestBlock = std::size_t{1} << kLargestShift;
   static constexpr std::size_t kLastDoubling = kLargestShift - kFirstShift + 1;  // block 12
   static constexpr std::size_t kFixedFrom = std::size_t{2} << kLargestShift;    // index of block 13
+  static constexpr std::size_t kLargeCount = vy_LargeBlocks::kBytes / sizeof(T);
+  static_assert(kLargeCount > 0, "an element fits a large block");
 
   static std::size_t blockOf(std::size_t index) {
     if (index < (std::size_t{1} << kFirstShift)) return 0;
@@ -93,22 +123,23 @@ class vy_ElementPool {
       const std::size_t log2 = 63 - static_cast<std::size_t>(__builtin_clzll(index));
       return log2 - kFirstShift + 1;
     }
-    return kLastDoubling + 1 + (index - kFixedFrom) / kLargestBlock;
+    return kLastDoubling + 1 + (index - kFixedFrom) / kLargeCount;
   }
   static std::size_t blockStart(std::size_t block) {
     if (block == 0) return 0;
     if (block <= kLastDoubling) return std::size_t{1} << (block + kFirstShift - 1);
-    return kFixedFrom + (block - kLastDoubling - 1) * kLargestBlock;
+    return kFixedFrom + (block - kLastDoubling - 1) * kLargeCount;
   }
   static std::size_t blockCapacity(std::size_t block) {
     if (block == 0) return std::size_t{1} << kFirstShift;
     if (block <= kLastDoubling) return std::size_t{1} << (block + kFirstShift - 1);
-    return kLargestBlock;
+    return kLargeCount;
   }
 
   void addBlock() {
     const std::size_t block = blocks_.size();
-    T *items = std::allocator<T>().allocate(blockCapacity(block));
+    T *items = block > kLastDoubling ? static_cast<T *>(vy_LargeBlocks::allocate())
+                                     : std::allocator<T>().allocate(blockCapacity(block));
     blocks_.push_back(items);
     const std::pair<const T *, std::size_t> entry(items, block);
     byAddress_.insert(std::upper_bound(byAddress_.begin(), byAddress_.end(), entry,

@@ -1,6 +1,7 @@
 #include <toolkit/solid/vy_Modify.h>
 
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/solid/vy_PointerSet.h>
 
 #include <algorithm>
 
@@ -8,14 +9,11 @@ namespace {
 
 const char *const kClass = "vy_Modify";
 
+// Appends x to list unless it is null or already in listed (which holds
+// what list holds).
 template <typename T>
-void appendOnce(std::vector<T *> &list, T *x) {
-  if (x && std::find(list.begin(), list.end(), x) == list.end()) list.push_back(x);
-}
-
-template <typename T>
-bool contains(const std::vector<T *> &list, const T *x) {
-  return std::find(list.begin(), list.end(), x) != list.end();
+void appendOnce(std::vector<T *> &list, vy_PointerSet &listed, T *x) {
+  if (x && listed.insert(x)) list.push_back(x);
 }
 
 // Whether more than n edges leave v: a walk of at most n + 1 steps round
@@ -137,23 +135,21 @@ void vy_Modify::pushPolygonVertex(const vy_Vector &pos, bool open) {
 
 // -------------------------------------------------------- vertex removal
 
-std::vector<vy_Vertex *> vy_Modify::neighboursOf(const vy_Vertex *v) const {
-  std::vector<vy_Vertex *> around;
-  forEachHalfAroundVertex(v, [&around](vy_Half *h) { around.push_back(getMate(h)->getVertex()); });
-  return around;
-}
-
 vy_Loop *vy_Modify::dissolveVertex(vy_Vertex *v) {
   vy_DataBase *s = getDataBase();
   if (!s || !v || !s->owns(v) || !v->getOneHalf()) return nullptr;
-  for (const vy_Vertex *n : neighboursOf(v)) {
-    if (!moreEdgesThan(n, 2)) return nullptr;
-  }
+  bool neighboursKeepEnough = true;
+  forEachHalfAroundVertex(v, [&neighboursKeepEnough](vy_Half *h) {
+    neighboursKeepEnough = neighboursKeepEnough && moreEdgesThan(getMate(h)->getVertex(), 2);
+  });
+  if (!neighboursKeepEnough) return nullptr;
   std::vector<vy_Edge *> edges;
   std::vector<vy_Loop *> loops;
-  forEachHalfAroundVertex(v, [&edges, &loops](vy_Half *h) {
-    appendOnce(edges, h->getEdge());
-    appendOnce(loops, h->getLoop());
+  vy_PointerSet listedEdges;
+  vy_PointerSet listedLoops;
+  forEachHalfAroundVertex(v, [&](vy_Half *h) {
+    appendOnce(edges, listedEdges, h->getEdge());
+    appendOnce(loops, listedLoops, h->getLoop());
   });
   vy_Half *h = v->getOneHalf()->getNext();
 
@@ -191,19 +187,70 @@ bool vy_Modify::contractible(const vy_Edge *e) const {
 }
 
 bool vy_Modify::soundAround(const vy_Vertex *v) const {
-  std::vector<vy_Vertex *> seen;
+  vy_PointerSet seen;
   bool ok = true;
-  forEachHalfAroundVertex(v, [this, &seen, &ok](vy_Half *h) {
+  forEachHalfAroundVertex(v, [&seen, &ok](vy_Half *h) {
     vy_Vertex *n = getMate(h)->getVertex();
-    if (contains(seen, n) || (h->getLoop() && getLoopSize(h->getLoop()) < 3)) ok = false;
-    seen.push_back(n);
+    // h lies on its loop's cycle: fewer than three sides bring it back to
+    // itself within two steps.
+    const vy_Half *next = h->getNext();
+    const bool tooSmall = h->getLoop() && next && (next == h || next->getNext() == h);
+    if (!seen.insert(n) || tooSmall) ok = false;
   });
   return ok;
+}
+
+bool vy_Modify::wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, const vy_Vertex *w1,
+                                  const vy_Vertex *w2) const {
+  const vy_Vertex *k = kept->getVertex();
+  const vy_Vertex *gone = removed->getVertex();
+  vy_PointerSet aroundGone;
+  int goneEdges = 0;
+  forEachHalfAroundVertex(gone, [&aroundGone, &goneEdges](vy_Half *h) {
+    aroundGone.insert(getMate(h)->getVertex());
+    ++goneEdges;
+  });
+  bool shared = false;
+  forEachHalfAroundVertex(k, [&](vy_Half *h) {
+    const vy_Vertex *n = getMate(h)->getVertex();
+    shared = shared || (n != gone && n != w1 && n != w2 && aroundGone.contains(n));
+  });
+  if (!shared) return false;
+  // Sure only where no step before the final test can refuse: the two
+  // faces at the edge and every face at the removed vertex triangles, its
+  // neighbours distinct (their ring is the loop the cuts divide) and each
+  // keeping more than two edges, the wings apart.
+  auto triangle = [](const vy_Half *h) {
+    const vy_Half *second = h->getLoop() ? h->getNext() : nullptr;
+    const vy_Half *third = second ? second->getNext() : nullptr;
+    return third && third->getNext() == h;
+  };
+  if (w1 == w2 || kept->getLoop() == removed->getLoop() || !triangle(kept) || !triangle(removed) ||
+      static_cast<int>(aroundGone.size()) != goneEdges) {
+    return false;
+  }
+  bool steady = true;
+  forEachHalfAroundVertex(gone, [&](vy_Half *h) {
+    const vy_Vertex *n = getMate(h)->getVertex();
+    steady = steady && triangle(h) && (n == k || moreEdgesThan(n, 2));
+  });
+  return steady;
 }
 
 bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_DataBase *s = getDataBase();
   if (!s || !e || !s->owns(e) || !contractible(e)) return false;
+  // Every step refreshes around the kept vertex or a former neighbour of
+  // the removed one; each piece the steps leave of the merged loops lies
+  // around the kept vertex, so refreshing around them all once at the end
+  // marks the same vertices.
+  beginDeferredRefresh();
+  const bool ok = contract(e, pos, keepRight);
+  endDeferredRefresh();
+  return ok;
+}
+
+bool vy_Modify::contract(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_Half *kept = keepRight ? e->getRight() : e->getLeft();
   vy_Half *removed = keepRight ? e->getLeft() : e->getRight();
   vy_Vertex *k = kept->getVertex();
@@ -211,6 +258,10 @@ bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_Half *c = removed->getNext();
   vy_Vertex *w1 = c->getNext()->getVertex();
   vy_Vertex *w2 = kept->getPrev()->getVertex();
+  if (wouldDoubleAnEdge(kept, removed, w1, w2)) {
+    vy_ReportError(kClass, "ContractEdge", 2, "Non Manifold Error.");
+    return false;
+  }
 
   const int change = beginChange();
   auto fail = [this, change](int code, const char *message) {
@@ -218,15 +269,18 @@ bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
     return endChange(change, false);
   };
   if (!uniteLoop(e)) return fail(0, nullptr);
-  std::vector<vy_Vertex *> neighbours = neighboursOf(gone);
-  neighbours.erase(std::remove(neighbours.begin(), neighbours.end(), k), neighbours.end());
+  vy_PointerSet neighbours;  // of the removed vertex, without k
+  forEachHalfAroundVertex(gone, [&neighbours, k](vy_Half *h) {
+    vy_Vertex *n = getMate(h)->getVertex();
+    if (n != k) neighbours.insert(n);
+  });
   vy_Loop *hole = dissolveVertex(gone);
   if (!hole || hole != c->getLoop()) return fail(1, "Illegal Loop Error.");
   // The former neighbours (but the wings) get an edge to k, in walk order.
   std::vector<vy_Half *> cuts;
   for (vy_Half *d = c->getNext(); d != c; d = d->getNext()) {
     const vy_Vertex *at = d->getVertex();
-    if (at != w1 && at != w2 && contains(neighbours, at)) cuts.push_back(d->getPrev());
+    if (at != w1 && at != w2 && neighbours.contains(at)) cuts.push_back(d->getPrev());
   }
   vy_Half *t = c;
   for (vy_Half *g : cuts) {

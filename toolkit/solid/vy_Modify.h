@@ -48,9 +48,14 @@ class vy_Modify : public vy_Operation {
   bool contractEdge(vy_Edge *e, bool keepRight);
 
  private:
-  // The vertices at the far ends of the half-edges leaving v, in walk order.
-  std::vector<vy_Vertex *> neighboursOf(const vy_Vertex *v) const;
   bool contractible(const vy_Edge *e) const;
+  // Whether contracting would give kept's vertex a second edge to a former
+  // neighbour of removed's vertex (not a wing), where the steps before the
+  // test that refuses this cannot fail: the refusal known before any change.
+  bool wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, const vy_Vertex *w1,
+                         const vy_Vertex *w2) const;
+  // The steps of ContractEdge once the edge passed its tests.
+  bool contract(vy_Edge *e, const vy_Vector &pos, bool keepRight);
   // No two edges from v to one vertex, and every loop around v has three
   // sides or more.
   bool soundAround(const vy_Vertex *v) const;

@@ -2,10 +2,9 @@
 
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/solid/vy_IFSetHandle.h>
+#include <toolkit/solid/vy_PointerSet.h>
 
 #include <algorithm>
-#include <array>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -17,41 +16,16 @@ bool releasedOrNext(const vy_IDAdmin &ids, int slotCount, int id) {
   return id == -1 || (id >= 1 && id <= slotCount && !ids.existID(id));
 }
 
-// Collects the cycle from start along next, without start; false when it
+// Appends the cycle from start along next, without start; false when it
 // does not come back to start within limit steps or a link is missing.
-bool collectCycleAfter(vy_Half *start, int limit, std::vector<vy_Half *> &cycle) {
-  cycle.clear();
+bool appendCycleAfter(vy_Half *start, int limit, std::vector<vy_Half *> &cycle) {
+  int steps = 0;
   for (vy_Half *h = start->getNext(); h != start; h = h->getNext()) {
-    if (!h || static_cast<int>(cycle.size()) >= limit) return false;
+    if (!h || steps++ >= limit) return false;
     cycle.push_back(h);
   }
   return true;
 }
-
-// The half-edges met so far in a walk: a linear search while few (the
-// usual faces), a hash set beyond.
-class HalfSet {
- public:
-  void insert(const vy_Half *h) {
-    if (count_ < kFew) {
-      few_[count_++] = h;
-      return;
-    }
-    if (large_.empty()) large_.insert(few_.begin(), few_.end());
-    large_.insert(h);
-  }
-  bool contains(const vy_Half *h) const {
-    if (!large_.empty()) return large_.count(h) != 0;
-    return std::find(few_.begin(), few_.begin() + static_cast<long>(count_), h) !=
-           few_.begin() + static_cast<long>(count_);
-  }
-
- private:
-  static constexpr std::size_t kFew = 32;
-  std::array<const vy_Half *, kFew> few_{};
-  std::size_t count_ = 0;
-  std::unordered_set<const vy_Half *> large_;
-};
 
 }  // namespace
 
@@ -220,11 +194,29 @@ void vy_Operation::eraseLoopElement(vy_Loop *l) {
 // ----------------------------------------------------------------- marks
 
 void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
+  if (refreshDeferDepth_ > 0) {
+    if (v) deferredRefresh_.push_back(v);
+    return;
+  }
   markVertex(v);
   // h lies on its loop's cycle, so the cycle is walked from h itself.
   forEachHalfAroundVertex(v, [this](vy_Half *h) {
     if (h->getLoop()) forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
   });
+}
+
+void vy_Operation::endDeferredRefresh() {
+  if (--refreshDeferDepth_ > 0) return;
+  vy_PointerSet done;
+  for (vy_Vertex *v : deferredRefresh_) {
+    if (!done.insert(v)) continue;
+    if (v->getID() > 0) {
+      refreshAroundVertex(v);
+    } else {
+      markVertex(v);
+    }
+  }
+  deferredRefresh_.clear();
 }
 
 void vy_Operation::markLoopsAroundVertex(vy_Vertex *v) const {
@@ -502,9 +494,13 @@ bool vy_Operation::deleteEdge(vy_Edge *e) {
 
 // ----------------------------------------------------------------- loops
 
-bool vy_Operation::mateAlreadyInLoop(const std::vector<vy_Half *> &order, const vy_Loop *target) {
-  HalfSet seen;
-  for (vy_Half *x : order) {
+bool vy_Operation::mateAlreadyInLoop(const std::vector<vy_Half *> &cycle, std::size_t first,
+                                     std::size_t count, const vy_Loop *target) {
+  vy_PointerSet seen;
+  const std::size_t n = cycle.size();
+  for (std::size_t i = 0, at = first; i < count; ++i, ++at) {
+    if (at >= n) at -= n;
+    vy_Half *x = cycle[at];
     const vy_Half *m = getMate(x);
     if (m && ((target && m->getLoop() == target) || seen.contains(m))) return true;
     seen.insert(x);
@@ -521,7 +517,7 @@ int vy_Operation::setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target
   if (taken(h)) return 1;
   // The tests run in the order SetLoop sets the loops: from h's next
   // round to h, which is set last and not tested.
-  HalfSet seen;
+  vy_PointerSet seen;
   const int limit = getHalfCount();
   int steps = 0;
   bool holdsTargetsHalf = !target || !target->getOneHalf() || target->getOneHalf() == h;
@@ -579,8 +575,9 @@ bool vy_Operation::deleteLoop(vy_Loop *l) {
   if (!s->owns(l)) return refuseForeign("deleteLoop");
   vy_Half *start = l->getOneHalf();
   if (!start) return refuse("deleteLoop", 2, "Parent Loop Error.");
-  std::vector<vy_Half *> cycle;
-  if (!collectCycleAfter(start, getHalfCount(), cycle)) return refuse("deleteLoop", 1, "Parent Loop Error.");
+  std::vector<vy_Half *> &cycle = scratch_;
+  cycle.clear();
+  if (!appendCycleAfter(start, getHalfCount(), cycle)) return refuse("deleteLoop", 1, "Parent Loop Error.");
   for (const vy_Half *r : cycle) {
     if (r->getLoop() != l) return refuse("deleteLoop", 1, "Parent Loop Error.");
   }
@@ -633,7 +630,7 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   if (!newHalfInPart || !oldHalfInRest) {
     return refuse("separateLoop", 4, "One Half Edge Error."), nullptr;
   }
-  if (!replaying_ && mateAlreadyInLoop(part, nullptr)) return refuse("separateLoop", 3, "Set Loop Error."), nullptr;
+  if (!replaying_ && mateAlreadyInLoop(part, 0, part.size(), nullptr)) return refuse("separateLoop", 3, "Set Loop Error."), nullptr;
   if (!edgeIDFree(edgeID) || !halfIDsFree(rID, sID) || !loopIDFree(loopID)) {
     return refuseIDs("separateLoop"), nullptr;
   }
@@ -700,25 +697,24 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   if (!removed || !kept) return refuse("uniteLoop", 1, "No BothDefEdge Error.");
   if (removed == kept) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
 
-  // The merged cycle: q's next ... q's previous, then p's next ... p's
-  // previous. It must not be empty, and no edge may have both sides in it.
-  std::vector<vy_Half *> keptPart;
-  std::vector<vy_Half *> removedPart;
-  if (!collectCycleAfter(q, getHalfCount(), keptPart) ||
-      !collectCycleAfter(p, getHalfCount(), removedPart)) {
-    return refuse("uniteLoop", 2, "Half Edge Connection Error.");
-  }
-  std::vector<vy_Half *> merged = keptPart;
-  merged.insert(merged.end(), removedPart.begin(), removedPart.end());
+  // The merged cycle: q's next ... q's previous (the kept part), then p's
+  // next ... p's previous (the removed part). It must not be empty, and no
+  // edge may have both sides in it.
+  std::vector<vy_Half *> &merged = scratch_;
+  merged.clear();
+  const int limit = getHalfCount();
+  if (!appendCycleAfter(q, limit, merged)) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
+  const std::size_t keptSize = merged.size();
+  if (!appendCycleAfter(p, limit, merged)) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
   if (merged.empty()) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
   // SetLoop runs from its start's next round to the start, which it sets
   // last without the mate test.
   vy_Half *start = kept->getOneHalf() == q ? merged.front() : kept->getOneHalf();
-  const auto at = std::find(merged.begin(), merged.end(), start);
-  if (at == merged.end()) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
-  std::vector<vy_Half *> order(at + 1, merged.end());
-  order.insert(order.end(), merged.begin(), at);
-  if (!replaying_ && mateAlreadyInLoop(order, kept)) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
+  const std::size_t at = static_cast<std::size_t>(std::find(merged.begin(), merged.end(), start) - merged.begin());
+  if (at == merged.size()) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
+  if (!replaying_ && mateAlreadyInLoop(merged, at + 1, merged.size() - 1, kept)) {
+    return refuse("uniteLoop", 4, "Half Edge Connection Error.");
+  }
   if (oneHalf && std::find(merged.begin(), merged.end(), oneHalf) == merged.end()) {
     return refuse("uniteLoop", 5, "One Half Edge Error.");
   }
@@ -736,8 +732,10 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
                      removed->getOneHalf() == p ? -1 : vy_LinkID(removed->getOneHalf()),
                      kept->getOneHalf() == q ? -1 : vy_LinkID(kept->getOneHalf())};
   // Whichever side is not empty continues at the ends of e.
-  vy_Half *afterQ = keptPart.empty() ? removedPart.front() : keptPart.front();
-  vy_Half *afterP = removedPart.empty() ? keptPart.front() : removedPart.front();
+  vy_Half *keptFront = keptSize > 0 ? merged.front() : nullptr;
+  vy_Half *removedFront = keptSize < merged.size() ? merged[keptSize] : nullptr;
+  vy_Half *afterQ = keptFront ? keptFront : removedFront;
+  vy_Half *afterP = removedFront ? removedFront : keptFront;
   p->getPrev()->setNext(q->getNext());
   q->getNext()->setPrev(p->getPrev());
   q->getPrev()->setNext(p->getNext());

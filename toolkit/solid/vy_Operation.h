@@ -153,6 +153,16 @@ class vy_Operation : public vy_DrawCache {
   int beginChange();
   bool endChange(int start, bool ok);
 
+  // Between these two, refreshAroundVertex only notes its vertex, and the
+  // end refreshes around every noted vertex that is still in use, in the
+  // topology as it is then (a released one is marked itself). For a group
+  // of operations whose intermediate refreshes would mark nothing that the
+  // refreshes at the end do not: an edge contraction, whose steps refresh
+  // around the kept vertex again and again while its star grows. Pairs
+  // nest; the outermost end refreshes.
+  void beginDeferredRefresh() { ++refreshDeferDepth_; }
+  void endDeferredRefresh();
+
  private:
   // Element functions: creation and removal through the store, kept in
   // step with the drawing cache. Creation trusts that the IDs were checked.
@@ -180,10 +190,12 @@ class vy_Operation : public vy_DrawCache {
   int setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target) const;
   // SetLoop's changes without the checks.
   void assignLoop(vy_Half *h, vy_Loop *loop);
-  // True when giving the half-edges of order the target loop one by one
-  // would meet a half-edge whose mate already has it (set earlier in the
-  // order, or the target from before).
-  static bool mateAlreadyInLoop(const std::vector<vy_Half *> &order, const vy_Loop *target);
+  // True when giving count half-edges of cycle, from index first on (round
+  // the end to the front), the target loop one by one would meet a
+  // half-edge whose mate already has it (set earlier in that order, or the
+  // target from before).
+  static bool mateAlreadyInLoop(const std::vector<vy_Half *> &cycle, std::size_t first,
+                                std::size_t count, const vy_Loop *target);
 
   bool recording() const { return !replaying_ && (changeDepth_ > 0 || (historyMode_ && recorder_)); }
   void record(vy_OperationCode code, std::initializer_list<int> ints,
@@ -214,6 +226,8 @@ class vy_Operation : public vy_DrawCache {
   int changeDepth_ = 0;
   bool replaying_ = false;
   std::vector<vy_Half *> scratch_;  // reused by the walks of one operation
+  int refreshDeferDepth_ = 0;
+  mutable std::vector<vy_Vertex *> deferredRefresh_;  // noted while deferring
   bool historyMode_ = false;
   bool tessellateMode_ = false;
 };
