@@ -3,6 +3,7 @@
 #include <GL/glxew.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,34 @@ vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttach
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return frameBuffer;
 }
+
+// Blending that replaces the colour and combines alpha by the given
+// equation, for its scope; the blend state before it comes back after (the
+// attribute stack does not bring back every driver's separate equations).
+class ScopedBlend {
+ public:
+  explicit ScopedBlend(GLenum alphaEquation) {
+    enabled_ = glIsEnabled(GL_BLEND);
+    for (size_t i = 0; i < kStates.size(); ++i) glGetIntegerv(kStates[i], &saved_[i]);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ONE);
+    glBlendEquationSeparate(GL_FUNC_ADD, alphaEquation);
+  }
+  ~ScopedBlend() {
+    glBlendEquationSeparate(saved_[0], saved_[1]);
+    glBlendFuncSeparate(saved_[2], saved_[3], saved_[4], saved_[5]);
+    if (!enabled_) glDisable(GL_BLEND);
+  }
+  ScopedBlend(const ScopedBlend &) = delete;
+  ScopedBlend &operator=(const ScopedBlend &) = delete;
+
+ private:
+  static constexpr std::array<GLenum, 6> kStates = {GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA,
+                                                   GL_BLEND_SRC_RGB,      GL_BLEND_DST_RGB,
+                                                   GL_BLEND_SRC_ALPHA,    GL_BLEND_DST_ALPHA};
+  std::array<GLint, 6> saved_{};
+  GLboolean enabled_ = GL_FALSE;
+};
 
 void bindTextureUnit(GLenum unit, GLuint texture) {
   glActiveTexture(unit);
@@ -139,12 +168,13 @@ void MyWindow::setupBlurTargets() {
   const int halfHeight = (fboHeight + 1) / 2;
   prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   prepared.frameBuffer = makeFrameBuffer(prepared.texture);
-  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
-  rows.second = makeTexture(GL_R8, GL_RED, GL_UNSIGNED_BYTE, halfWidth, halfHeight, GL_NEAREST);
-  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rows.second.get());
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
   blurred.frameBuffer = makeFrameBuffer(blurred.texture);
+  // The row pass leaves the share it covered in the final target's alpha,
+  // where the column pass takes the larger of it and its own.
+  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, blurred.texture.get());
 }
 
 void MyWindow::setupShader() {
@@ -249,7 +279,6 @@ void MyWindow::runBlurPasses(float radius) {
     const GLuint p = blurProgramFor(direction, reach).program.get();
     glUseProgram(p);
     setSampler(p, "cocTex", 0);
-    setSampler(p, "coverTex", 1);
     glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
     glUniform1i(glGetUniformLocation(p, "reach"), reach);
   };
@@ -262,10 +291,12 @@ void MyWindow::runBlurPasses(float radius) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer.get());
   glDrawBuffers(1, &first);
-  bindTextureUnit(GL_TEXTURE1, rows.second.get());
   bindTextureUnit(GL_TEXTURE0, rows.texture.get());
   useBlurProgram(BlurDirection::Columns);
-  drawCompositeQuad();
+  {
+    const ScopedBlend keepLargerAlpha(GL_MAX);
+    drawCompositeQuad();
+  }
 
   glUseProgram(0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

@@ -47,11 +47,9 @@ class MyWindow : public vy_Window {
   float pintDist = 0.01f;   // focus range around it
 
  private:
-  // A texture and the frame buffer that draws into it (plus, for the row
-  // pass, a second colour target).
+  // A texture and the frame buffer that draws into it.
   struct Target {
     vy_GLTexture texture;
-    vy_GLTexture second;
     vy_GLFrameBuffer frameBuffer;
   };
 
@@ -75,7 +73,7 @@ class MyWindow : public vy_Window {
   int fboHeight;
 
   Target prepared;  // half resolution: colour and signed circle of confusion
-  Target rows;      // after the row pass, and the share it covered
+  Target rows;      // after the row pass; it also draws into blurred's alpha
   Target blurred;   // after the column pass
   ShaderProgram prepareShader;
   // The blur programs for each direction and reach met so far, built on

@@ -12,15 +12,16 @@
 //   the blurred background, and the background behind it gathers nothing
 //   from it (no halo).
 //
-// The row pass writes the colour with the circle kept in alpha, and the
-// covered share to the second target. The column pass writes the final
-// blurred colour and in alpha how much of it the composite should take:
-// all of it where the circle exceeds a pixel and a half at full
-// resolution, or where nearer blur covers a quarter of the pixel or more.
+// The column pass writes the final blurred colour and in alpha how much of
+// it the composite should take: all of it where the circle exceeds a pixel
+// and a half at full resolution, or where nearer blur covers a quarter of
+// the pixel or more. The row pass writes the colour with the circle kept in
+// alpha, and its part of that share straight into the final target, whose
+// blending keeps the larger of the two: so the column pass reads one
+// texture only, which the software renderer does much faster than two.
 #version 130
 
 uniform sampler2D cocTex;    // colour, circle of confusion in alpha
-uniform sampler2D coverTex;  // column pass: the row pass's covered share
 // The program that builds this shader defines ROWS or COLUMNS, the pass it
 // runs, and for small blurs REACH, the taps on each side (what the largest
 // circle reaches): with the count known the tap loop unrolls, which the
@@ -69,12 +70,12 @@ void main() {
   vec3 behind = back.rgb / back.a;
   vec3 nearer = front.rgb / max(front.a, 1e-6);
   vec3 colour = mix(behind, nearer, covered);
+  float share = clamp(covered * 4.0, 0.0, 1.0);
 #ifdef COLUMNS
-  float rowCovered = texelFetch(coverTex, pixel, 0).r;
   float ownBlur = clamp(ownRadius * 2.0 - 0.5, 0.0, 1.0);
-  gl_FragData[0] = vec4(colour, max(ownBlur, clamp(max(covered, rowCovered) * 4.0, 0.0, 1.0)));
+  gl_FragData[0] = vec4(colour, max(ownBlur, share));
 #else
   gl_FragData[0] = vec4(colour, own.a);
-  gl_FragData[1] = vec4(covered);
+  gl_FragData[1] = vec4(share);
 #endif
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +209,31 @@ TEST_F(MyWindowTest, PostDrawLeavesFixedFunctionStateBehind) {
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
   glGetIntegerv(GL_MATRIX_MODE, &value);
   EXPECT_EQ(value, GL_PROJECTION);
+}
+
+// The blur passes blend with their own equation; the next frame's scene
+// blends as it set up before them (the shock wave adds its light).
+TEST_F(MyWindowTest, BlurPassesLeaveTheSceneBlendingAsItWas) {
+  drawFirstFrame();
+  window_->pattern = [] {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBlendEquation(GL_FUNC_ADD);
+  };
+  window_->pintCenter = 0.2f;
+  window_->size = 15;
+  drawFrame();
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  const std::pair<GLenum, GLint> expected[] = {
+      {GL_BLEND_EQUATION_RGB, GL_FUNC_ADD}, {GL_BLEND_EQUATION_ALPHA, GL_FUNC_ADD},
+      {GL_BLEND_SRC_RGB, GL_SRC_ALPHA},     {GL_BLEND_DST_RGB, GL_ONE},
+      {GL_BLEND_SRC_ALPHA, GL_SRC_ALPHA},   {GL_BLEND_DST_ALPHA, GL_ONE},
+  };
+  for (const auto &[name, value] : expected) {
+    GLint now = -1;
+    glGetIntegerv(name, &now);
+    EXPECT_EQ(now, value) << "state 0x" << std::hex << name;
+  }
 }
 
 TEST_F(MyWindowTest, RepeatedInitReplacesObjectsWithoutLeaking) {

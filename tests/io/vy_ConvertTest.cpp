@@ -17,7 +17,6 @@
 
 using namespace vy_model_test;
 using vy_stl_test::readFile;
-using vy_stl_test::tempPath;
 using vy_stl_test::writeFile;
 
 namespace {
@@ -29,7 +28,7 @@ struct Conversion {
 };
 
 Conversion convert(const std::string &arguments) {
-  const std::string errors = tempPath("convert_errors.txt");
+  const std::string errors = vy_ScratchPath("convert_errors.txt");
   const vy_peer::ToolRun run =
       vy_peer::run(std::string(VY_CONVERT_PROGRAM) + " " + arguments + " 2> " + errors, false);
   Conversion result;
@@ -52,7 +51,7 @@ TEST(vy_Convert, HelpPrintsTheUsage) {
 TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
   vy_IndexFaceSet block;
   ASSERT_TRUE(block.makeBlock(1, 2, 3));
-  const std::string start = tempPath("start.stl");
+  const std::string start = vy_ScratchPath("start.stl");
   ASSERT_TRUE(block.writeSTLFile(start));
   struct Step {
     const char *to;
@@ -74,7 +73,7 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
   };
   std::string from = start;
   for (const Step &step : steps) {
-    const std::string to = tempPath(step.to);
+    const std::string to = vy_ScratchPath(step.to);
     const Conversion c = convert(std::string(step.options) + " " + from + " " + to);
     ASSERT_EQ(c.status, 0) << step.to << "\n" << c.out << c.err;
     EXPECT_NE(c.out.find("\nwrote " + to), std::string::npos) << c.out;
@@ -99,7 +98,7 @@ TEST(vy_Convert, MixedFacesNeedASolid) {
       " 0\n3DFACE\n 10\n0\n 20\n0\n 30\n0\n 11\n1\n 21\n0\n 31\n0\n 12\n1\n 22\n1\n 32\n0\n"
       " 0\n3DFACE\n 10\n1\n 20\n0\n 30\n0\n 11\n2\n 21\n0\n 31\n0\n 12\n2\n 22\n1\n 32\n0\n"
       " 13\n1\n 23\n1\n 33\n0\n 0\nENDSEC\n 0\nEOF\n");
-  const std::string out = tempPath("mixed.wrl");
+  const std::string out = vy_ScratchPath("mixed.wrl");
   const Conversion faceSet = convert("--merge " + mixed + " " + out);
   EXPECT_EQ(faceSet.status, 1);
   EXPECT_NE(faceSet.err.find("TargetRefused (a face set holds faces of one corner count"),
@@ -118,7 +117,7 @@ TEST(vy_Convert, ReadsTheMetasequoiaObjectAskedFor) {
       "Object \"second\" {\n\tvertex 4 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n\t}\n"
       "\tface 1 {\n\t\t4 V(0 1 2 3)\n\t}\n}\nEof\n";
   const std::string path = writeFile("two.mqo", text);
-  const std::string out = tempPath("out.wrl");
+  const std::string out = vy_ScratchPath("out.wrl");
   EXPECT_NE(convert(path + " " + out).out.find("read " + path + " (Metasequoia): 3 vertices, 1 faces"),
             std::string::npos);
   EXPECT_NE(convert("--object second " + path + " " + out).out.find("4 vertices, 2 faces"),
@@ -133,11 +132,11 @@ TEST(vy_Convert, ReadsTheMetasequoiaObjectAskedFor) {
 TEST(vy_Convert, ErrorsSayWhyAndExitNonZero) {
   vy_IndexFaceSet block;
   ASSERT_TRUE(block.makeBlock(1, 2, 3));
-  const std::string good = tempPath("good.dxf");
+  const std::string good = vy_ScratchPath("good.dxf");
   ASSERT_TRUE(block.writeDXFFile(good, false));
   const std::string bad = writeFile("bad.dxf", " 0\n3DFACE\n 10\nabc\n 0\nEOF\n");
   // A file on a full disk: the open works, every write fails.
-  const std::string full = tempPath("full.stl");
+  const std::string full = vy_ScratchPath("full.stl");
   std::remove(full.c_str());
   ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
   struct Case {
@@ -146,14 +145,14 @@ TEST(vy_Convert, ErrorsSayWhyAndExitNonZero) {
     const char *message;
   };
   const Case cases[] = {
-      {bad + " " + tempPath("x.stl"), 1, "cannot read " },
-      {bad + " " + tempPath("x.stl"), 1, "as DXF: BadCoordinate at line 4"},
-      {tempPath("missing.dxf") + " " + tempPath("x.stl"), 1, "CannotOpen"},
+      {bad + " " + vy_ScratchPath("x.stl"), 1, "cannot read " },
+      {bad + " " + vy_ScratchPath("x.stl"), 1, "as DXF: BadCoordinate at line 4"},
+      {vy_ScratchPath("missing.dxf") + " " + vy_ScratchPath("x.stl"), 1, "CannotOpen"},
       {good + " " + full, 1, "cannot write "},
       {good + " /no/such/folder/x.wrl", 1, "cannot write /no/such/folder/x.wrl as VRML 2.0"},
-      {good + " " + tempPath("x.obj"), 2, "no known format for"},
+      {good + " " + vy_ScratchPath("x.obj"), 2, "no known format for"},
       {good, 2, "give one input and one output file"},
-      {"--frobnicate " + good + " " + tempPath("x.stl"), 2, "unknown option --frobnicate"},
+      {"--frobnicate " + good + " " + vy_ScratchPath("x.stl"), 2, "unknown option --frobnicate"},
       {"--object", 2, "--object needs a name"},
   };
   for (const Case &c : cases) {

@@ -13,7 +13,6 @@
 #include "vy_PeerTool.h"
 
 using namespace vy_model_test;
-using vy_stl_test::tempPath;
 using vy_stl_test::writeFile;
 
 namespace {
@@ -45,7 +44,7 @@ std::vector<std::vector<double>> parseFaceLines(std::istringstream &lines) {
 TEST(vy_DXFInterop, EzdxfAuditsAndLoadsWhatWeWrite) {
   vy_IndexFaceSet set;
   makeFaceSet(&set, awkwardPositions(), {{0, 1, 2}, {0, 2, 3}});
-  const std::string path = tempPath("ours.dxf");
+  const std::string path = vy_ScratchPath("ours.dxf");
   ASSERT_TRUE(set.writeDXFFile(path, false));
 
   const vy_peer::ToolRun audit = vy_peer::run(std::string(vy_peer::debianPython()) + " -m ezdxf audit " + path);
@@ -78,7 +77,7 @@ TEST(vy_DXFInterop, EzdxfAuditsAndLoadsWhatWeWrite) {
 TEST(vy_DXFInterop, AssimpImportsWhatWeWrite) {
   vy_IndexFaceSet block;
   ASSERT_TRUE(block.makeBlock(2, 3, 4));
-  const std::string path = tempPath("block.dxf");
+  const std::string path = vy_ScratchPath("block.dxf");
   ASSERT_TRUE(block.writeDXFFile(path, false));
   const vy_peer::ToolRun info = vy_peer::run("assimp info " + path);
   ASSERT_EQ(info.status, 0) << info.output;
@@ -91,7 +90,7 @@ TEST(vy_DXFInterop, AssimpImportsWhatWeWrite) {
 // ezdxf writes a complete DXF (header, tables, blocks, objects) in the
 // current version, with triangles and quadrilaterals on a layer of its own.
 TEST(vy_DXFInterop, WeReadWhatEzdxfWrites) {
-  const std::string path = tempPath("ezdxf.dxf");
+  const std::string path = vy_ScratchPath("ezdxf.dxf");
   const std::string script = writeFile("make.py", R"(
 import sys, ezdxf
 doc = ezdxf.new("R2018")

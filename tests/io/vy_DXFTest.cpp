@@ -11,7 +11,6 @@
 
 using namespace vy_model_test;
 using vy_stl_test::readFile;
-using vy_stl_test::tempPath;
 using vy_stl_test::writeFile;
 
 namespace {
@@ -42,7 +41,7 @@ TEST(vy_DXFOut, TriangleGetsItsThirdCornerAgainUnlessWrittenAsThree) {
       " 10\n0.0\n 20\n0.0\n 30\n0.0\n"
       " 11\n1.0\n 21\n0.0\n 31\n0.0\n"
       " 12\n0.0\n 22\n1.0\n 32\n0.0\n";
-  const std::string four = tempPath("four.dxf"), three = tempPath("three.dxf");
+  const std::string four = vy_ScratchPath("four.dxf"), three = vy_ScratchPath("three.dxf");
   ASSERT_TRUE(set.writeDXFFile(four, false));
   ASSERT_TRUE(set.writeDXFFile(three, true));
   EXPECT_EQ(readFile(four), kHead + entity + " 13\n0.0\n 23\n1.0\n 33\n0.0\n" + kTail);
@@ -50,7 +49,7 @@ TEST(vy_DXFOut, TriangleGetsItsThirdCornerAgainUnlessWrittenAsThree) {
 }
 
 TEST(vy_DXFOut, RefusesWithoutSourceAndOnAFullDisk) {
-  EXPECT_FALSE(vy_DXFOut(static_cast<const vy_IndexFaceSet *>(nullptr)).write(tempPath("x.dxf"), false));
+  EXPECT_FALSE(vy_DXFOut(static_cast<const vy_IndexFaceSet *>(nullptr)).write(vy_ScratchPath("x.dxf"), false));
   vy_IndexFaceSet set;
   ASSERT_TRUE(set.makeBlock(1, 2, 3));
   // /dev/full accepts the open and refuses every byte.
@@ -72,7 +71,7 @@ TEST(vy_DXFRoundTrip, PositionsAndFacesComeBackExactly) {
   for (const Case &c : cases) {
     vy_IndexFaceSet written;
     makeFaceSet(&written, awkwardPositions(), c.faces);
-    const std::string path = tempPath("round.dxf");
+    const std::string path = vy_ScratchPath("round.dxf");
     ASSERT_TRUE(written.writeDXFFile(path, c.trianglesAsThree));
     for (bool merge : {false, true}) {
       vy_IndexFaceSet read;
@@ -174,11 +173,11 @@ TEST(vy_DXFParser, RefusesMalformedFilesWithTheReason) {
     EXPECT_EQ(set.getFaceSize(), 0) << c.name;
   }
   vy_DXFParser parser;
-  EXPECT_FALSE(parser.read(tempPath("none.dxf"), false));
+  EXPECT_FALSE(parser.read(vy_ScratchPath("none.dxf"), false));
   EXPECT_EQ(parser.getFailure(), F::NoTarget);
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  EXPECT_FALSE(parser.read(tempPath("missing.dxf"), false));
+  EXPECT_FALSE(parser.read(vy_ScratchPath("missing.dxf"), false));
   EXPECT_EQ(parser.getFailure(), F::CannotOpen);
 }
 

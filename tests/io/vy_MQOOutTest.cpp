@@ -12,7 +12,6 @@
 
 using namespace vy_model_test;
 using vy_stl_test::readFile;
-using vy_stl_test::tempPath;
 
 namespace {
 
@@ -22,7 +21,7 @@ const std::vector<vy_Vector> kSquare = {vy_Vector(0, 0, 0), vy_Vector(1, 0, 0),
 TEST(vy_MQOOut, QuadrilateralIsWrittenLastCornerFirst) {
   vy_IndexFaceSet set;
   makeFaceSet(&set, kSquare, {{0, 1, 2, 3}});
-  const std::string path = tempPath("quad.mqo");
+  const std::string path = vy_ScratchPath("quad.mqo");
   ASSERT_TRUE(set.writeMQOFile(path));
   EXPECT_EQ(readFile(path),
             "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"obj1\" {\n"
@@ -40,7 +39,7 @@ TEST(vy_MQOOut, QuadrilateralIsWrittenLastCornerFirst) {
 TEST(vy_MQOOut, ReaderSplitsTheQuadrilateralWithItsWinding) {
   vy_IndexFaceSet set;
   makeFaceSet(&set, kSquare, {{0, 1, 2, 3}});
-  const std::string path = tempPath("quad.mqo");
+  const std::string path = vy_ScratchPath("quad.mqo");
   ASSERT_TRUE(set.writeMQOFile(path));
   vy_IndexFaceSet read;
   vy_MQOParser parser;
@@ -58,7 +57,7 @@ TEST(vy_MQOOut, PositionsFacesAndMaterialsReadBackExactly) {
                             std::vector<std::vector<int>>{{0, 1, 2, 3}}}) {
     vy_IndexFaceSet written;
     makeFaceSet(&written, awkwardPositions(), faces);
-    const std::string path = tempPath("round.mqo");
+    const std::string path = vy_ScratchPath("round.mqo");
     ASSERT_TRUE(written.writeMQOFile(path));
     vy_IndexFaceSet read;
     ASSERT_TRUE(read.readMQOFile(path, "obj1", true, true, true));
@@ -73,7 +72,7 @@ TEST(vy_MQOOut, PositionsFacesAndMaterialsReadBackExactly) {
 }
 
 TEST(vy_MQOOut, RefusesWithoutSourceOnAFullDiskAndForNonFinitePositions) {
-  const std::string path = tempPath("none.mqo");
+  const std::string path = vy_ScratchPath("none.mqo");
   EXPECT_FALSE(vy_MQOOut(static_cast<const vy_IndexFaceSet *>(nullptr)).write(path));
   EXPECT_EQ(readFile(path), "") << "the file is made and left empty";
   vy_IndexFaceSet set;

@@ -48,7 +48,7 @@ TEST_P(vy_STLInterop, AssimpAndAdmeshReadWhatWeWrite) {
   const bool binary = GetParam();
   vy_IndexFaceSet cube;
   fillCube(&cube);
-  const std::string path = tempPath("cube.stl");
+  const std::string path = vy_ScratchPath("cube.stl");
   ASSERT_TRUE(cube.writeSTLFile(path, binary));
 
   const ToolRun assimp = run("assimp info " + path);
@@ -86,7 +86,7 @@ TEST_P(vy_STLInterop, WeReadWhatAssimpAndAdmeshWrite) {
     obj += "\n";
   }
   const std::string objPath = writeFile("cube.obj", obj);
-  const std::string fromAssimp = tempPath("assimp.stl");
+  const std::string fromAssimp = vy_ScratchPath("assimp.stl");
   const ToolRun exported =
       run("assimp export " + objPath + " " + fromAssimp + (binary ? " -fstlb" : " -fstl"));
   ASSERT_EQ(exported.status, 0) << exported.output;
@@ -94,9 +94,9 @@ TEST_P(vy_STLInterop, WeReadWhatAssimpAndAdmeshWrite) {
   // ADMesh converts our text file into the form under test.
   vy_IndexFaceSet cube;
   fillCube(&cube);
-  const std::string ours = tempPath("ours.stl");
+  const std::string ours = vy_ScratchPath("ours.stl");
   ASSERT_TRUE(cube.writeSTLFile(ours));
-  const std::string fromAdmesh = tempPath("admesh.stl");
+  const std::string fromAdmesh = vy_ScratchPath("admesh.stl");
   const ToolRun converted =
       run("admesh " + std::string(binary ? "-b " : "-a ") + fromAdmesh + " " + ours);
   ASSERT_EQ(converted.status, 0) << converted.output;

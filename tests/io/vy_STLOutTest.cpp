@@ -29,7 +29,7 @@ void fill(vy_IndexFaceSet *set, const std::vector<Polygon> &polygons) {
 TEST(vy_STLOut, OneTriangleAsText) {
   vy_IndexFaceSet set;
   fill(&set, {twoTriangles()[0]});
-  const std::string path = tempPath("one.stl");
+  const std::string path = vy_ScratchPath("one.stl");
   ASSERT_TRUE(set.writeSTLFile(path));
   EXPECT_EQ(readFile(path),
             "solid design\n"
@@ -48,8 +48,8 @@ TEST(vy_STLOut, OneTriangleAsText) {
 TEST(vy_STLOut, BlockRoundTripsThroughTextAndBinary) {
   vy_IndexFaceSet block;
   ASSERT_TRUE(block.makeBlock(2, 3, 4));
-  const std::string text = tempPath("block.stl");
-  const std::string binary = tempPath("block_b.stl");
+  const std::string text = vy_ScratchPath("block.stl");
+  const std::string binary = vy_ScratchPath("block_b.stl");
   ASSERT_TRUE(block.writeSTLFile(text));
   ASSERT_TRUE(block.writeSTLFile(binary, true));
 
@@ -82,14 +82,14 @@ TEST(vy_STLOut, FailedWritesAreReported) {
   // /dev/full accepts the open and refuses every byte.
   EXPECT_FALSE(set.writeSTLFile("/dev/full"));
   EXPECT_FALSE(set.writeSTLFile("/dev/full", true));
-  EXPECT_FALSE(set.writeSTLFile(tempPath("no_such_dir/out.stl")));
+  EXPECT_FALSE(set.writeSTLFile(vy_ScratchPath("no_such_dir/out.stl")));
   vy_STLOut nothing(nullptr);
-  EXPECT_FALSE(nothing.write(tempPath("nothing.stl")));
+  EXPECT_FALSE(nothing.write(vy_ScratchPath("nothing.stl")));
 }
 
 TEST(vy_STLOut, EmptyFaceSetWritesAnEmptySolid) {
   vy_IndexFaceSet empty;
-  const std::string path = tempPath("empty.stl");
+  const std::string path = vy_ScratchPath("empty.stl");
   ASSERT_TRUE(empty.writeSTLFile(path));
   EXPECT_EQ(readFile(path), "solid design\nendsolid design\n");
   ASSERT_TRUE(empty.writeSTLFile(path, true));

@@ -271,7 +271,7 @@ TEST(vy_STLParser, MissingFileOrTargetIsRefused) {
   EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::NoTarget);
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  EXPECT_FALSE(parser.read(tempPath("no_such_file.stl"), false));
+  EXPECT_FALSE(parser.read(vy_ScratchPath("no_such_file.stl"), false));
   EXPECT_EQ(parser.getFailure(), vy_STLParser::Failure::CannotOpen);
 }
 

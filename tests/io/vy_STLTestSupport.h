@@ -9,26 +9,17 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/vy_FileBytes.h"
+#include "support/vy_ScratchPath.h"
 
 namespace vy_stl_test {
 
 using Polygon = std::vector<vy_Vector>;
 
-// A path under the temporary folder that no other test process uses.
-inline std::string tempPath(const std::string &name) {
-  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-  std::string test = info ? std::string(info->test_suite_name()) + "_" + info->name() : "none";
-  for (char &c : test)
-    if (c == '/') c = '_';
-  return testing::TempDir() + "stl_" + std::to_string(getpid()) + "_" + test + "_" + name;
-}
-
 inline std::string writeFile(const std::string &name, const std::string &bytes) {
-  const std::string path = tempPath(name);
+  const std::string path = vy_ScratchPath(name);
   vy_WriteFileBytes(path, bytes);
   return path;
 }

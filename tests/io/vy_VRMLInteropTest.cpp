@@ -13,14 +13,13 @@
 
 using namespace vy_model_test;
 using vy_stl_test::readFile;
-using vy_stl_test::tempPath;
 
 namespace {
 
 // tovrmlx3d warns on its standard error and still exits with 0 on a broken
 // file, so both are checked.
 void expectConvertsCleanly(const std::string &path, const std::string &converted) {
-  const std::string errors = tempPath("tovrmlx3d_errors.txt");
+  const std::string errors = vy_ScratchPath("tovrmlx3d_errors.txt");
   const vy_peer::ToolRun run =
       vy_peer::run("tovrmlx3d " + path + " > " + converted + " 2> " + errors, false);
   EXPECT_EQ(run.status, 0) << run.output;
@@ -39,9 +38,9 @@ TEST(vy_VRMLInterop, StillWorldConvertsCleanlyAndReadsBack) {
   vy_Material material;
   material.setDiffuse(0.5, 0.25, 0.125);
   material.setShininess(64);
-  const std::string path = tempPath("still.wrl");
+  const std::string path = vy_ScratchPath("still.wrl");
   ASSERT_TRUE(block.writeVRMLFile(path, &material, false));
-  const std::string converted = tempPath("still_converted.wrl");
+  const std::string converted = vy_ScratchPath("still_converted.wrl");
   expectConvertsCleanly(path, converted);
   for (const std::string &file : {path, converted}) {
     vy_IndexFaceSet read;
@@ -60,9 +59,9 @@ TEST(vy_VRMLInterop, AnimatedWorldConvertsCleanlyAndReadsBack) {
   std::vector<vy_Vector> positions;
   for (double scale : {1.0, 2.0, 1.0})
     for (int i = 0; i < block.getPosSize(); ++i) positions.push_back(block.getPosVec(i) * scale);
-  const std::string path = tempPath("animated.wrl");
+  const std::string path = vy_ScratchPath("animated.wrl");
   ASSERT_TRUE(block.writeVRMLFile(path, &times, &positions, nullptr, false));
-  const std::string converted = tempPath("animated_converted.wrl");
+  const std::string converted = vy_ScratchPath("animated_converted.wrl");
   expectConvertsCleanly(path, converted);
   for (const std::string &file : {path, converted}) {
     vy_IndexFaceSet read;

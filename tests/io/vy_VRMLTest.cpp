@@ -14,7 +14,6 @@
 
 using namespace vy_model_test;
 using vy_stl_test::readFile;
-using vy_stl_test::tempPath;
 using vy_stl_test::writeFile;
 
 namespace {
@@ -46,7 +45,7 @@ vy_Material sampleMaterial() {
 TEST(vy_VRMLOut, StillWorldWithoutMaterial) {
   vy_IndexFaceSet set;
   makeFaceSet(&set, {kSquare[0], kSquare[1], kSquare[2]}, {{0, 1, 2}});
-  const std::string path = tempPath("still.wrl");
+  const std::string path = vy_ScratchPath("still.wrl");
   ASSERT_TRUE(set.writeVRMLFile(path, nullptr, false));
   EXPECT_EQ(readFile(path), std::string(kWorldHead) + "\t\tShape {\n" + kTriangleGeometry + "\t]\n}\n");
 }
@@ -54,7 +53,7 @@ TEST(vy_VRMLOut, StillWorldWithoutMaterial) {
 TEST(vy_VRMLOut, MaterialGivesAnAppearance) {
   vy_IndexFaceSet set;
   makeFaceSet(&set, {kSquare[0], kSquare[1], kSquare[2]}, {{0, 1, 2}});
-  const std::string path = tempPath("material.wrl");
+  const std::string path = vy_ScratchPath("material.wrl");
   const vy_Material material = sampleMaterial();
   ASSERT_TRUE(set.writeVRMLFile(path, &material, false));
   const std::string text = readFile(path);
@@ -74,7 +73,7 @@ TEST(vy_VRMLOut, AnimatedWorldLoopsThroughTheKeyPositions) {
   const std::vector<double> times = {0, 1};
   std::vector<vy_Vector> positions = {kSquare[0], kSquare[1], kSquare[2]};
   for (int i = 0; i < 3; ++i) positions.push_back(kSquare[static_cast<std::size_t>(i)] * 2.0);
-  const std::string path = tempPath("animated.wrl");
+  const std::string path = vy_ScratchPath("animated.wrl");
   ASSERT_TRUE(set.writeVRMLFile(path, &times, &positions, nullptr, false));
   EXPECT_EQ(readFile(path),
             std::string(kWorldHead) +
@@ -94,13 +93,13 @@ TEST(vy_VRMLOut, AnimatedWorldLoopsThroughTheKeyPositions) {
 }
 
 TEST(vy_VRMLOut, RefusesWithoutSourceOnAFullDiskAndForNonFiniteNumbers) {
-  EXPECT_FALSE(vy_VRMLOut(static_cast<const vy_IndexFaceSet *>(nullptr)).write(tempPath("x.wrl"), nullptr));
+  EXPECT_FALSE(vy_VRMLOut(static_cast<const vy_IndexFaceSet *>(nullptr)).write(vy_ScratchPath("x.wrl"), nullptr));
   vy_IndexFaceSet set;
   ASSERT_TRUE(set.makeBlock(1, 2, 3));
   EXPECT_FALSE(set.writeVRMLFile("/dev/full", nullptr, false));
   const std::vector<double> times = {0, std::nan("")};
   std::vector<vy_Vector> positions(16, vy_Vector(0, 0, 0));
-  EXPECT_FALSE(set.writeVRMLFile(tempPath("nan.wrl"), &times, &positions, nullptr, false));
+  EXPECT_FALSE(set.writeVRMLFile(vy_ScratchPath("nan.wrl"), &times, &positions, nullptr, false));
 }
 
 // Positions come back with every bit, faces in their order, the material
@@ -111,7 +110,7 @@ TEST(vy_VRMLRoundTrip, PositionsFacesAndMaterialComeBack) {
     vy_IndexFaceSet written;
     makeFaceSet(&written, awkwardPositions(), faces);
     const vy_Material material = sampleMaterial();
-    const std::string path = tempPath("round.wrl");
+    const std::string path = vy_ScratchPath("round.wrl");
     ASSERT_TRUE(written.writeVRMLFile(path, &material, false));
     vy_IndexFaceSet read;
     vy_VRMLParser parser;
@@ -257,11 +256,11 @@ TEST(vy_VRMLParser, RefusesMalformedFilesWithTheReason) {
     EXPECT_EQ(set.getFaceSize(), 0) << c.name;
   }
   vy_VRMLParser parser;
-  EXPECT_FALSE(parser.read(tempPath("x.wrl"), true, false));
+  EXPECT_FALSE(parser.read(vy_ScratchPath("x.wrl"), true, false));
   EXPECT_EQ(parser.getFailure(), F::NoTarget);
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  EXPECT_FALSE(parser.read(tempPath("missing.wrl"), true, false));
+  EXPECT_FALSE(parser.read(vy_ScratchPath("missing.wrl"), true, false));
   EXPECT_EQ(parser.getFailure(), F::CannotOpen);
 }
 

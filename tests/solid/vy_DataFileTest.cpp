@@ -8,24 +8,19 @@
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "support/vy_FileBytes.h"
+#include "support/vy_ScratchPath.h"
 #include "support/vy_ReportCapture.h"
 #include "vy_SolidTestSupport.h"
 
 namespace {
 
-std::string tempPath(const std::string &name) {
-  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-  return testing::TempDir() + "data_" + std::to_string(getpid()) + "_" + info->name() + "_" + name;
-}
-
 std::string readFile(const std::string &path) { return vy_ReadFileBytes(path); }
 
 std::string writeFile(const std::string &name, const std::string &bytes) {
-  const std::string path = tempPath(name);
+  const std::string path = vy_ScratchPath(name);
   vy_WriteFileBytes(path, bytes);
   return path;
 }
@@ -81,7 +76,7 @@ TEST(vy_DataFile, TextAndBinaryReadBackTheSameStore) {
   vy_Solid solid;
   buildSample(&solid);
   for (int mode : {VY_DATA_TEXT, VY_DATA_BINARY}) {
-    const std::string path = tempPath("sample.vyd");
+    const std::string path = vy_ScratchPath("sample.vyd");
     ASSERT_TRUE(solid.writeData(path, mode));
     EXPECT_EQ(vy_FileInput::identify(path), mode);
     vy_Solid copy;
@@ -95,7 +90,7 @@ TEST(vy_DataFile, TextAndBinaryReadBackTheSameStore) {
 TEST(vy_DataFile, TextLayout) {
   vy_Solid solid;
   solid.MakeVertex(vy_Vector(1, 2, 3));
-  const std::string path = tempPath("one.vyd");
+  const std::string path = vy_ScratchPath("one.vyd");
   ASSERT_TRUE(solid.writeData(path, VY_DATA_TEXT));
   EXPECT_EQ(readFile(path),
             "$VY_DATA_FILE$\n$VER: 2 0 1 $\nnum\t1\t0\t0\t0\nvData\n"
@@ -106,7 +101,7 @@ TEST(vy_DataFile, TextLayout) {
 TEST(vy_DataFile, SizesOffReadsWithoutThem) {
   vy_Solid solid;
   buildSample(&solid);
-  const std::string path = tempPath("sizes.vyd");
+  const std::string path = vy_ScratchPath("sizes.vyd");
   ASSERT_TRUE(solid.writeData(path, VY_DATA_TEXT));
   vy_Solid copy;
   ASSERT_TRUE(copy.readData(path, false));
@@ -124,7 +119,7 @@ TEST(vy_DataFile, FormsAreToldByTheirStart) {
   EXPECT_EQ(vy_FileInput::identify(writeFile("other", "$VY_DATA_FILEX\n")), VY_DATA_UNKNOWN);
   EXPECT_EQ(vy_FileInput::identify(writeFile("magic", std::string("\x0b\xb0\x56\x05", 4))),
             VY_DATA_BINARY);
-  EXPECT_EQ(vy_FileInput::identify(tempPath("missing")), VY_DATA_UNKNOWN);
+  EXPECT_EQ(vy_FileInput::identify(vy_ScratchPath("missing")), VY_DATA_UNKNOWN);
   vy_Solid solid;
   solid.MakeVertex(vy_Vector());
   const std::string reported = vy_test::reportedBy(
@@ -136,7 +131,7 @@ TEST(vy_DataFile, FormsAreToldByTheirStart) {
 TEST(vy_DataFile, WrongVertexIDIsReported) {
   vy_Solid solid;
   for (int i = 0; i < 5; ++i) solid.MakeVertex(vy_Vector(i, 0, 0));
-  const std::string path = tempPath("ids.vyd");
+  const std::string path = vy_ScratchPath("ids.vyd");
   ASSERT_TRUE(solid.writeData(path, VY_DATA_TEXT));
   std::string text = readFile(path);
   text.replace(text.find("\tv\t5\t"), 5, "\tv\t7\t");
@@ -152,7 +147,7 @@ TEST(vy_DataFile, WrongVertexIDIsReported) {
 TEST(vy_DataFile, DamagedFilesAreRefused) {
   vy_Solid solid;
   buildSample(&solid);
-  const std::string path = tempPath("good.vyd");
+  const std::string path = vy_ScratchPath("good.vyd");
   ASSERT_TRUE(solid.writeData(path, VY_DATA_TEXT));
   const std::string good = readFile(path);
   auto replaced = [&good](const std::string &from, const std::string &to) {
@@ -202,7 +197,7 @@ TEST(vy_DataFile, EveryTruncationIsRefused) {
   vy_Solid solid;
   buildSample(&solid);
   for (int mode : {VY_DATA_TEXT, VY_DATA_BINARY}) {
-    const std::string path = tempPath("whole.vyd");
+    const std::string path = vy_ScratchPath("whole.vyd");
     ASSERT_TRUE(solid.writeData(path, mode));
     const std::string whole = readFile(path);
     vy_test::ReportCapture quiet;
@@ -221,8 +216,8 @@ TEST(vy_DataFile, FailedWritesAreReported) {
   buildSample(&solid);
   EXPECT_FALSE(solid.writeData("/dev/full", VY_DATA_TEXT));
   EXPECT_FALSE(solid.writeData("/dev/full", VY_DATA_BINARY));
-  EXPECT_FALSE(solid.writeData(tempPath("mode.vyd"), 2));
-  EXPECT_FALSE(solid.writeData(tempPath("no_dir/x.vyd"), VY_DATA_TEXT));
+  EXPECT_FALSE(solid.writeData(vy_ScratchPath("mode.vyd"), 2));
+  EXPECT_FALSE(solid.writeData(vy_ScratchPath("no_dir/x.vyd"), VY_DATA_TEXT));
 }
 
 }  // namespace

@@ -10,17 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "support/vy_ScratchPath.h"
 #include "vy_SolidTestSupport.h"
 
 namespace {
-
-std::string tempPath(const std::string &name) {
-  const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-  return testing::TempDir() + "solidfmt_" + std::to_string(getpid()) + "_" + info->name() + "_" + name;
-}
 
 std::vector<vy_Vector> pentagon() {
   return {vy_Vector(0, 0, 0), vy_Vector(2, 0, 0), vy_Vector(2, 1, 0), vy_Vector(1, 2, 0),
@@ -75,7 +70,7 @@ TEST(vy_SolidMeshSource, LargeLoopsGiveTheirTriangulation) {
 TEST(vy_SolidFileFormats, MetasequoiaFileReadsBackTheTriangulatedLoops) {
   vy_Solid solid;
   ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
-  const std::string path = tempPath("pentagon.mqo");
+  const std::string path = vy_ScratchPath("pentagon.mqo");
   ASSERT_TRUE(solid.writeMQOFile(path));
   vy_IndexFaceSet read;
   vy_MQOParser parser;
@@ -93,7 +88,7 @@ TEST(vy_SolidFileFormats, MetasequoiaFileReadsBackTheTriangulatedLoops) {
 TEST(vy_SolidFileFormats, DXFFileHoldsEveryQuadrilateralLoop) {
   vy_Solid solid;
   ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
-  const std::string path = tempPath("square.dxf");
+  const std::string path = vy_ScratchPath("square.dxf");
   ASSERT_TRUE(solid.writeDXFFile(path, false));
   vy_IndexFaceSet read;
   ASSERT_TRUE(read.readDXFFile(path, true));
@@ -106,7 +101,7 @@ TEST(vy_SolidFileFormats, DXFFileHoldsEveryQuadrilateralLoop) {
 TEST(vy_SolidFileFormats, DXFRefusesLoopsOfOtherThanThreeOrFourVertices) {
   vy_Solid solid;
   ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
-  const std::string path = tempPath("pentagon.dxf");
+  const std::string path = vy_ScratchPath("pentagon.dxf");
   EXPECT_FALSE(solid.writeDXFFile(path, false));
   EXPECT_EQ(std::fopen(path.c_str(), "r"), nullptr);
   EXPECT_FALSE(solid.writeMQOFile("/dev/full"));
@@ -121,8 +116,8 @@ TEST(vy_SolidFileFormats, SolidReadsBackWhatItWrites) {
   ASSERT_TRUE(block.putSolid(&source));
   const vy_SolidMeshSource written(source);
   ASSERT_EQ(written.getFaceCount(), 6);
-  const std::string dxf = tempPath("block.dxf"), vrml = tempPath("block.wrl"),
-                    mqo = tempPath("block.mqo");
+  const std::string dxf = vy_ScratchPath("block.dxf"), vrml = vy_ScratchPath("block.wrl"),
+                    mqo = vy_ScratchPath("block.mqo");
   ASSERT_TRUE(source.writeDXFFile(dxf, false));
   ASSERT_TRUE(source.writeVRMLFile(vrml, nullptr, false));
   ASSERT_TRUE(source.writeMQOFile(mqo));
@@ -167,7 +162,7 @@ TEST(vy_SolidFileFormats, SolidReadsBackWhatItWrites) {
 TEST(vy_SolidFileFormats, VRMLFlagSplitsQuadrilateralLoops) {
   vy_Solid solid;
   ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
-  const std::string path = tempPath("sheet.wrl");
+  const std::string path = vy_ScratchPath("sheet.wrl");
   ASSERT_TRUE(solid.writeVRMLFile(path, nullptr, true));
   vy_IndexFaceSet read;
   ASSERT_TRUE(read.readVRMLFile(path, false, false));
@@ -189,7 +184,7 @@ TEST(vy_SolidFileFormats, LoopsOfTwoVerticesAreLeftOut) {
   ASSERT_NE(segment, nullptr);
   ASSERT_NE(solid.makeLoop(segment->getLeft()), nullptr);
   ASSERT_EQ(solid.getLoopCount(), 3);
-  const std::string vrml = tempPath("two.wrl"), mqo = tempPath("two.mqo");
+  const std::string vrml = vy_ScratchPath("two.wrl"), mqo = vy_ScratchPath("two.mqo");
   ASSERT_TRUE(solid.writeVRMLFile(vrml, nullptr, false));
   ASSERT_TRUE(solid.writeMQOFile(mqo));
   vy_IndexFaceSet fromVRML, fromMQO;
@@ -197,7 +192,7 @@ TEST(vy_SolidFileFormats, LoopsOfTwoVerticesAreLeftOut) {
   EXPECT_EQ(fromVRML.getFaceSize(), 2);
   ASSERT_TRUE(fromMQO.readMQOFile(mqo, "obj1", true, false, false));
   EXPECT_EQ(fromMQO.getFaceSize(), 4);
-  EXPECT_FALSE(solid.writeDXFFile(tempPath("two.dxf"), false)) << "DXF has no form for it";
+  EXPECT_FALSE(solid.writeDXFFile(vy_ScratchPath("two.dxf"), false)) << "DXF has no form for it";
 }
 
 }  // namespace
