@@ -348,9 +348,8 @@ void vy_IndexFaceSet::makeEdgeTable() {
   std::unique_ptr<int[]> partners(new int[faces * static_cast<size_t>(corners)]);
   forEachCornerPair(idx, faces, corners,
                     [&](int a, int b) { partners[start[std::min(a, b) + 1]++] = std::max(a, b); });
-  // Copy each bucket out without its repeats.
-  // Room for every pair: the pages a mesh with shared edges leaves unused
-  // are never touched.
+  // Copy each bucket out without its repeats, into room for every pair (the
+  // pages a mesh with shared edges leaves unused are never touched).
   std::vector<int> &edges = mesh_.edges;
   edges.reserve(2 * static_cast<size_t>(start[vertexCount]));
   std::vector<int> seenBy;  // for long buckets: the last vertex that met each partner
