@@ -3,7 +3,22 @@
 #include <atomic>
 #include <cstdint>
 
-#if defined(__linux__)
+// Under AddressSanitizer the blocks come from the checked heap, so that a
+// use of an element after its store released it is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define VY_MAP_LARGE_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VY_MAP_LARGE_BLOCKS 0
+#endif
+#endif
+#if !defined(VY_MAP_LARGE_BLOCKS) && defined(__linux__)
+#define VY_MAP_LARGE_BLOCKS 1
+#elif !defined(VY_MAP_LARGE_BLOCKS)
+#define VY_MAP_LARGE_BLOCKS 0
+#endif
+
+#if VY_MAP_LARGE_BLOCKS
 #include <sys/mman.h>
 #endif
 
@@ -16,7 +31,7 @@ std::atomic<std::size_t> largeBytesHeld{0};
 
 }  // namespace
 
-#if defined(__linux__)
+#if VY_MAP_LARGE_BLOCKS
 
 void *vy_LargeBlocks::allocate() {
   // One huge page more than needed, then the ends cut off, so that the

@@ -199,9 +199,14 @@ void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
     return;
   }
   markVertex(v);
-  // h lies on its loop's cycle, so the cycle is walked from h itself.
-  forEachHalfAroundVertex(v, [this](vy_Half *h) {
-    if (h->getLoop()) forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
+  // h lies on its loop's cycle and starts at v, so the rest of the cycle
+  // from h's next holds the loop's other corners. The step limit is the
+  // walks' guard against a damaged structure.
+  const int limit = getHalfCount();
+  forEachHalfAroundVertex(v, [limit](vy_Half *h) {
+    if (!h->getLoop()) return;
+    int steps = limit;
+    for (vy_Half *x = h->getNext(); x && x != h && steps-- > 0; x = x->getNext()) markVertex(x->getVertex());
   });
 }
 
