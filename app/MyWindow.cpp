@@ -280,7 +280,7 @@ void MyWindow::runBlurPasses(float radius) {
     glUseProgram(p);
     setSampler(p, "cocTex", 0);
     glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
-    glUniform1i(glGetUniformLocation(p, "reach"), reach);
+    glUniform1i(glGetUniformLocation(p, "reach"), reach);  // none where compiled in
   };
 
   glBindFramebuffer(GL_FRAMEBUFFER, rows.frameBuffer.get());
