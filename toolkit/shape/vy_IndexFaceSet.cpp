@@ -145,8 +145,7 @@ bool vy_IndexFaceSet::makeFromPackedData(vy_PackedMesh &&mesh, bool /*flag*/) {
   else
     m.faceMaterialIDs.assign(static_cast<size_t>(faceCount), -1);
   m.faceMaterialsUsed = withMaterials;
-  makeEdgeTable();
-  makeAllNormals();
+  makeEdgesAndNormals();
   return true;
 }
 
@@ -160,9 +159,18 @@ bool vy_IndexFaceSet::buildFromZeroBased(int corners, const std::vector<int> &in
   std::transform(positions.begin(), positions.end(), mesh_.positions.begin(),
                  [](const vy_Vector &p) { return vy_FVector(p); });
   mesh_.faceIndices = indices;
-  makeEdgeTable();
-  makeAllNormals();
+  makeEdgesAndNormals();
   return true;
+}
+
+// What a reader's build leaves computed.
+void vy_IndexFaceSet::makeEdgesAndNormals() {
+  const bool ownCorners = cornersAreOwnVertices();
+  if (ownCorners)
+    makeOwnCornerEdgeTable();
+  else
+    makeEdgeTable();
+  makeAllNormals(ownCorners);
 }
 
 // ------------------------------------------------------------------ queries
@@ -379,6 +387,27 @@ void vy_IndexFaceSet::makeEdgeTable() {
   }
 }
 
+// With every corner a vertex of its own, numbered in corner order, no two
+// faces share an edge, and the table lists the edges of each face in turn:
+// from its first corner to the second and to the last, then from each
+// further corner to the next.
+void vy_IndexFaceSet::makeOwnCornerEdgeTable() {
+  std::vector<int> &edges = mesh_.edges;
+  edges.clear();
+  const int corners = getCornerCount();
+  if (corners == 0) return;
+  edges.reserve(2 * mesh_.faceIndices.size());
+  auto add = [&edges](int a, int b) {
+    edges.push_back(a);
+    edges.push_back(b);
+  };
+  for (int first = 0; first < mesh_.vertexCount; first += corners) {
+    add(first, first + 1);
+    add(first, first + corners - 1);
+    for (int j = 1; j + 1 < corners; ++j) add(first + j, first + j + 1);
+  }
+}
+
 void vy_IndexFaceSet::makeVertexFaceTable() {
   const int corners = getCornerCount();
   if (corners == 0 || mesh_.vertexCount <= 0) return;
@@ -471,9 +500,9 @@ void vy_IndexFaceSet::makeFaceNormals() {
 // What updateVertexNormals does on a fresh build (both normal arrays
 // empty), with the same float results, in fewer passes: when every corner
 // is a vertex of its own, numbered in corner order (as readers that do not
-// merge hand them over), a vertex normal is its one face's normal
-// normalised again, and no sums are needed.
-void vy_IndexFaceSet::makeAllNormals() {
+// merge hand them over), the normal of each of a face's vertices is the
+// face's normal normalised again, and no sums are needed.
+void vy_IndexFaceSet::makeAllNormals(bool ownCorners) {
   Mesh &m = mesh_;
   if (m.faceCount < 0 || m.faceType == VY_FACE_UNDEFINED) return;
   const size_t faces = static_cast<size_t>(m.faceCount);
@@ -487,18 +516,18 @@ void vy_IndexFaceSet::makeAllNormals() {
   m.touchedFaces.clear();
   clearMovedVertices();
   m.positionsMoved = false;
-  if (!cornersAreOwnVertices()) {
+  if (!ownCorners) {
     makeVertexNormals();
     return;
   }
   m.vertexNormals.clear();
   m.vertexNormals.reserve(vertexCount);
-  for (size_t v = 0; v < vertexCount; ++v) {
-    const vy_FVector &n = m.faceNormals[v / corners];
+  for (const vy_FVector &n : m.faceNormals) {
     // As the sum over one face starting from zero (which turns -0 into +0).
     vy_Vector sum(0.0 + n.x, 0.0 + n.y, 0.0 + n.z);
     sum.normalize();
-    m.vertexNormals.push_back(sum);
+    const vy_FVector normal = sum;
+    for (size_t j = 0; j < corners; ++j) m.vertexNormals.push_back(normal);
   }
   m.vertexMarks.assign(vertexCount, 0);
   m.pendingVertices.clear();

@@ -190,7 +190,9 @@ class vy_IndexFaceSet : public vy_ParserData {
   bool isFace(int face) const { return face >= 0 && face < mesh_.faceCount; }
   bool isVertex(int vertex) const { return vertex >= 0 && vertex < mesh_.vertexCount; }
   vy_Vector computeFaceNormal(int face) const;
-  void makeAllNormals();
+  void makeEdgesAndNormals();
+  void makeOwnCornerEdgeTable();
+  void makeAllNormals(bool ownCorners);
   bool cornersAreOwnVertices() const;
   void recomputeMarkedFace(int face);
   void resetTouchedFaceMarks();
