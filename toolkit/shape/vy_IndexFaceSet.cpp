@@ -485,8 +485,10 @@ void vy_IndexFaceSet::makeFaceNormals() {
   const size_t faces = static_cast<size_t>(mesh_.faceCount);
   // Every face at once: the marks and the touched list of the incremental
   // update would only be set and cleared again.
-  mesh_.faceNormals.resize(faces);
-  for (int f = 0; f < mesh_.faceCount; ++f) mesh_.faceNormals[f] = vy_FVector(computeFaceNormal(f));
+  // Appended, not sized first: a fresh array is written once, not zeroed too.
+  mesh_.faceNormals.clear();
+  mesh_.faceNormals.reserve(faces);
+  for (int f = 0; f < mesh_.faceCount; ++f) mesh_.faceNormals.emplace_back(computeFaceNormal(f));
   faceNormalComputeCount_ += faces;
   if (!mesh_.vertexNormals.empty())
     for (int index : mesh_.faceIndices) markVertexPending(index);
@@ -505,17 +507,9 @@ void vy_IndexFaceSet::makeFaceNormals() {
 void vy_IndexFaceSet::makeAllNormals(bool ownCorners) {
   Mesh &m = mesh_;
   if (m.faceCount < 0 || m.faceType == VY_FACE_UNDEFINED) return;
-  const size_t faces = static_cast<size_t>(m.faceCount);
   const size_t vertexCount = static_cast<size_t>(m.vertexCount);
   const size_t corners = static_cast<size_t>(getCornerCount());
-  m.faceNormals.clear();
-  m.faceNormals.reserve(faces);
-  for (int f = 0; f < m.faceCount; ++f) m.faceNormals.push_back(computeFaceNormal(f));
-  faceNormalComputeCount_ += faces;
-  m.faceMarks.assign(faces, 1);
-  m.touchedFaces.clear();
-  clearMovedVertices();
-  m.positionsMoved = false;
+  makeFaceNormals();
   if (!ownCorners) {
     makeVertexNormals();
     return;
