@@ -2,11 +2,11 @@
 // tetrahedron made from its first face with the solid's Euler operations,
 // then nine rounds of splitting every edge and cutting every face into
 // four): the solid built from its indexed faces with shared edges
-// (makeFromData), next to OpenMesh's TriMesh and CGAL's Surface_mesh
-// building the same mesh from the same arrays (add_vertex, add_face), and
-// the Euler-operation build for reference. Time is CPU time over
-// interleaved rounds; memory is what the heap holds for the finished mesh,
-// in bytes per triangle.
+// (makeFromData), and the Euler-operation build itself, each next to
+// OpenMesh's TriMesh and CGAL's Surface_mesh building the same mesh from
+// the same arrays (add_vertex, add_face), their fastest way. Time is CPU
+// time over interleaved rounds; memory is what the heap holds for the
+// finished mesh, in bytes per triangle.
 #include <toolkit/solid/vy_Solid.h>
 
 #include <malloc.h>
@@ -192,7 +192,12 @@ long long heldBytes(Build build) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  // "profile": three builds from the faces only, for a profiler.
+  // "profile": three builds from the faces only, "profile-euler" three
+  // Euler-operation builds, for a profiler.
+  if (argc > 1 && std::string(argv[1]) == "profile-euler") {
+    for (int i = 0; i < 3; ++i) buildSolid();
+    return 0;
+  }
   const auto reference = buildSolid();
   const FaceList list = facesOf(*reference);
   if (argc > 1 && std::string(argv[1]) == "profile") {
@@ -213,35 +218,43 @@ int main(int argc, char **argv) {
                     ? "same counts, consistent"
                     : "NO");
   }
-  std::vector<vy_bench::Task> tasks = {{"vy_Solid makeFromData", [&list] { buildFromFaces(list); }}};
+  // Ours first, then the peers; each of ours is printed against each peer.
+  std::vector<vy_bench::Task> tasks = {{"vy_Solid makeFromData", [&list] { buildFromFaces(list); }},
+                                       {"vy_Solid Euler operations", [] { buildSolid(); }}};
+  const size_t ours = tasks.size();
 #ifdef VY_HAVE_OPENMESH
   tasks.push_back({"OpenMesh TriMesh add_face", [&list] { buildOpenMesh(list); }});
 #endif
 #ifdef VY_HAVE_CGAL
   tasks.push_back({"CGAL Surface_mesh add_face", [&list] { buildCgalMesh(list); }});
 #endif
-  tasks.push_back({"vy_Solid Euler operations", [] { buildSolid(); }});
+  // Every build starts on memory the system must hand out afresh, as in a
+  // new process: otherwise a build runs faster or slower depending on how
+  // much of the heap the one before it left behind.
+  for (auto &task : tasks) task.before = [] { malloc_trim(0); };
   const auto times = vy_bench::runInterleaved(tasks, 3);
-  for (size_t i = 1; i < tasks.size(); ++i) {
-    vy_bench::printAgainst(tasks[0].name, times[0], tasks[i].name, times[i]);
-  }
-  if (tasks.size() == 1) {
-    std::printf("%-34s min %9.2f ms  median %9.2f ms (no peer library found)\n", tasks[0].name.c_str(),
-                times[0].min, times[0].median);
+  for (size_t i = 0; i < ours; ++i) {
+    for (size_t peer = ours; peer < tasks.size(); ++peer) {
+      vy_bench::printAgainst(tasks[i].name, times[i], tasks[peer].name, times[peer]);
+    }
+    if (tasks.size() == ours) {
+      std::printf("%-34s min %9.2f ms  median %9.2f ms (no peer library found)\n", tasks[i].name.c_str(),
+                  times[i].min, times[i].median);
+    }
   }
 
-  const double ours = static_cast<double>(heldBytes([&list] { return buildFromFaces(list); })) / triangles;
-  std::printf("memory  %-26s %7.1f bytes per triangle (store's own count %.1f)\n", "vy_Solid from faces", ours,
+  const double bytes = static_cast<double>(heldBytes([&list] { return buildFromFaces(list); })) / triangles;
+  std::printf("memory  %-26s %7.1f bytes per triangle (store's own count %.1f)\n", "vy_Solid from faces", bytes,
               static_cast<double>(reference->getDataBase()->memoryBytes()) / triangles);
 #ifdef VY_HAVE_OPENMESH
   const double om = static_cast<double>(heldBytes([&list] { return buildOpenMesh(list); })) / triangles;
   std::printf("memory  %-26s %7.1f bytes per triangle | vy_Solid uses %.2fx\n", "OpenMesh TriMesh", om,
-              ours / om);
+              bytes / om);
 #endif
 #ifdef VY_HAVE_CGAL
   const double cg = static_cast<double>(heldBytes([&list] { return buildCgalMesh(list); })) / triangles;
   std::printf("memory  %-26s %7.1f bytes per triangle | vy_Solid uses %.2fx\n", "CGAL Surface_mesh", cg,
-              ours / cg);
+              bytes / cg);
 #endif
   std::printf("element sizes: vertex %zu, half-edge %zu, edge %zu, loop %zu bytes\n", sizeof(vy_Vertex),
               sizeof(vy_Half), sizeof(vy_Edge), sizeof(vy_Loop));

@@ -43,10 +43,12 @@ inline Summary summarize(std::vector<double> values) {
   return s;
 }
 
-// One measured task: a name and the work of one round.
+// One measured task: a name, the work of one round, and what runs untimed
+// before each round (none: nothing).
 struct Task {
   std::string name;
   std::function<void()> work;
+  std::function<void()> before = nullptr;
 };
 
 // Runs every task once per round, in the same order each round, so that
@@ -55,8 +57,10 @@ struct Task {
 inline std::vector<Summary> runInterleaved(const std::vector<Task> &tasks, int rounds) {
   std::vector<std::vector<double>> times(tasks.size());
   for (int r = 0; r < rounds; ++r)
-    for (std::size_t t = 0; t < tasks.size(); ++t)
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+      if (tasks[t].before) tasks[t].before();
       times[t].push_back(cpuMillisecondsOf(tasks[t].work));
+    }
   std::vector<Summary> out;
   for (const auto &series : times) out.push_back(summarize(series));
   return out;

@@ -251,30 +251,6 @@ std::uint64_t fingerprint(const vy_DataBase &store) {
   return hash;
 }
 
-void computeEveryNormal(const vy_DataBase &store) {
-  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) v->getNormal();
-}
-
-// The vertices and loops whose cached normal differs from one computed
-// afresh (on a copy with every cache marked out of date), by ID.
-std::vector<int> staleNormals(const vy_DataBase &store) {
-  vy_DataBase fresh;
-  fresh.copyData(store);
-  for (vy_Loop *l = fresh.getNextLoop(nullptr); l; l = fresh.getNextLoop(l)) l->markOutOfDate();
-  for (vy_Vertex *v = fresh.getNextVertex(nullptr); v; v = fresh.getNextVertex(v)) v->markOutOfDate();
-  auto differ = [](const vy_Vector &a, const vy_Vector &b) { return (a - b).length() > 1e-12; };
-  std::vector<int> stale;
-  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
-    if (v->isNormalValid() && differ(*v->getNormalData(), fresh.getVertex(v->getID())->getNormal())) {
-      stale.push_back(v->getID());
-    }
-  }
-  for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) {
-    const vy_Vector *n = fresh.getLoop(l->getID())->getNormal();
-    if (l->isNormalValid() && n && differ(l->normalData(), *n)) stale.push_back(-l->getID());
-  }
-  return stale;
-}
 
 // Contractions pass after pass over a torus, each with every normal
 // computed before it: the contractions give the structure they have
@@ -291,11 +267,11 @@ TEST(ModifyTest, ContractionsGiveTheirKnownResultAndLeaveNoStaleNormals) {
     for (int id = 1; id <= store.getEdgeSlotCount(); ++id) {
       vy_Edge *e = store.getEdge(id);
       if (!e) continue;
-      computeEveryNormal(store);
+      vy_test::computeEveryNormal(store);
       const vy_Vector mid = (e->getLeft()->getVertex()->getPosition() + e->getRight()->getVertex()->getPosition()) * 0.5;
       if (!solid.ContractEdge(e, mid, id % 3 != 0)) continue;
       ++done;
-      ASSERT_EQ(staleNormals(store), std::vector<int>()) << "after contracting edge " << id;
+      ASSERT_EQ(vy_test::staleNormals(store), std::vector<int>()) << "after contracting edge " << id;
     }
   }
   EXPECT_TRUE(store.checkAll());

@@ -1,7 +1,8 @@
 // Long random sequences of valid and invalid Euler operations on small
 // solids: after every step the structure is consistent, a refused
 // operation has changed nothing and recorded nothing, a successful one has
-// recorded one command, and every element object stays where it was.
+// recorded one command, every element object stays where it was, and no
+// normal computed before the step is left stale by it.
 // Recorded into the solid's own history, with undo steps marked at random,
 // undoing everything gives the start again, redoing everything the end,
 // and every undo or redo step lands on the copy taken at its mark.
@@ -45,6 +46,7 @@ class RandomOperations {
   void run(int steps) {
     for (int step = 0; step < steps; ++step) {
       SCOPED_TRACE("step " + std::to_string(step));
+      computeNormalsQuietly();
       const auto before = vy_test::snapshot(solid_);
       const size_t recorded = recordedCount();
       ReportCapture capture;
@@ -70,6 +72,7 @@ class RandomOperations {
         ASSERT_EQ(recordedCount(), recorded);
       }
       ASSERT_TRUE(linksAreLive());
+      ASSERT_TRUE(noStaleNormalsQuietly());
       ASSERT_TRUE(elementsStayed());
       ASSERT_TRUE(drawCacheMatches());
     }
@@ -82,6 +85,7 @@ class RandomOperations {
     markStep();  // the end
     ReportCapture capture;
     int steps = 0;
+    computeNormalsQuietly();
     while (solid_.undoHistory()) {
       ++steps;
       const int at = history.GetComIndex();
@@ -90,6 +94,9 @@ class RandomOperations {
       ASSERT_TRUE(store().checkAll()) << capture.take();
       ASSERT_TRUE(store().compareData(*marks_[at])) << capture.take();
       ASSERT_TRUE(drawCacheMatches());
+      ASSERT_EQ(capture.take(), "");
+      ASSERT_TRUE(noStaleNormalsQuietly());
+      computeNormalsQuietly();
     }
     ASSERT_EQ(history.GetComIndex(), -1) << "stopped at code " << history.GetCom().getCode() << "\n"
                                          << capture.take();
@@ -101,6 +108,9 @@ class RandomOperations {
       ASSERT_TRUE(store().checkAll()) << capture.take();
       ASSERT_TRUE(store().compareData(*marks_[at])) << capture.take();
       ASSERT_TRUE(drawCacheMatches());
+      ASSERT_EQ(capture.take(), "");
+      ASSERT_TRUE(noStaleNormalsQuietly());
+      computeNormalsQuietly();
     }
     ASSERT_EQ(history.GetComIndex(), history.getCommandCount() - 1);
     // Nothing was reported on the way.
@@ -114,6 +124,22 @@ class RandomOperations {
 
  private:
   vy_DataBase &store() { return *solid_.getDataBase(); }
+
+  // Loops without area report when their normal is asked for; these
+  // reports are not the step's, so they go to a capture of their own
+  // (which drops whatever was queued before).
+  void computeNormalsQuietly() {
+    ReportCapture degenerateLoops;
+    vy_test::computeEveryNormal(store());
+  }
+  testing::AssertionResult noStaleNormalsQuietly() {
+    ReportCapture degenerateLoops;
+    const std::vector<int> stale = vy_test::staleNormals(store());
+    if (stale.empty()) return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure() << "stale normals (loops negative):";
+    for (int id : stale) failure << " " << id;
+    return failure;
+  }
 
   size_t recordedCount() const {
     return ownHistory_ ? static_cast<size_t>(solid_.getHistory()->GetComIndex() + 1) : records_.size();

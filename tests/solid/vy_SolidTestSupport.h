@@ -66,6 +66,32 @@ inline vy_Half *makeSheet(vy_Operation &op, const std::vector<vy_Vector> &points
   return inner;
 }
 
+// Asks every vertex for its normal, which computes the loops' on the way.
+inline void computeEveryNormal(const vy_DataBase &store) {
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) v->getNormal();
+}
+
+// The vertices and loops whose cached normal differs from one computed
+// afresh (on a copy with every cache marked out of date), by ID.
+inline std::vector<int> staleNormals(const vy_DataBase &store) {
+  vy_DataBase fresh;
+  fresh.copyData(store);
+  for (vy_Loop *l = fresh.getNextLoop(nullptr); l; l = fresh.getNextLoop(l)) l->markOutOfDate();
+  for (vy_Vertex *v = fresh.getNextVertex(nullptr); v; v = fresh.getNextVertex(v)) v->markOutOfDate();
+  auto differ = [](const vy_Vector &a, const vy_Vector &b) { return (a - b).length() > 1e-12; };
+  std::vector<int> stale;
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
+    if (v->isNormalValid() && differ(*v->getNormalData(), fresh.getVertex(v->getID())->getNormal())) {
+      stale.push_back(v->getID());
+    }
+  }
+  for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) {
+    const vy_Vector *n = fresh.getLoop(l->getID())->getNormal();
+    if (l->isNormalValid() && n && differ(l->normalData(), *n)) stale.push_back(-l->getID());
+  }
+  return stale;
+}
+
 // A copy of a solid's store, to compare against after an operation.
 inline std::unique_ptr<vy_DataBase> snapshot(const vy_Operation &op) {
   auto copy = std::make_unique<vy_DataBase>();

@@ -199,15 +199,15 @@ void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
     return;
   }
   markVertex(v);
-  // h lies on its loop's cycle and starts at v, so the rest of the cycle
-  // from h's next holds the loop's other corners. The step limit is the
-  // walks' guard against a damaged structure.
-  const int limit = getHalfCount();
-  forEachHalfAroundVertex(v, [limit](vy_Half *h) {
-    if (!h->getLoop()) return;
-    int steps = limit;
-    for (vy_Half *x = h->getNext(); x && x != h && steps-- > 0; x = x->getNext()) markVertex(x->getVertex());
+  // h lies on its loop's cycle and starts at v, so its cycle holds the
+  // loop's corners.
+  forEachHalfAroundVertex(v, [this](vy_Half *h) {
+    if (h->getLoop()) markCycleVertices(h);
   });
+}
+
+void vy_Operation::markCycleVertices(vy_Half *h) const {
+  forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
 }
 
 void vy_Operation::endDeferredRefresh() {
@@ -542,7 +542,11 @@ int vy_Operation::setLoopRefusal(vy_Half *h, bool newLoop, const vy_Loop *target
 }
 
 void vy_Operation::assignLoop(vy_Half *h, vy_Loop *loop) {
-  forEachHalfOfCycle(h, [loop](vy_Half *r) { r->setLoop(loop); });
+  // Each corner's averaged normal now takes this loop's in.
+  forEachHalfOfCycle(h, [loop](vy_Half *r) {
+    r->setLoop(loop);
+    markVertex(r->getVertex());
+  });
   loop->setOneHalf(h);
   markLoop(loop);
 }
@@ -567,9 +571,8 @@ vy_Loop *vy_Operation::SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id) 
 }
 
 vy_Loop *vy_Operation::makeLoop(vy_Half *h, int id) {
-  vy_Loop *l = SetLoop(h, true, nullptr, id);
+  vy_Loop *l = SetLoop(h, true, nullptr, id);  // which marks the cycle's vertices
   if (!l) return nullptr;
-  forEachHalfOfCycle(h, [](vy_Half *r) { markVertex(r->getVertex()); });
   if (recording()) record(VY_OP_MAKE_LOOP, {l->getID(), h->getID()});
   return l;
 }
@@ -663,10 +666,12 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   loop->setOneHalf(oldLoopHalf ? oldLoopHalf : sh);
   markLoop(loop);
   vy_Loop *created = createLoop(loopID);
+  // Only the two halves of the old loop changed, so only their corners'
+  // normals (va and vb among them) are out of date: one cycle is marked
+  // here, the other as it gets its loop.
+  markCycleVertices(sh);
   assignLoop(r, created);
   if (newLoopHalf) created->setOneHalf(newLoopHalf);
-  refreshAroundVertex(va);
-  refreshAroundVertex(vb);
   if (recording()) {
     int ints[] = {h1->getID(),
                   h2->getID(),
@@ -747,12 +752,12 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   p->getNext()->setPrev(q->getPrev());
   if (pWasOneHalf) vp->setOneHalf(afterQ);
   if (qWasOneHalf) vq->setOneHalf(afterP);
+  // Marks the merged cycle's corners, the ends of e among them: the only
+  // vertices whose loops changed.
   assignLoop(start, kept);
   if (oneHalf) kept->setOneHalf(oneHalf);
   eraseEdgeElements(e);
   eraseLoopElement(removed);
-  refreshAroundVertex(vp);
-  refreshAroundVertex(vq);
   if (recording()) {
     record(VY_OP_UNITE_LOOP,
            {ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6], ids[7],
@@ -811,6 +816,10 @@ vy_Vertex *vy_Operation::separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirs
   if (vs->getOneHalf() == p) vs->setOneHalf(p2);
   markVertex(vs);
   markVertex(ve);
+  // A new vertex off the edge's line reshapes both loops, and with them
+  // the normal of every corner.
+  if (l1) markCycleVertices(p);
+  if (l2) markCycleVertices(q);
   if (setLoop1 && l1) l1->setOneHalf(p2);
   if (setLoop2 && l2) l2->setOneHalf(p3);
   markLoop(l1);

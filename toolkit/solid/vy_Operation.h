@@ -136,6 +136,8 @@ class vy_Operation : public vy_DrawCache {
   }
   // Marks every vertex of every loop around v, and v itself.
   void refreshAroundVertex(vy_Vertex *v) const;
+  // Marks every vertex of the cycle through h.
+  void markCycleVertices(vy_Half *h) const;
   // Marks every loop around v.
   void markLoopsAroundVertex(vy_Vertex *v) const;
 
