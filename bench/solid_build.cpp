@@ -232,7 +232,7 @@ int main(int argc, char **argv) {
   // new process: otherwise a build runs faster or slower depending on how
   // much of the heap the one before it left behind.
   for (auto &task : tasks) task.before = [] { malloc_trim(0); };
-  const auto times = vy_bench::runInterleaved(tasks, 3);
+  const auto times = vy_bench::runInterleaved(tasks, 5);
   for (size_t i = 0; i < ours; ++i) {
     for (size_t peer = ours; peer < tasks.size(); ++peer) {
       vy_bench::printAgainst(tasks[i].name, times[i], tasks[peer].name, times[peer]);

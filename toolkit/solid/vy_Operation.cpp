@@ -501,11 +501,25 @@ bool vy_Operation::deleteEdge(vy_Edge *e) {
 
 bool vy_Operation::mateAlreadyInLoop(const std::vector<vy_Half *> &cycle, std::size_t first,
                                      std::size_t count, const vy_Loop *target) {
-  vy_PointerSet seen;
   const std::size_t n = cycle.size();
-  for (std::size_t i = 0, at = first; i < count; ++i, ++at) {
-    if (at >= n) at -= n;
-    vy_Half *x = cycle[at];
+  auto inOrder = [&cycle, first, n](std::size_t i) { return cycle[first + i < n ? first + i : first + i - n]; };
+  // The cycles of most faces are short enough that looking back through
+  // them costs less than setting up a set.
+  constexpr std::size_t kShortCycle = 16;
+  if (count <= kShortCycle) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const vy_Half *m = getMate(inOrder(i));
+      if (!m) continue;
+      if (target && m->getLoop() == target) return true;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (inOrder(j) == m) return true;
+      }
+    }
+    return false;
+  }
+  vy_PointerSet seen;
+  for (std::size_t i = 0; i < count; ++i) {
+    vy_Half *x = inOrder(i);
     const vy_Half *m = getMate(x);
     if (m && ((target && m->getLoop() == target) || seen.contains(m))) return true;
     seen.insert(x);
