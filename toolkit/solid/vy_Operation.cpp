@@ -831,9 +831,9 @@ vy_Vertex *vy_Operation::separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirs
   markVertex(vs);
   markVertex(ve);
   // A new vertex off the edge's line reshapes both loops, and with them
-  // the normal of every corner.
-  if (l1) markCycleVertices(p);
-  if (l2) markCycleVertices(q);
+  // the normal of every corner; one at the midpoint leaves their shape.
+  if (pos && l1) markCycleVertices(p);
+  if (pos && l2) markCycleVertices(q);
   if (setLoop1 && l1) l1->setOneHalf(p2);
   if (setLoop2 && l2) l2->setOneHalf(p3);
   markLoop(l1);
