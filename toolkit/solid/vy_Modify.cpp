@@ -240,17 +240,6 @@ bool vy_Modify::wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, c
 bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_DataBase *s = getDataBase();
   if (!s || !e || !s->owns(e) || !contractible(e)) return false;
-  // Every step refreshes around the kept vertex or a former neighbour of
-  // the removed one; each piece the steps leave of the merged loops lies
-  // around the kept vertex, so refreshing around them all once at the end
-  // marks the same vertices.
-  beginDeferredRefresh();
-  const bool ok = contract(e, pos, keepRight);
-  endDeferredRefresh();
-  return ok;
-}
-
-bool vy_Modify::contract(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_Half *kept = keepRight ? e->getRight() : e->getLeft();
   vy_Half *removed = keepRight ? e->getLeft() : e->getRight();
   vy_Vertex *k = kept->getVertex();

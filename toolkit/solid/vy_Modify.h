@@ -54,8 +54,6 @@ class vy_Modify : public vy_Operation {
   // test that refuses this cannot fail: the refusal known before any change.
   bool wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, const vy_Vertex *w1,
                          const vy_Vertex *w2) const;
-  // The steps of ContractEdge once the edge passed its tests.
-  bool contract(vy_Edge *e, const vy_Vector &pos, bool keepRight);
   // No two edges from v to one vertex, and every loop around v has three
   // sides or more.
   bool soundAround(const vy_Vertex *v) const;

@@ -194,10 +194,6 @@ void vy_Operation::eraseLoopElement(vy_Loop *l) {
 // ----------------------------------------------------------------- marks
 
 void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
-  if (refreshDeferDepth_ > 0) {
-    if (v) deferredRefresh_.push_back(v);
-    return;
-  }
   markVertex(v);
   // h lies on its loop's cycle and starts at v, so its cycle holds the
   // loop's corners.
@@ -208,20 +204,6 @@ void vy_Operation::refreshAroundVertex(vy_Vertex *v) const {
 
 void vy_Operation::markCycleVertices(vy_Half *h) const {
   forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
-}
-
-void vy_Operation::endDeferredRefresh() {
-  if (--refreshDeferDepth_ > 0) return;
-  vy_PointerSet done;
-  for (vy_Vertex *v : deferredRefresh_) {
-    if (!done.insert(v)) continue;
-    if (v->getID() > 0) {
-      refreshAroundVertex(v);
-    } else {
-      markVertex(v);
-    }
-  }
-  deferredRefresh_.clear();
 }
 
 void vy_Operation::markLoopsAroundVertex(vy_Vertex *v) const {
@@ -894,8 +876,9 @@ bool vy_Operation::uniteEdge(vy_Vertex *v) {
   eraseVertexElement(v);
   markLoop(pl);
   markLoop(ql);
-  refreshAroundVertex(p->getVertex());
-  refreshAroundVertex(q->getVertex());
+  // The two loops lost a corner: theirs are the only normals it changes.
+  markCycleVertices(p);
+  markCycleVertices(q);
   if (recording()) {
     record(VY_OP_UNITE_EDGE, {ids[0], ids[1], ids[2], ids[3], ids[4]},
            {pIsLeft, rIsLeft, rWasOneHalf, sWasOneHalf}, {pos});

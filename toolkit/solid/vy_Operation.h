@@ -155,16 +155,6 @@ class vy_Operation : public vy_DrawCache {
   int beginChange();
   bool endChange(int start, bool ok);
 
-  // Between these two, refreshAroundVertex only notes its vertex, and the
-  // end refreshes around every noted vertex that is still in use, in the
-  // topology as it is then (a released one is marked itself). For a group
-  // of operations whose intermediate refreshes would mark nothing that the
-  // refreshes at the end do not: an edge contraction, whose steps refresh
-  // around the kept vertex again and again while its star grows. Pairs
-  // nest; the outermost end refreshes.
-  void beginDeferredRefresh() { ++refreshDeferDepth_; }
-  void endDeferredRefresh();
-
  private:
   // Element functions: creation and removal through the store, kept in
   // step with the drawing cache. Creation trusts that the IDs were checked.
@@ -228,8 +218,6 @@ class vy_Operation : public vy_DrawCache {
   int changeDepth_ = 0;
   bool replaying_ = false;
   std::vector<vy_Half *> scratch_;  // reused by the walks of one operation
-  int refreshDeferDepth_ = 0;
-  mutable std::vector<vy_Vertex *> deferredRefresh_;  // noted while deferring
   bool historyMode_ = false;
   bool tessellateMode_ = false;
 };

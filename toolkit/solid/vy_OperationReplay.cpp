@@ -191,8 +191,12 @@ bool vy_Operation::joinSplitEdge(vy_Vertex *vn, vy_Edge *f, vy_Half *p2, vy_Half
   eraseVertexElement(vn);
   markLoop(l1);
   markLoop(l2);
-  refreshAroundVertex(vs);
-  refreshAroundVertex(q->getVertex());
+  // As for the split: the loops' corners, whose shape the removed vertex
+  // may have bent.
+  markVertex(vs);
+  markVertex(q->getVertex());
+  if (l1) markCycleVertices(p);
+  if (l2) markCycleVertices(q);
   return true;
 }
 
