@@ -162,6 +162,19 @@ TEST(IFSetHandleTest, RefusedBuildsReportWhyAndLeaveTheStoreEmpty) {
       // Two triangles touching at vertex 1 only: two boundaries meet there.
       {"boundaries meeting at a vertex", 5, {{1, 2, 3}, {1, 4, 5}},
        "vy_IFSetHandle::SearchUndefLoop -- ErrorCode 1\nHalf Edge Count Error.\n"},
+      // Complex vertices, where no boundary gives the meeting away: the faces
+      // round the vertex form two fans.
+      {"closed tetrahedra touching at a vertex", 7, vy_test::touchingTetrahedra().faces,
+       "vy_IFSetHandle::makeSolidFromFaces -- ErrorCode 1\n"
+       "Complex Vertex Error: the faces round vertex 1 form more than one fan.\n"},
+      {"two cones sharing an apex", 9, vy_test::conesSharingAnApex().faces,
+       "vy_IFSetHandle::makeSolidFromFaces -- ErrorCode 1\n"
+       "Complex Vertex Error: the faces round vertex 5 form more than one fan.\n"},
+      // A closed tetrahedron and an open triangle at its corner 4: the one
+      // boundary through 4 still continues there.
+      {"a closed and an open surface touching at a vertex", 6,
+       {{1, 3, 2}, {1, 2, 4}, {1, 4, 3}, {2, 3, 4}, {4, 5, 6}},
+       "Complex Vertex Error: the faces round vertex 4 form more than one fan."},
   };
   for (const Refusal &c : cases) {
     SCOPED_TRACE(c.name);
@@ -368,6 +381,32 @@ TEST(IFSetHandleTest, BuildEqualsThePlainElementByElementBuild) {
       EXPECT_EQ(boundaryCycles(built).size(), holes ? 48u * 48u : shared ? 0u : mesh.faces.size());
     }
   }
+}
+
+// What the refusal of complex vertices keeps away: the touching tetrahedra
+// linked without the builder. The walk round their common vertex finds one
+// tetrahedron only, so removing the vertex with everything round it leaves
+// the three edges of the other at a released vertex, which the checks
+// report.
+TEST(IFSetHandleTest, ComplexVertexLinkedByHandBreaksOnItsRemovalAndTheChecksSayWhere) {
+  const vy_test::Mesh mesh = vy_test::touchingTetrahedra();
+  vy_DataBase plain;
+  buildPlainly(plain, mesh, true);
+  vy_Solid solid;
+  solid.getDataBase()->copyData(plain);
+  ASSERT_TRUE(solid.getDataBase()->checkAll());
+  ReportCapture capture;
+  ASSERT_NE(solid.dissolveVertex(solid.getVertex(1)), nullptr);
+  EXPECT_EQ(solid.getVertex(1), nullptr);
+  EXPECT_FALSE(solid.getDataBase()->checkAll());
+  const std::string reports = capture.take();
+  std::size_t released = 0;
+  for (std::size_t at = reports.find("vy_Half::Check -- ErrorCode 3\nHalf["); at != std::string::npos;
+       at = reports.find("vy_Half::Check -- ErrorCode 3\nHalf[", at + 1)) {
+    ++released;
+  }
+  EXPECT_EQ(released, 3u) << reports;
+  EXPECT_NE(reports.find("... v[-1] ERROR!!"), std::string::npos) << reports;
 }
 
 }  // namespace

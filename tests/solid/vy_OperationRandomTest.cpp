@@ -25,18 +25,34 @@ using vy_test::ReportCapture;
 
 namespace {
 
+// What the random operations start from: a square sheet (so that faces
+// are there from the start), a closed triangulated sphere, or two surfaces
+// that touch at one point. The builder refuses the touching ones as given,
+// with their common vertex shared; they start with a vertex of their own
+// for each surface at that point.
+enum class Start { Sheet, Sphere, TouchingTetrahedra, ConesSharingAnApex };
+
+std::string nameOf(Start start) {
+  switch (start) {
+    case Start::Sheet: return "sheet";
+    case Start::Sphere: return "sphere";
+    case Start::TouchingTetrahedra: return "touching tetrahedra";
+    default: return "cones sharing an apex";
+  }
+}
+
 class RandomOperations {
  public:
   // With ownHistory the commands go to the solid's history, and undo steps
   // are marked at random with a copy of the store at each mark.
-  // closedStart starts from a closed triangulated sphere, else from a
-  // square sheet (so that faces are there from the start).
-  explicit RandomOperations(unsigned seed, bool ownHistory = false, bool closedStart = false)
+  explicit RandomOperations(unsigned seed, bool ownHistory = false, Start start = Start::Sheet)
       : rng_(seed), ownHistory_(ownHistory) {
-    if (closedStart) {
-      makeSphere();
-    } else {
-      vy_test::makeSheet(solid_, vy_test::unitSquare());
+    switch (start) {
+      case Start::Sheet: vy_test::makeSheet(solid_, vy_test::unitSquare()); break;
+      case Start::Sphere: makeSphere(); break;
+      // The second surface's faces follow the first's.
+      case Start::TouchingTetrahedra: makeApart(vy_test::touchingTetrahedra(), 1, 4); break;
+      case Start::ConesSharingAnApex: makeApart(vy_test::conesSharingAnApex(), 5, 4); break;
     }
     if (!ownHistory_) solid_.setRecorder(std::make_unique<vy_test::ListRecorder>(&records_));
     solid_.setHistoryMode(true);
@@ -224,6 +240,24 @@ class RandomOperations {
     ASSERT_TRUE(solid_.makeFromData(&points, &faces, nullptr, true));
   }
 
+  // The surfaces of mesh, which share vertex common, are refused as they
+  // stand (naming the vertex, leaving the store empty) and then built with
+  // a copy of common for the faces from secondFrom on.
+  void makeApart(vy_test::Mesh mesh, int common, std::size_t secondFrom) {
+    {
+      ReportCapture capture;
+      ASSERT_FALSE(solid_.makeFromData(&mesh.points, &mesh.faces, nullptr, true));
+      ASSERT_NE(capture.take().find("Complex Vertex Error: the faces round vertex " + std::to_string(common) + " "),
+                std::string::npos);
+      ASSERT_EQ(store().getVertexCount() + store().getHalfCount() + store().getEdgeCount() + store().getLoopCount(), 0);
+    }
+    mesh.points.push_back(mesh.points[static_cast<std::size_t>(common - 1)]);
+    for (std::size_t f = secondFrom; f < mesh.faces.size(); ++f) {
+      std::replace(mesh.faces[f].begin(), mesh.faces[f].end(), common, static_cast<int>(mesh.points.size()));
+    }
+    ASSERT_TRUE(solid_.makeFromData(&mesh.points, &mesh.faces, nullptr, true));
+  }
+
   // The construction operations, each made of several Euler operations.
   bool randomModify(std::string &name) {
     switch (pick(3)) {
@@ -347,8 +381,8 @@ class RandomOperations {
     return true;
   }
 
-  // No element in use links to a released one (the store's checks cannot
-  // see that: a released element keeps its old links).
+  // No element in use links to a released one, and every link that must
+  // be set is (the store's checks pass a missing vertex, next or edge).
   bool linksAreLive() {
     auto live = [](const vy_Topology *x) { return !x || x->getID() > 0; };
     for (vy_Vertex *v : vertices()) {
@@ -444,9 +478,10 @@ namespace {
 TEST(OperationRandomTest, UndoAndRedoStepBetweenTheMarkedStates) {
   std::map<std::string, std::map<bool, int>> tally;
   for (unsigned seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
-    for (bool closedStart : {false, true}) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + (closedStart ? ", sphere" : ", sheet"));
-      RandomOperations random(seed, true, closedStart);
+    for (Start start : {Start::Sheet, Start::Sphere, Start::TouchingTetrahedra, Start::ConesSharingAnApex}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", " + nameOf(start));
+      RandomOperations random(seed, true, start);
+      if (HasFatalFailure()) return;
       random.run(400);
       if (HasFatalFailure()) return;
       random.undoAndRedoEverything();

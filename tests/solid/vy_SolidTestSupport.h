@@ -108,6 +108,20 @@ struct Mesh {
   std::vector<std::vector<int>> faces;  // vertex numbers from 1
 };
 
+// Two closed tetrahedra with vertex 1 in common and nothing else: vertex 1
+// is complex (its faces form two fans).
+inline Mesh touchingTetrahedra() {
+  return {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}},
+          {{1, 3, 2}, {1, 2, 4}, {1, 4, 3}, {2, 3, 4}, {1, 5, 6}, {1, 7, 5}, {1, 6, 7}, {5, 7, 6}}};
+}
+
+// Two open square cones over the rims 1-4 and 6-9 with the apex 5 in
+// common: no boundary passes the apex, whose faces form two fans.
+inline Mesh conesSharingAnApex() {
+  return {{{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {-1, 0, 1}, {0, -1, 1}},
+          {{5, 1, 2}, {5, 2, 3}, {5, 3, 4}, {5, 4, 1}, {5, 6, 7}, {5, 7, 8}, {5, 8, 9}, {5, 9, 6}}};
+}
+
 inline Mesh torus(int n, int m, bool holes) {
   Mesh mesh;
   for (int j = 0; j < m; ++j)

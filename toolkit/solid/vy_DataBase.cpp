@@ -108,6 +108,11 @@ bool vy_DataBase::compareElements(const Table<T> &mine, const Table<T> &theirs) 
 }
 
 template <typename T>
+bool vy_DataBase::hasReleased(const Table<T> &table) {
+  return static_cast<std::size_t>(table.ids.getUsedCount()) != table.slots.size();
+}
+
+template <typename T>
 std::size_t vy_DataBase::tableBytes(const Table<T> &table) {
   return table.slots.capacityBytes() +
          static_cast<std::size_t>(table.ids.getMaxID() + 1);
@@ -167,8 +172,10 @@ void vy_DataBase::HPrint(int id) const {
   printElements(halves_, id, "HPrint", "Half Edge Admin Error.");
 }
 bool vy_DataBase::HCheck(int id) const {
+  const bool anyReleased = hasReleased(vertices_) || hasReleased(halves_) || hasReleased(edges_) ||
+                           hasReleased(loops_);
   return checkElements(halves_, id, "HCheck", "Half Edge Admin Error.",
-                       [](const vy_Half &h) { return h.Check(); });
+                       [anyReleased](const vy_Half &h) { return h.Check(anyReleased); });
 }
 
 // ----------------------------------------------------------------- edges

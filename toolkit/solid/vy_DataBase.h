@@ -160,6 +160,9 @@ class vy_DataBase {
   static void copyElements(Table<T> &mine, const Table<T> &theirs, CopyFn copyOne);
   template <typename T>
   static std::size_t tableBytes(const Table<T> &table);
+  // Does the table hold a released element (a slot whose ID is free)?
+  template <typename T>
+  static bool hasReleased(const Table<T> &table);
 
   Table<vy_Vertex> vertices_;
   Table<vy_Half> halves_;

@@ -26,12 +26,12 @@ bool vy_Edge::isEqual(const vy_Edge &other) const {
 
 bool vy_Edge::Check() const {
   bool ok = true;
-  if (!left_ || left_->getEdge() != this) {
+  if (!left_ || left_->getEdge() != this || left_->getID() < 1) {
     vy_ReportError("vy_Edge", "Check", 1,
                    vy_FormatString("Edge[%d] ... leftH[%d] ERROR!!", getID(), vy_LinkID(left_)));
     ok = false;
   }
-  if (!right_ || right_->getEdge() != this) {
+  if (!right_ || right_->getEdge() != this || right_->getID() < 1) {
     vy_ReportError("vy_Edge", "Check", 2,
                    vy_FormatString("Edge[%d] ... rightH[%d] ERROR!!", getID(), vy_LinkID(right_)));
     ok = false;

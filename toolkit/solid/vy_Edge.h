@@ -27,7 +27,7 @@ class vy_Edge : public vy_Topology, public vy_TopologyMaterial {
 
   // Equal IDs and equal IDs of the left and right half-edges.
   bool isEqual(const vy_Edge &other) const;
-  // Both half-edges have this edge as their edge.
+  // Both half-edges are in use and have this edge as their edge.
   bool Check() const;
   void Print() const;
 

@@ -16,16 +16,37 @@ bool vy_Half::isEqual(const vy_Half &other) const {
          vy_LinkID(edge_) == vy_LinkID(other.edge_) && vy_LinkID(loop_) == vy_LinkID(other.loop_);
 }
 
-bool vy_Half::Check() const {
+namespace {
+
+// A linked element that has been released (its ID is -1). Released elements
+// keep their old links, so a link into one passes every other test.
+bool released(const vy_Topology *element) { return element && element->getID() < 1; }
+
+}  // namespace
+
+bool vy_Half::Check(bool anyReleased) const {
   bool ok = true;
-  if (next_ && next_->getPrev() != this) {
+  if (next_ && (next_->getPrev() != this || (anyReleased && released(next_)))) {
     vy_ReportError("vy_Half", "Check", 1,
                    vy_FormatString("Half[%d] ... next[%d] ERROR!!", getID(), next_->getID()));
     ok = false;
   }
-  if (prev_ && prev_->getNext() != this) {
+  if (prev_ && (prev_->getNext() != this || (anyReleased && released(prev_)))) {
     vy_ReportError("vy_Half", "Check", 2,
                    vy_FormatString("Half[%d] ... prev[%d] ERROR!!", getID(), prev_->getID()));
+    ok = false;
+  }
+  if (!anyReleased) return ok;
+  if (released(vertex_)) {
+    vy_ReportError("vy_Half", "Check", 3, vy_FormatString("Half[%d] ... v[%d] ERROR!!", getID(), vertex_->getID()));
+    ok = false;
+  }
+  if (released(edge_)) {
+    vy_ReportError("vy_Half", "Check", 4, vy_FormatString("Half[%d] ... pE[%d] ERROR!!", getID(), edge_->getID()));
+    ok = false;
+  }
+  if (released(loop_)) {
+    vy_ReportError("vy_Half", "Check", 5, vy_FormatString("Half[%d] ... pL[%d] ERROR!!", getID(), loop_->getID()));
     ok = false;
   }
   return ok;

@@ -29,8 +29,11 @@ class vy_Half : public vy_Topology {
   // Equal IDs and equal IDs of vertex, next, previous, edge and loop (a
   // missing link equals only a missing link).
   bool isEqual(const vy_Half &other) const;
-  // next's previous and previous's next are this half-edge.
-  bool Check() const;
+  // next's previous and previous's next are this half-edge, and no link
+  // (next, previous, vertex, edge, loop) leads to a released element. A
+  // store without released elements says so with anyReleased false, which
+  // spares reading every linked element.
+  bool Check(bool anyReleased = true) const;
   void Print() const;
 
  private:

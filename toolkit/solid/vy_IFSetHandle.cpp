@@ -28,12 +28,15 @@ bool vy_IFSetHandle::fail() {
   store_->clear();
   edgeUses_.clear();
   vertices_.clear();
+  fanLinks_.clear();
   return false;
 }
 
 bool vy_IFSetHandle::makeSolidFromFaces(const std::vector<vy_Vector> &positions,
                                         const std::vector<std::vector<int>> &faces, bool shared) {
   if (!store_) return false;
+  const int halvesBefore = store_->getHalfCount();
+  loneSides_ = 0;
   edgeUses_.clear();
   vertices_.clear();
   vertices_.reserve(positions.size());
@@ -51,11 +54,20 @@ bool vy_IFSetHandle::makeSolidFromFaces(const std::vector<vy_Vector> &positions,
   index.ends.reserve(2 * expectedEdges);
   index.nextEntry.reserve(2 * expectedEdges);
   edgeUses_.reserve(expectedEdges);
+  fanLinks_.clear();
+  fanLinks_.reserve(2 * expectedEdges);
+  fanJoins_ = 0;
   for (const std::vector<int> &face : faces) {
     if (!makeFaceLoop(face, index, shared)) return fail();
   }
-  if (shared && (!linkBoundaries() || !store_->checkAll())) return fail();
+  // Sides used by one face only are the boundary; without any (a closed
+  // surface in an empty store) there is nothing to link.
+  const bool boundaries = loneSides_ > 0 || halvesBefore > 0;
+  if (shared && ((boundaries && !linkBoundaries()) || !eachVertexOneFan(index) || !store_->checkAll())) {
+    return fail();
+  }
   vertices_.clear();
+  fanLinks_.clear();
   return true;
 }
 
@@ -66,11 +78,17 @@ bool vy_IFSetHandle::makeFaceLoop(const std::vector<int> &face, EdgeIndex &index
   }
   faceHalves_.clear();
   oppositeHalves_.clear();
+  faceSides_.clear();
   const std::size_t k = face.size();
   for (std::size_t i = 0; i < k; ++i) {
     if (!DefineNewEH(face[i], face[(i + 1) % k], index, faceHalves_, oppositeHalves_, shared)) {
       return false;
     }
+  }
+  if (shared) {
+    // The corner at face[i] joins the side that ends there (by its mate,
+    // which starts there) to the side that starts there.
+    for (std::size_t i = 0; i < k; ++i) joinFans(faceSides_[(i + k - 1) % k] ^ 1, faceSides_[i]);
   }
   vy_Loop *loop = store_->newLoop();
   if (!loop) return false;
@@ -122,6 +140,9 @@ int vy_IFSetHandle::makeEdge(int a, int b, EdgeIndex &index) {
   index.firstAtVertex[static_cast<std::size_t>(a - 1)] = 2 * edge;
   index.firstAtVertex[static_cast<std::size_t>(b - 1)] = 2 * edge + 1;
   edgeUses_.push_back(1);
+  // Each end of the new edge starts as a fan of its own.
+  fanLinks_.push_back(2 * edge);
+  fanLinks_.push_back(2 * edge + 1);
   return edge;
 }
 
@@ -157,12 +178,14 @@ bool vy_IFSetHandle::DefineNewEH(int a, int b, EdgeIndex &index, std::vector<vy_
       vy_Edge *e = index.edges[static_cast<std::size_t>(found)];
       std::uint8_t &uses = edgeUses_[static_cast<std::size_t>(found)];
       if (++uses == 3) return reportEdgeUse(2, "", e);
+      --loneSides_;
       // The first face took the right half-edge from its own first vertex;
       // a second face must run the other way to take the left one.
       if (index.ends[2 * static_cast<std::size_t>(found)] == a) {
         return reportEdgeUse(3, "Face Direction Error: two faces run the same way along this edge.", e);
       }
       faceHalves.push_back(e->getLeft());
+      faceSides_.push_back(2 * found + 1);
       return true;
     }
   }
@@ -170,6 +193,8 @@ bool vy_IFSetHandle::DefineNewEH(int a, int b, EdgeIndex &index, std::vector<vy_
   if (made < 0) return false;
   vy_Edge *e = index.edges[static_cast<std::size_t>(made)];
   faceHalves.push_back(e->getRight());
+  faceSides_.push_back(2 * made);
+  ++loneSides_;
   if (!shared) oppositeHalves.push_back(e->getLeft());
   return true;
 }
@@ -237,4 +262,50 @@ bool vy_IFSetHandle::linkBoundaryCycle(vy_Half *h) {
     if (q == h) return true;
     p = q;
   }
+}
+
+int vy_IFSetHandle::fanOf(int end) {
+  // Halving the path on the way keeps the links short.
+  while (fanLinks_[static_cast<std::size_t>(end)] != end) {
+    int &link = fanLinks_[static_cast<std::size_t>(end)];
+    link = fanLinks_[static_cast<std::size_t>(link)];
+    end = link;
+  }
+  return end;
+}
+
+void vy_IFSetHandle::joinFans(int a, int b) {
+  const int fanA = fanOf(a);
+  const int fanB = fanOf(b);
+  if (fanA == fanB) return;
+  // b's side is mostly a new edge: it joins the fan that is there.
+  fanLinks_[static_cast<std::size_t>(fanB)] = fanA;
+  ++fanJoins_;
+}
+
+bool vy_IFSetHandle::eachVertexOneFan(const EdgeIndex &index) {
+  // The corners at a vertex join its edges into fans; a manifold vertex has
+  // one. Each join made one fan out of two at its vertex, so the vertices
+  // have as many fans in all as edge ends less joins, and that is one per
+  // vertex with edges exactly when no vertex has two. Two surfaces that
+  // touch at a vertex only share it without sharing a face there: the walk
+  // round the vertex would find one of them, and an operation that removes
+  // the vertex with everything it finds round it would leave the other
+  // surface's edges at a released vertex.
+  int verticesWithEdges = 0;
+  for (int first : index.firstAtVertex) verticesWithEdges += first >= 0 ? 1 : 0;
+  if (static_cast<int>(fanLinks_.size()) - fanJoins_ == verticesWithEdges) return true;
+  for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const int first = index.firstAtVertex[i];
+    // Entry 2i (2i + 1) is kept under the vertex where the half-edge of the
+    // same number starts.
+    for (int entry = first; entry >= 0; entry = index.nextEntry[static_cast<std::size_t>(entry)]) {
+      if (fanOf(entry) == fanOf(first)) continue;
+      vy_ReportError(kClass, "makeSolidFromFaces", 1,
+                     vy_FormatString("Complex Vertex Error: the faces round vertex %d form more than one fan.",
+                                     vertices_[i]->getID()));
+      return false;
+    }
+  }
+  return true;
 }

@@ -42,8 +42,10 @@ class vy_IFSetHandle {
   // then one loop per face, in order; with shared, the boundary cycles and
   // a check of the result. False (reported, store emptied) on a face that
   // names a missing vertex, a side used by a third face or by two faces in
-  // the same direction, a degenerate face, or a boundary that is not one
-  // cycle at a vertex.
+  // the same direction, a degenerate face, a boundary that is not one
+  // cycle at a vertex, or (with shared) a complex vertex: one whose faces
+  // form more than one fan, such as the common corner of two closed
+  // surfaces that touch there only.
   bool makeSolidFromFaces(const std::vector<vy_Vector> &positions,
                           const std::vector<std::vector<int>> &faces, bool shared);
 
@@ -70,16 +72,32 @@ class vy_IFSetHandle {
   void collectBoundaryStarts();
   bool linkBoundaries();
   bool linkBoundaryCycle(vy_Half *h);
+  // Fans of faces at the vertices: the ends of the edges made in a build
+  // (2i: the end of edge i where its right half-edge starts, 2i + 1: where
+  // its left one starts), joined by the faces' corners. fanOf gives the
+  // end that stands for the fan of an end.
+  int fanOf(int end);
+  void joinFans(int a, int b);
+  // No vertex has more than one fan (reports the first that has).
+  bool eachVertexOneFan(const EdgeIndex &index);
   bool fail();
 
   vy_DataBase *store_;
-  // Faces using each edge made by this builder, by its index.
+  // Faces using each edge made by this builder, by its index, and the
+  // number of edges that one face uses.
   std::vector<std::uint8_t> edgeUses_;
+  int loneSides_ = 0;
   // The vertices of this build, in position order.
   std::vector<vy_Vertex *> vertices_;
+  // Per edge end, a link towards its fan's end (itself for that one), and
+  // how many joins made fewer fans.
+  std::vector<int> fanLinks_;
+  int fanJoins_ = 0;
   // Boundary candidates grouped by vertex ID - 1 (offsets into starts_).
   std::vector<int> startOffsets_;
   std::vector<vy_Half *> starts_;
   std::vector<vy_Half *> faceHalves_;
   std::vector<vy_Half *> oppositeHalves_;
+  // The ends of the face's sides where they start, as faceHalves_.
+  std::vector<int> faceSides_;
 };

@@ -73,7 +73,8 @@ bool vy_Loop::Check(int halfLimit) const {
     return false;
   }
   bool ok = true;
-  if (start->getLoop() != this) {
+  // A released half-edge keeps its links, this loop among them.
+  if (start->getLoop() != this || start->getID() < 1) {
     reportLoopError(1, getID(), start);
     ok = false;
   }
@@ -85,7 +86,7 @@ bool vy_Loop::Check(int halfLimit) const {
   // cycle that misses the start; the limit guards the last step only.
   const vy_Half *h = start->getNext();
   for (int steps = 1; h != start; ++steps) {
-    if (h->getLoop() != this) {
+    if (h->getLoop() != this || h->getID() < 1) {
       reportLoopError(3, getID(), h);
       ok = false;
     }

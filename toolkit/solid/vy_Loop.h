@@ -68,8 +68,8 @@ class vy_Loop : public vy_Topology, public vy_TopologyMaterial {
 
   // Equal IDs and equal one-half-edge IDs.
   bool isEqual(const vy_Loop &other) const;
-  // The cycle from the one half-edge belongs to this loop and is linked
-  // both ways. halfLimit bounds the walk (the store's half-edge count), so
+  // The cycle from the one half-edge belongs to this loop, is linked both
+  // ways and holds no released half-edge. halfLimit bounds the walk (the store's half-edge count), so
   // that a cycle that never comes back cannot hang the check.
   bool Check(int halfLimit) const;
   void Print() const;

@@ -42,7 +42,8 @@ bool vy_Vertex::isEqual(const vy_Vertex &other) const {
 }
 
 bool vy_Vertex::Check() const {
-  if (!oneHalf_ || oneHalf_->getVertex() == this) return true;
+  // A released half-edge keeps its old links: it may still name this vertex.
+  if (!oneHalf_ || (oneHalf_->getVertex() == this && oneHalf_->getID() > 0)) return true;
   vy_ReportError("vy_Vertex", "Check", 1,
                  vy_FormatString("Vertex[%d] ... Half[%d] ERROR", getID(), oneHalf_->getID()));
   return false;

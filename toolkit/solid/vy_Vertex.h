@@ -53,7 +53,8 @@ class vy_Vertex : public vy_Topology, public vy_TopologyMaterial {
 
   // Equal IDs, positions and one-half-edge IDs.
   bool isEqual(const vy_Vertex &other) const;
-  // The one half-edge, when set, starts here. Reports each broken link.
+  // The one half-edge, when set, is in use and starts here. Reports each
+  // broken link.
   bool Check() const;
   void Print() const;
 
