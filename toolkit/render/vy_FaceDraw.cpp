@@ -106,7 +106,7 @@ void vy_FaceDraw::drawSmooth(const vy_Model &model, vy_IndexFaceSet &faces, bool
   const vy_FVector *normals = faces.getVertexNormalData();
   const int *indices = faces.getFaceIndexData();
   const int indexCount = faces.getFaceSize() * corners;
-  if (arrayMode) {
+  if (arrayMode_) {
     const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY | vy_draw::NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, floatsOf(positions));
     glNormalPointer(GL_FLOAT, 0, floatsOf(normals));

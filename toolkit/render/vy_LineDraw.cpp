@@ -50,7 +50,7 @@ void vy_LineDraw::drawFaceSet(const vy_IndexFaceSet &faces) {
   const int *edges = faces.getEdges().data();
   const int edgeCount = faces.getEdgeSize();
   if (edgeCount <= 0) return;
-  if (arrayMode) {
+  if (arrayMode_) {
     const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const float *>(positions));
     glDrawElements(GL_LINES, 2 * edgeCount, GL_UNSIGNED_INT, edges);

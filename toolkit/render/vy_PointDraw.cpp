@@ -71,7 +71,7 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
     return;
   }
   if (count <= 0) return;
-  if (arrayMode) {
+  if (arrayMode_) {
     drawPointArray(positions, count);
     return;
   }
@@ -101,7 +101,7 @@ void vy_PointDraw::drawPointSet(const vy_Model &model, const vy_Point &points,
   // One array draw covers IDs 0 to used - 1: only valid without holes in
   // the IDs and without hidden points, which the array cannot leave out.
   const bool dense = ids.getMaxID() + 1 == used && points.isAllDrawn();
-  if (!perElement && arrayMode && dense) {
+  if (!perElement && arrayMode_ && dense) {
     drawPointArray(points.getPointArray().getBuffer(), used);
     return;
   }
