@@ -196,7 +196,7 @@ void vy_FaceDraw::drawPick(const vy_IndexFaceSet &faces) {
   const vy_PickVolume volume(positions, faces.getPosSize());
   for (int f = 0; f < faceCount; ++f) {
     if (volume.excludes(&indices[f * corners], corners)) continue;
-    glPushName(static_cast<GLuint>(3 * f));
+    glPushName(vy_draw::pickName(f, vy_draw::PICK_FACE));
     glBegin(GL_POLYGON);
     for (int c = 0; c < corners; ++c) {
       glVertex3fv(&positions[indices[f * corners + c]].x);

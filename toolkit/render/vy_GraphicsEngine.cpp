@@ -94,15 +94,6 @@ vy_Matrix matrixFromGL(const GLdouble values[16]) {
   return m;
 }
 
-// The element kind a drawer's selection name stands for.
-int elementKindOfName(unsigned name) {
-  switch (name % 3) {
-    case 0: return VY_KIND_LOOP;
-    case 1: return VY_KIND_EDGE;
-    default: return VY_KIND_VERTEX;
-  }
-}
-
 // M x (v, w) divided by its w; false when that w is too small.
 bool projectPoint(const vy_Matrix &m, const vy_HVector &v, vy_HVector *out) {
   vy_HVector h = m * v;
@@ -536,9 +527,9 @@ void vy_GraphicsEngine::addHits(vy_PickData *data, int hits) const {
     const std::size_t modelIndex = selectBuffer_[at + kHitHeader];
     // A hit outside any element's name (one name only) names no element.
     if (names >= 2 && modelIndex < pickList_.size()) {
-      const unsigned element = selectBuffer_[end - 1];
-      data->addRecord(pickList_[modelIndex], static_cast<int>(element / 3),
-                      elementKindOfName(element), selectBuffer_[at + 1] / kSelectDepthScale,
+      const vy_draw::PickedElement element = vy_draw::decodePickName(selectBuffer_[end - 1]);
+      data->addRecord(pickList_[modelIndex], element.id, element.kind,
+                      selectBuffer_[at + 1] / kSelectDepthScale,
                       selectBuffer_[at + 2] / kSelectDepthScale);
     }
     at = end;

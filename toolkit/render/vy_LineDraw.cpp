@@ -36,7 +36,7 @@ void vy_LineDraw::drawFaceSetPick(const vy_IndexFaceSet &faces) {
   const vy_PickVolume volume(positions, faces.getPosSize());
   for (int i = 0; i < edgeCount; ++i) {
     if (volume.excludes(&edges[2 * i], 2)) continue;
-    glPushName(static_cast<GLuint>(3 * i + 1));
+    glPushName(vy_draw::pickName(i, vy_draw::PICK_EDGE));
     glBegin(GL_LINES);
     glVertex3fv(&positions[edges[2 * i]].x);
     glVertex3fv(&positions[edges[2 * i + 1]].x);

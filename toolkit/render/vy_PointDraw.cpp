@@ -62,7 +62,7 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
     const vy_PickVolume volume(positions, count);
     for (int i = 0; i < count; ++i) {
       if (volume.excludes(i)) continue;
-      glPushName(static_cast<GLuint>(3 * i + 2));
+      glPushName(vy_draw::pickName(i, vy_draw::PICK_VERTEX));
       glBegin(GL_POINTS);
       glVertex3fv(&positions[i].x);
       glEnd();
@@ -84,7 +84,7 @@ void vy_PointDraw::drawPointSetPick(const vy_Point &points) {
   const vy_IDAdmin &ids = points.getPointArray().getIDAdmin();
   const int end = ids.getFirstID() - 1;
   for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id)) {
-    glPushName(static_cast<GLuint>(3 * id + 2));
+    glPushName(vy_draw::pickName(id, vy_draw::PICK_VERTEX));
     glBegin(GL_POINTS);
     glVertex3fv(&points.getVertex(id)->x);
     glEnd();
