@@ -215,7 +215,9 @@ TEST(vy_PLYParser, VertexNormalsCoordinatesAndColoursAreKept) {
     ASSERT_EQ(parser.getNormals().size(), c.hasNormal ? 3u : 0u) << c.properties;
     ASSERT_EQ(parser.getTexCoords().size(), c.hasCoord ? 3u : 0u) << c.properties;
     ASSERT_EQ(parser.getColors().size(), c.hasColor ? 3u : 0u) << c.properties;
-    if (c.hasNormal) EXPECT_EQ(parser.getNormals()[2].z, c.normal.z);
+    if (c.hasNormal) {
+      EXPECT_EQ(parser.getNormals()[2].z, c.normal.z);
+    }
     if (c.hasCoord) {
       EXPECT_EQ(parser.getTexCoords()[1].x, c.coord.x);
       EXPECT_EQ(parser.getTexCoords()[1].y, c.coord.y);
@@ -368,6 +370,8 @@ TEST(vy_PLYParser, MalformedFilesAreRefusedWithReasonAndPlace) {
   Bytes infinite(false);
   infinite.put<float>(0).put<float>(1.0f / 0.0f);
   const std::string binaryHead = "ply\nformat binary_little_endian 1.0\n" + vertex3 + face1 + "end_header\n";
+  const std::string edgesHead = "ply\nformat binary_little_endian 1.0\n" + vertex3 + face1 +
+                                "element edge 999999999999\nproperty int a\nend_header\n";
   struct Case {
     const char *what;
     std::string file;
@@ -395,8 +399,9 @@ TEST(vy_PLYParser, MalformedFilesAreRefusedWithReasonAndPlace) {
       {"x as a list", ascii + "element vertex 3\nproperty list uchar float x\nproperty float y\nproperty float z\nend_header\n", Failure::NoPositions, 0, false},
       {"no index list", ascii + vertex3 + "element face 1\nproperty list uchar int corners\nend_header\n", Failure::NoFaceIndices, 0, false},
       {"float indices", ascii + vertex3 + "element face 1\nproperty list uchar float vertex_indices\nend_header\n", Failure::NoFaceIndices, 0, false},
-      {"vertex count beyond the file", ascii + "element vertex 4000000000\nproperty float x\nproperty float y\nproperty float z\nend_header\n0 0 0\n", Failure::CountTooLarge, 0, false},
-      {"face count beyond the file", binaryHead.substr(0, binaryHead.size() - 11) + "element face 999999999999\nproperty list uchar int vertex_indices\nend_header\n", Failure::CountTooLarge, 0, false},
+      {"more vertices than an int numbers", ascii + "element vertex 4000000000\nproperty float x\nproperty float y\nproperty float z\nend_header\n0 0 0\n", Failure::TooManyVertices, 0, false},
+      {"vertex count beyond the data", ascii + "element vertex 400000000\nproperty float x\nproperty float y\nproperty float z\nend_header\n0 0 0\n", Failure::DataCutOff, 9, false},
+      {"edge count beyond the data", edgesHead + badIndex.text().substr(0, 37) + std::string(14, '\0'), Failure::DataCutOff, edgesHead.size() + 49, true},
       {"word for a number", head + "0 0 0\n1 zero 0\n0 1 0\n3 0 1 2\n", Failure::BadValue, 11, false},
       {"uchar out of range", ascii + vertex3 + "element face 1\nproperty list uchar uchar vertex_indices\nend_header\n" + triangle + "3 0 1 256\n", Failure::BadValue, 13, false},
       {"negative list count", ascii + vertex3 + "element face 1\nproperty list char int vertex_indices\nend_header\n" + triangle + "-3 0 1 2\n", Failure::BadValue, 13, false},

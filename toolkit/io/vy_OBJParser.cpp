@@ -114,6 +114,14 @@ bool scanIndex(const char *&p, const char *end, long long *value) {
   return true;
 }
 
+// The toolkit's material, but light grey where the toolkit's is black, as
+// a material without Kd shows in other programs.
+vy_Material newMaterial() {
+  vy_Material material;
+  material.setDiffuse(0.8, 0.8, 0.8);
+  return material;
+}
+
 double clamped(double value, double low, double high) { return std::min(high, std::max(low, value)); }
 
 std::string lowerCase(std::string text) {
@@ -476,8 +484,12 @@ bool vy_OBJParser::parseFace(std::string_view rest) {
   if (corner_.size() < 3) return fail(Failure::TooFewCorners, lineNumber_);
   if (mesh_.cornerCount() + corner_.size() > static_cast<std::size_t>(INT_MAX))
     return fail(Failure::TooManyVertices, lineNumber_);
-  if (anyCoord && cornerCoords_.empty()) cornerCoords_.assign(mesh_.cornerCount(), -1);
-  if (!cornerCoords_.empty()) cornerCoords_.insert(cornerCoords_.end(), cornerCoord_.begin(), cornerCoord_.end());
+  // The coordinates of the corners are kept from the first face that has
+  // any on, those before it marked as having none.
+  if (anyCoord || !cornerCoords_.empty()) {
+    cornerCoords_.resize(mesh_.cornerCount(), -1);
+    cornerCoords_.insert(cornerCoords_.end(), cornerCoord_.begin(), cornerCoord_.end());
+  }
   if (corner_.size() == 3)
     mesh_.addTriangle(corner_[0], corner_[1], corner_[2]);
   else
@@ -509,12 +521,17 @@ void vy_OBJParser::useMaterial(std::string_view name) {
     return;
   }
   skip("materials no MTL file defines");
-  material_ = static_cast<int>(materials_.size());
-  materials_.emplace_back();
+  material_ = addMaterial(name);
+}
+
+int vy_OBJParser::addMaterial(std::string_view name) {
+  const int index = static_cast<int>(materials_.size());
+  materials_.push_back(newMaterial());
   materialNames_.emplace_back(name);
   materialTextures_.emplace_back();
   materialFolders_.emplace_back();
-  materialIndex_.emplace(std::string(name), material_);
+  materialIndex_.emplace(std::string(name), index);
+  return index;
 }
 
 // ------------------------------------------------------------------ materials
@@ -577,20 +594,13 @@ bool vy_OBJParser::parseMaterialLine(std::string_view line, MaterialFile &file) 
   };
   if (keyword == "newmtl") {
     const auto found = materialIndex_.find(rest);
-    if (found != materialIndex_.end()) {
-      file.material = found->second;  // defined again: the later values hold
+    if (found == materialIndex_.end()) {
+      file.material = addMaterial(rest);
     } else {
-      file.material = static_cast<int>(materials_.size());
-      materials_.emplace_back();
-      materialNames_.emplace_back(rest);
-      materialTextures_.emplace_back();
-      materialFolders_.emplace_back();
-      materialIndex_.emplace(std::string(rest), file.material);
+      // Defined again: the later values hold.
+      file.material = found->second;
+      materials_[static_cast<std::size_t>(file.material)] = newMaterial();
     }
-    vy_Material &m = materials_[static_cast<std::size_t>(file.material)];
-    m.init();
-    // Without Kd a material is light grey, not the toolkit's black.
-    m.setDiffuse(0.8, 0.8, 0.8);
     file.alphaGiven = false;
     return true;
   }

@@ -134,6 +134,7 @@ class vy_OBJParser : public vy_ParserBase {
                std::size_t *forwardLine);
   void setGroup(std::string_view name);
   void useMaterial(std::string_view name);
+  int addMaterial(std::string_view name);
   bool loadMaterialFiles(std::string_view names);
   bool loadMaterialFile(const std::string &path);
   bool parseMaterialLine(std::string_view line, MaterialFile &file);

@@ -289,7 +289,6 @@ const char *vy_PLYParser::failureName(Failure failure) {
     case Failure::BadType: return "BadType";
     case Failure::PropertyOutsideElement: return "PropertyOutsideElement";
     case Failure::NoEndHeader: return "NoEndHeader";
-    case Failure::CountTooLarge: return "CountTooLarge";
     case Failure::NoPositions: return "NoPositions";
     case Failure::NoFaceIndices: return "NoFaceIndices";
     case Failure::TooManyVertices: return "TooManyVertices";
@@ -386,7 +385,7 @@ bool vy_PLYParser::readHeader(Source &source) {
   if (form_ == Form::Unknown) return fail(Failure::BadFormat);
   swap_ = (form_ == Form::BinaryBigEndian) != kHostBigEndian;
   lineNumber_ = headerLines_;
-  return checkElements(source.remaining());
+  return prepareElements(source.remaining());
 }
 
 bool vy_PLYParser::parseHeaderLine(std::string_view line) {
@@ -444,33 +443,20 @@ bool vy_PLYParser::parseHeaderLine(std::string_view line) {
   return fail(Failure::BadHeaderLine);
 }
 
-// Gives the elements their roles and checks that the bytes after the
-// header can hold every declared record, before anything is sized from a
-// count: each binary record takes at least its values and list counts, each
-// ascii one a digit and a blank per property.
-bool vy_PLYParser::checkElements(std::uint64_t bodyBytes) {
-  const bool ascii = form_ == Form::Ascii;
+// Gives the elements their roles and their records' layout.
+bool vy_PLYParser::prepareElements(std::uint64_t bodyBytes) {
   bool vertexSeen = false, faceSeen = false;
-  std::uint64_t needed = 0;
   for (Element &element : elements_) {
-    std::uint64_t least = 0;
     element.hasList = false;
     element.fixedBytes = 0;
     for (Property &property : element.properties) {
       property.offset = element.fixedBytes;
       if (property.list) element.hasList = true;
-      const std::size_t bytes = sizeOf(property.list ? property.countType : property.type);
-      element.fixedBytes += bytes;
-      least += ascii ? 2 : bytes;
-    }
-    if (least > 0) {
-      if (element.count > (bodyBytes + 1) / least) return fail(Failure::CountTooLarge);
-      needed += element.count * least;
-      if (needed > bodyBytes + (ascii ? 1 : 0)) return fail(Failure::CountTooLarge);
+      element.fixedBytes += sizeOf(property.list ? property.countType : property.type);
     }
     if (element.name == "vertex" && !vertexSeen) {
       vertexSeen = true;
-      if (!prepareVertexElement(element)) return false;
+      if (!prepareVertexElement(element, bodyBytes)) return false;
     } else if (element.name == "face" && !faceSeen) {
       faceSeen = true;
       if (!prepareFaceElement(element)) return false;
@@ -482,7 +468,16 @@ bool vy_PLYParser::checkElements(std::uint64_t bodyBytes) {
   return true;
 }
 
-bool vy_PLYParser::prepareVertexElement(Element &element) {
+// The most records of element the bytes left could hold: a count in a
+// header is not trusted with memory. Each binary record takes at least its
+// values and list counts, each ascii one a digit and a blank per property.
+std::uint64_t vy_PLYParser::recordsWithin(const Element &element, std::uint64_t bytes) const {
+  const std::uint64_t least =
+      form_ == Form::Ascii ? 2 * element.properties.size() : element.fixedBytes;
+  return least == 0 ? element.count : std::min(element.count, bytes / least + 1);
+}
+
+bool vy_PLYParser::prepareVertexElement(Element &element, std::uint64_t bodyBytes) {
   element.kind = Element::Kind::Vertex;
   bool seen[kRoleCount] = {};
   Type positionType[3] = {};
@@ -503,17 +498,18 @@ bool vy_PLYParser::prepareVertexElement(Element &element) {
   vertexCount_ = static_cast<std::size_t>(element.count);
   floatPositions_ = positionType[0] == Type::Float32 && positionType[1] == Type::Float32 &&
                     positionType[2] == Type::Float32;
+  const std::size_t room = static_cast<std::size_t>(recordsWithin(element, bodyBytes));
   if (floatPositions_)
-    mesh_.floatPositions.reserve(vertexCount_);
+    mesh_.floatPositions.reserve(room);
   else
-    mesh_.positions.reserve(3 * vertexCount_);
+    mesh_.positions.reserve(3 * room);
   auto has = [&](Role role) { return seen[static_cast<int>(role)]; };
   hasNormals_ = has(Role::NX) || has(Role::NY) || has(Role::NZ);
   hasCoords_ = has(Role::U) || has(Role::V);
   hasColors_ = has(Role::Red) || has(Role::Green) || has(Role::Blue) || has(Role::Alpha);
-  if (hasNormals_) mesh_.normals.reserve(vertexCount_);
-  if (hasCoords_) mesh_.texCoords.reserve(vertexCount_);
-  if (hasColors_) mesh_.colors.reserve(vertexCount_);
+  if (hasNormals_) mesh_.normals.reserve(room);
+  if (hasCoords_) mesh_.texCoords.reserve(room);
+  if (hasColors_) mesh_.colors.reserve(room);
   for (const Property &property : element.properties) {
     const int channel = static_cast<int>(property.role) - static_cast<int>(Role::Red);
     if (channel >= 0 && channel < 4) colorScale_[channel] = 1.0 / largestValue(property.type);
@@ -542,13 +538,8 @@ bool vy_PLYParser::prepareFaceElement(Element &element) {
 bool vy_PLYParser::readBody(Source &source) {
   for (Element &element : elements_) {
     if (element.count == 0 || element.properties.empty()) continue;
-    if (element.kind == Element::Kind::Face) {
-      // Room for the triangles the rest of the file could hold, not for
-      // what the count claims.
-      const std::uint64_t triangleBytes = form_ == Form::Ascii ? 8 : element.fixedBytes;
-      const std::uint64_t fit = source.remaining() / std::max<std::uint64_t>(triangleBytes, 1);
-      mesh_.reserveCorners(static_cast<std::size_t>(3 * std::min(element.count, fit)));
-    }
+    if (element.kind == Element::Kind::Face)
+      mesh_.reserveCorners(static_cast<std::size_t>(3 * recordsWithin(element, source.remaining())));
     const bool ok = form_ == Form::Ascii ? readAsciiElement(source, element)
                                          : readBinaryElement(source, element);
     if (!ok) return false;
@@ -618,8 +609,9 @@ bool vy_PLYParser::readBinaryElement(Source &source, Element &element) {
   }
   const std::size_t bytes = element.fixedBytes;
   if (element.kind == Element::Kind::Other) {
-    // The count was checked against the file's size: no overflow.
-    return source.skip(element.count * bytes) || fail(Failure::DataCutOff, source.offset(), true);
+    const std::uint64_t fit = source.remaining() / bytes;
+    if (element.count > fit) return fail(Failure::DataCutOff, source.offset() + fit * bytes, true);
+    return source.skip(element.count * bytes) || fail(Failure::ReadError);
   }
   // Vertices: each value of a role read at its place in the record.
   std::vector<const Property *> roles;

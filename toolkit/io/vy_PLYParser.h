@@ -16,9 +16,11 @@
 // stand (a solid takes any corner count). Faces of fewer than three corners
 // are lines or points: skipped and counted.
 //
-// The file is untrusted: every declared count is checked against the
-// file's size before anything is allocated for it, every index against the
-// vertex count, every value against its type's range; a malformed file is
+// The file is untrusted: memory is set aside for no more records than the
+// bytes after the header can hold, whatever the counts declare; every index
+// is checked against the vertex count, every value against its type's
+// range; a file that ends before its declared records is cut off
+// (DataCutOff, where it ends). A malformed file is
 // refused with false, nothing is printed (getFailure and getFailurePlace
 // tell why and where: a line of an ascii file or header, a byte offset in a
 // binary body), and the target is cleared and not built. A file with
@@ -49,7 +51,6 @@ class vy_PLYParser : public vy_ParserBase {
     BadType,           // a property type that is not one of PLY's
     PropertyOutsideElement,  // a property before any element
     NoEndHeader,       // the file ends inside the header
-    CountTooLarge,     // the declared records need more bytes than the file holds
     NoPositions,       // the vertex element lacks x, y or z as plain values
     NoFaceIndices,     // the face element has no vertex_indices list of integers
     TooManyVertices,   // more vertices or corners than an int can number
@@ -111,8 +112,9 @@ class vy_PLYParser : public vy_ParserBase {
   bool readFrom(Source &source, bool flag);
   bool readHeader(Source &source);
   bool parseHeaderLine(std::string_view line);
-  bool checkElements(std::uint64_t bodyBytes);
-  bool prepareVertexElement(Element &element);
+  bool prepareElements(std::uint64_t bodyBytes);
+  std::uint64_t recordsWithin(const Element &element, std::uint64_t bytes) const;
+  bool prepareVertexElement(Element &element, std::uint64_t bodyBytes);
   bool prepareFaceElement(Element &element);
   bool readBody(Source &source);
   bool readAsciiElement(Source &source, Element &element);
