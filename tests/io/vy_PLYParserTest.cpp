@@ -295,6 +295,34 @@ TEST(vy_PLYParser, FloatPositionsArriveWithEveryBit) {
   }
 }
 
+// Runs of triangles between polygons, and a bad index deep in a run: the
+// order of the faces and the byte of the index.
+TEST(vy_PLYParser, RunsOfTrianglesBetweenPolygonsKeepTheirOrder) {
+  const std::string head =
+      "ply\nformat binary_little_endian 1.0\nelement vertex 5\nproperty float x\nproperty float y\n"
+      "property float z\nelement face 5\nproperty list uchar int vertex_indices\nend_header\n";
+  Bytes vertices(false);
+  const float corners[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 2, 0}};
+  for (const auto &c : corners) vertices.put(c[0]).put(c[1]).put(c[2]);
+  auto faces = [](int bad) {
+    Bytes b(false);
+    const std::vector<std::vector<int>> list = {{0, 1, 2}, {0, 2, 3}, {0, 1, 2, 3}, {1, 4, 2}, {2, 4, bad}};
+    for (const auto &f : list) {
+      b.put<std::uint8_t>(static_cast<std::uint8_t>(f.size()));
+      for (int v : f) b.put<std::int32_t>(v);
+    }
+    return b.text();
+  };
+  vy_RecordingTarget target;
+  vy_PLYParser parser;
+  parser.setKeepPolygons(true);
+  ASSERT_TRUE(readInto(&target, head + vertices.text() + faces(3), &parser).ok);
+  EXPECT_EQ(target.faceList, (std::vector<std::vector<int>>{{1, 2, 3}, {1, 3, 4}, {1, 2, 3, 4}, {2, 5, 3}, {3, 5, 4}}));
+  const Read bad = readInto(&target, head + vertices.text() + faces(5));
+  EXPECT_EQ(bad.failure, Failure::IndexOutOfRange);
+  EXPECT_EQ(bad.place, head.size() + 60 + 13 + 13 + 17 + 13 + 1 + 8);
+}
+
 TEST(vy_PLYParser, FacesOfFewerThanThreeCornersAreSkippedAndCounted) {
   const std::string file =
       "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"

@@ -4,39 +4,27 @@
 #include <toolkit/io/vy_MeshSource.h>
 #include <toolkit/io/vy_NumberText.h>
 #include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/vy_TextBlock.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// Text gathered before it goes to the file.
-constexpr std::size_t kChunkBytes = 1 << 16;
 const char kNoMaterial[] = "default";
+// Faces of up to this many corners are written a line at a time.
+constexpr std::size_t kMostPlainCorners = 16;
 
-void putInteger(std::string *out, long long value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out->append(text, result.ptr);
-}
-
-// " x y z" (or fewer), false for a value that is not finite.
-bool putNumbers(std::string *out, const double *values, int count, bool single) {
+// " x y z" (or fewer) in the text; false for a value that is not finite.
+bool putNumbers(vy_TextBlock &text, const double *values, int count, bool single) {
   for (int k = 0; k < count; ++k) {
-    out->push_back(' ');
-    if (!vy_AppendNumber(out, values[k], single)) return false;
+    text.put(' ');
+    if (!text.putNumber(values[k], single)) return false;
   }
   return true;
-}
-
-bool flushChunk(vy_OutputFile &out, std::string *chunk, bool force = false) {
-  if (chunk->size() < kChunkBytes && !force) return true;
-  const bool ok = out.write(chunk->data(), chunk->size());
-  chunk->clear();
-  return ok;
 }
 
 std::string baseName(const std::string &path) {
@@ -50,29 +38,66 @@ bool allFinite(const std::vector<vy_FVector> &vectors) {
   return true;
 }
 
-void putColor(std::string *out, const char *keyword, const vy_Color &color) {
-  const double rgb[3] = {color.getR(), color.getG(), color.getB()};
-  out->append(keyword);
-  putNumbers(out, rgb, 3, true);
-  out->push_back('\n');
+// "keyword x y z" and a line feed, for floats: the positions and normals
+// of a face set, a line at a time straight into the block.
+bool putVectors(vy_TextBlock &text, std::string_view keyword, const std::vector<vy_FVector> &vectors) {
+  const std::size_t lineRoom = keyword.size() + 3 * (vy_kNumberRoom + 1) + 1;
+  for (const vy_FVector &v : vectors) {
+    char *p = text.reserve(lineRoom);
+    std::memcpy(p, keyword.data(), keyword.size());
+    p += keyword.size();
+    for (float c : {v.x, v.y, v.z}) {
+      *p++ = ' ';
+      p = vy_WriteFloat(p, c);
+      if (p == nullptr) return false;
+    }
+    *p++ = '\n';
+    text.commit(p);
+  }
+  return text.good();
 }
 
-void putMaterial(std::string *out, const std::string &name, const vy_Material &m,
+void putColor(vy_TextBlock &text, const char *keyword, const vy_Color &color) {
+  const double rgb[3] = {color.getR(), color.getG(), color.getB()};
+  text.put(keyword);
+  putNumbers(text, rgb, 3, true);
+  text.put('\n');
+}
+
+void putMaterial(vy_TextBlock &text, const std::string &name, const vy_Material &m,
                  const std::string &texture) {
-  out->append("newmtl " + name + "\n");
-  putColor(out, "Ka", m.getAmbient());
-  putColor(out, "Kd", m.getDiffuse());
-  putColor(out, "Ks", m.getSpecular());
-  putColor(out, "Ke", m.getEmission());
+  text.put("newmtl " + name + "\n");
+  putColor(text, "Ka", m.getAmbient());
+  putColor(text, "Kd", m.getDiffuse());
+  putColor(text, "Ks", m.getSpecular());
+  putColor(text, "Ke", m.getEmission());
   // MTL's exponent runs to 1000, OpenGL's to 128.
-  const double values[2] = {m.getShininess() * 1000.0 / 128.0, m.getAlpha()};
-  out->append("Ns");
-  putNumbers(out, values, 1, false);
-  out->append("\nd");
-  putNumbers(out, values + 1, 1, true);
-  out->push_back('\n');
-  if (!texture.empty()) out->append("map_Kd " + texture + "\n");
-  out->push_back('\n');
+  const double shininess = m.getShininess() * 1000.0 / 128.0, alpha = m.getAlpha();
+  text.put("Ns");
+  putNumbers(text, &shininess, 1, false);
+  text.put("\nd");
+  putNumbers(text, &alpha, 1, true);
+  text.put('\n');
+  if (!texture.empty()) text.put("map_Kd " + texture + "\n");
+  text.put('\n');
+}
+
+// One corner: its index in every list written ("3", "3/3", "3//3" or
+// "3/3/3"), the digits written once and copied.
+void putCorner(vy_TextBlock &text, int index, bool textured, bool normals) {
+  if (!textured && !normals) {
+    text.putInteger(index);
+    return;
+  }
+  char digits[vy_kNumberRoom];
+  const std::string_view number(digits, static_cast<std::size_t>(vy_WriteInteger(digits, index) - digits));
+  text.put(number);
+  text.put('/');
+  if (textured) text.put(number);
+  if (normals) {
+    text.put('/');
+    text.put(number);
+  }
 }
 
 }  // namespace
@@ -92,7 +117,6 @@ bool vy_OBJOut::write(const std::string &file) const {
   std::unique_ptr<vy_FaceSetSource> faceSetSource;
   if (faceSet_ != nullptr) faceSetSource = std::make_unique<vy_FaceSetSource>(*faceSet_);
   const vy_MeshSource &mesh = faceSetSource ? *faceSetSource : *source_;
-  const bool single = mesh.isSinglePrecision();
 
   // What the file holds beside positions and faces.
   const int paletteSize = faceSet_ ? faceSet_->getPaletteSize() : 0;
@@ -103,31 +127,34 @@ bool vy_OBJOut::write(const std::string &file) const {
   const bool mtl = materials || (textured && !textureFile_.empty());
 
   if (mtl) {
-    std::string text = "# written by the vy toolkit\n\n";
-    const std::string texture = textured ? textureFile_ : std::string();
-    if (materials) {
-      for (int m = 0; m < paletteSize; ++m)
-        putMaterial(&text, "material" + std::to_string(m), faceSet_->getMaterial(m), texture);
-    }
-    putMaterial(&text, kNoMaterial, vy_FallbackMaterial, texture);
     vy_OutputFile out;
     if (!out.open(materialFileOf(file), "w")) return false;
-    const bool ok = out.write(text.data(), text.size());
+    vy_TextBlock text(out);
+    text.put("# written by the vy toolkit\n\n");
+    const std::string texture = textured ? textureFile_ : std::string();
+    for (int m = 0; materials && m < paletteSize; ++m)
+      putMaterial(text, "material" + std::to_string(m), faceSet_->getMaterial(m), texture);
+    putMaterial(text, kNoMaterial, vy_FallbackMaterial, texture);
+    const bool ok = text.flush();
     if (!out.close() || !ok) return false;
   }
 
   vy_OutputFile out;
   if (!out.open(file, "w")) return false;
-  std::string chunk = "# written by the vy toolkit\n";
-  if (mtl) chunk += "mtllib " + baseName(materialFileOf(file)) + "\n";
+  vy_TextBlock text(out);
+  text.put("# written by the vy toolkit\n");
+  if (mtl) text.put("mtllib " + baseName(materialFileOf(file)) + "\n");
   bool ok = true;
-  for (int v = 0; ok && v < mesh.getVertexCount(); ++v) {
-    const vy_Vector p = mesh.getVertex(v);
-    const double xyz[3] = {p.x, p.y, p.z};
-    chunk.push_back('v');
-    ok = putNumbers(&chunk, xyz, 3, single);
-    chunk.push_back('\n');
-    ok = ok && flushChunk(out, &chunk);
+  if (faceSet_ != nullptr) {
+    ok = putVectors(text, "v", faceSet_->getPositions());
+  } else {
+    for (int v = 0; ok && v < mesh.getVertexCount(); ++v) {
+      const vy_Vector p = mesh.getVertex(v);
+      const double xyz[3] = {p.x, p.y, p.z};
+      text.put('v');
+      ok = putNumbers(text, xyz, 3, mesh.isSinglePrecision());
+      text.put('\n');
+    }
   }
   if (ok && textured) {
     // The coordinates are kept scaled to the image's buffer: back to the
@@ -135,22 +162,13 @@ bool vy_OBJOut::write(const std::string &file) const {
     const double scaleX = texture_->getBufferScaleX(), scaleY = texture_->getBufferScaleY();
     for (const vy_TexCoord &c : texture_->getTexCoordArray()) {
       const double uv[2] = {c.x / scaleX, c.y / scaleY};
-      chunk.append("vt");
-      ok = ok && putNumbers(&chunk, uv, 2, false);
-      chunk.push_back('\n');
-      ok = ok && flushChunk(out, &chunk);
+      text.put("vt");
+      ok = ok && putNumbers(text, uv, 2, false);
+      text.put('\n');
     }
   }
-  if (ok && normals) {
-    for (const vy_FVector &n : faceSet_->getVertexNormals()) {
-      const double xyz[3] = {n.x, n.y, n.z};
-      chunk.append("vn");
-      putNumbers(&chunk, xyz, 3, true);
-      chunk.push_back('\n');
-      ok = ok && flushChunk(out, &chunk);
-    }
-  }
-  if (ok && textured && !materials && mtl) chunk.append(std::string("usemtl ") + kNoMaterial + "\n");
+  if (ok && normals) ok = putVectors(text, "vn", faceSet_->getVertexNormals());
+  if (ok && textured && !materials && mtl) text.put(std::string("usemtl ") + kNoMaterial + "\n");
   std::vector<int> corners;
   int current = -2;  // no usemtl written yet
   for (int f = 0; ok && f < mesh.getFaceCount(); ++f) {
@@ -158,29 +176,41 @@ bool vy_OBJOut::write(const std::string &file) const {
       int id = faceSet_->getElemMaterialID(f);
       if (id >= paletteSize) id = -1;
       if (id != current) {
-        chunk.append("usemtl ");
-        chunk.append(id < 0 ? std::string(kNoMaterial) : "material" + std::to_string(id));
-        chunk.push_back('\n');
+        text.put(id < 0 ? std::string("usemtl ") + kNoMaterial + "\n"
+                        : "usemtl material" + std::to_string(id) + "\n");
         current = id;
       }
     }
-    mesh.getFace(f, &corners);
-    chunk.push_back('f');
-    for (int c : corners) {
-      chunk.push_back(' ');
-      putInteger(&chunk, c + 1);
-      if (textured || normals) {
-        chunk.push_back('/');
-        if (textured) putInteger(&chunk, c + 1);
-        if (normals) {
-          chunk.push_back('/');
-          putInteger(&chunk, c + 1);
-        }
-      }
+    // A face set's corners are read in place.
+    const int *first = nullptr;
+    std::size_t count = 0;
+    if (faceSet_ != nullptr) {
+      count = static_cast<std::size_t>(faceSet_->getCornerCount());
+      first = faceSet_->getFaceIndexData() + static_cast<std::size_t>(f) * count;
+    } else {
+      mesh.getFace(f, &corners);
+      first = corners.data();
+      count = corners.size();
     }
-    chunk.push_back('\n');
-    ok = flushChunk(out, &chunk);
+    if (!textured && !normals && count <= kMostPlainCorners) {
+      // The usual line, "f a b c", straight into the block.
+      char *p = text.reserve(kMostPlainCorners * (vy_kNumberRoom + 1) + 2);
+      *p++ = 'f';
+      for (std::size_t k = 0; k < count; ++k) {
+        *p++ = ' ';
+        p = vy_WriteInteger(p, first[k] + 1);
+      }
+      *p++ = '\n';
+      text.commit(p);
+      continue;
+    }
+    text.put('f');
+    for (std::size_t k = 0; k < count; ++k) {
+      text.put(' ');
+      putCorner(text, first[k] + 1, textured, normals);
+    }
+    text.put('\n');
   }
-  ok = ok && flushChunk(out, &chunk, true);
+  ok = ok && text.flush();
   return out.close() && ok;
 }

@@ -3,9 +3,10 @@
 #include <toolkit/io/vy_MeshSource.h>
 #include <toolkit/io/vy_NumberText.h>
 #include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/vy_TextBlock.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -25,12 +26,6 @@ void putLittleEndian(std::string *out, T value) {
   if (!kHostLittleEndian)
     for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(bytes[i], bytes[sizeof(T) - 1 - i]);
   out->append(reinterpret_cast<const char *>(bytes), sizeof(T));
-}
-
-void putInteger(std::string *out, long long value) {
-  char text[24];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  out->append(text, result.ptr);
 }
 
 // The mesh as the writer walks it: a face set's packed arrays read in
@@ -97,18 +92,13 @@ std::string header(bool ascii, bool single, int vertices, int faces, const char 
          " int vertex_indices\nend_header\n";
 }
 
-bool flushChunk(vy_OutputFile &out, std::string *chunk, bool force = false) {
-  if (chunk->size() < kChunkBytes && !force) return true;
-  const bool ok = out.write(chunk->data(), chunk->size());
-  chunk->clear();
-  return ok;
-}
-
 bool writeBinaryVertices(vy_OutputFile &out, MeshView &mesh, bool single) {
   const vy_IndexFaceSet *set = mesh.faceSet();
   // A face set's floats are the records already.
-  if (set != nullptr && kHostLittleEndian)
-    return out.write(set->getPositionData(), sizeof(vy_FVector) * set->getPositions().size());
+  if (set != nullptr && kHostLittleEndian) {
+    const std::vector<vy_FVector> &positions = set->getPositions();
+    return positions.empty() || out.write(positions.data(), sizeof(vy_FVector) * positions.size());
+  }
   std::string chunk;
   for (int v = 0; v < mesh.vertexCount(); ++v) {
     const vy_Vector p = mesh.vertex(v);
@@ -118,50 +108,87 @@ bool writeBinaryVertices(vy_OutputFile &out, MeshView &mesh, bool single) {
       else
         putLittleEndian(&chunk, c);
     }
-    if (!flushChunk(out, &chunk)) return false;
+    if (chunk.size() >= kChunkBytes) {
+      if (!out.write(chunk.data(), chunk.size())) return false;
+      chunk.clear();
+    }
   }
-  return flushChunk(out, &chunk, true);
+  return out.write(chunk.data(), chunk.size());
 }
 
+// Each face as its count (one byte, or four) and its int indices, gathered
+// in a block that goes to the file when full.
 bool writeBinaryFaces(vy_OutputFile &out, MeshView &mesh, std::size_t countBytes) {
-  std::string chunk;
+  const vy_IndexFaceSet *set = mesh.faceSet();
+  if (set != nullptr && kHostLittleEndian && countBytes == 1) {
+    // Every face of a face set has the same corners: records of one size.
+    const std::size_t corners = static_cast<std::size_t>(set->getCornerCount());
+    const std::size_t record = 1 + 4 * corners;
+    const std::size_t perBlock = kChunkBytes / record;
+    std::vector<unsigned char> block(perBlock * record);
+    const int *indices = set->getFaceIndexData();
+    const std::size_t faces = static_cast<std::size_t>(set->getFaceSize());
+    for (std::size_t f = 0; f < faces; f += perBlock) {
+      const std::size_t count = std::min(perBlock, faces - f);
+      unsigned char *p = block.data();
+      for (std::size_t k = 0; k < count; ++k, p += record) {
+        p[0] = static_cast<unsigned char>(corners);
+        std::memcpy(p + 1, indices + (f + k) * corners, 4 * corners);
+      }
+      if (!out.write(block.data(), count * record)) return false;
+    }
+    return true;
+  }
+  std::vector<unsigned char> block(kChunkBytes);
+  std::size_t used = 0;
   for (int f = 0; f < mesh.faceCount(); ++f) {
     std::size_t count = 0;
     const int *corners = mesh.face(f, &count);
-    if (countBytes == 1)
-      chunk.push_back(static_cast<char>(count));
-    else
-      putLittleEndian(&chunk, static_cast<std::uint32_t>(count));
-    for (std::size_t k = 0; k < count; ++k) putLittleEndian(&chunk, static_cast<std::int32_t>(corners[k]));
-    if (!flushChunk(out, &chunk)) return false;
+    const std::size_t bytes = countBytes + 4 * count;
+    if (used + bytes > block.size()) {
+      if (!out.write(block.data(), used)) return false;
+      used = 0;
+      if (bytes > block.size()) block.resize(bytes);
+    }
+    unsigned char *p = block.data() + used;
+    if (countBytes == 1) {
+      *p = static_cast<unsigned char>(count);
+    } else {
+      const std::uint32_t wide = static_cast<std::uint32_t>(count);
+      std::memcpy(p, &wide, 4);
+      if (!kHostLittleEndian) std::reverse(p, p + 4);
+    }
+    p += countBytes;
+    std::memcpy(p, corners, 4 * count);
+    if (!kHostLittleEndian)
+      for (std::size_t k = 0; k < count; ++k) std::reverse(p + 4 * k, p + 4 * k + 4);
+    used += bytes;
   }
-  return flushChunk(out, &chunk, true);
+  return out.write(block.data(), used);
 }
 
 bool writeAscii(vy_OutputFile &out, MeshView &mesh, bool single) {
-  std::string chunk;
+  vy_TextBlock text(out);
   for (int v = 0; v < mesh.vertexCount(); ++v) {
     const vy_Vector p = mesh.vertex(v);
-    vy_AppendNumber(&chunk, p.x, single);
-    chunk.push_back(' ');
-    vy_AppendNumber(&chunk, p.y, single);
-    chunk.push_back(' ');
-    vy_AppendNumber(&chunk, p.z, single);
-    chunk.push_back('\n');
-    if (!flushChunk(out, &chunk)) return false;
+    text.putNumber(p.x, single);
+    text.put(' ');
+    text.putNumber(p.y, single);
+    text.put(' ');
+    text.putNumber(p.z, single);
+    text.put('\n');
   }
   for (int f = 0; f < mesh.faceCount(); ++f) {
     std::size_t count = 0;
     const int *corners = mesh.face(f, &count);
-    putInteger(&chunk, static_cast<long long>(count));
+    text.putInteger(static_cast<long long>(count));
     for (std::size_t k = 0; k < count; ++k) {
-      chunk.push_back(' ');
-      putInteger(&chunk, corners[k]);
+      text.put(' ');
+      text.putInteger(corners[k]);
     }
-    chunk.push_back('\n');
-    if (!flushChunk(out, &chunk)) return false;
+    text.put('\n');
   }
-  return flushChunk(out, &chunk, true);
+  return text.flush();
 }
 
 }  // namespace

@@ -613,6 +613,7 @@ bool vy_PLYParser::readBinaryElement(Source &source, Element &element) {
     if (element.count > fit) return fail(Failure::DataCutOff, source.offset() + fit * bytes, true);
     return source.skip(element.count * bytes) || fail(Failure::ReadError);
   }
+  if (isPlainFloatPositions(element)) return readFloatPositions(source, element);
   // Vertices: each value of a role read at its place in the record.
   std::vector<const Property *> roles;
   for (const Property &property : element.properties)
@@ -674,32 +675,102 @@ bool vy_PLYParser::readBinaryRecord(Source &source, Element &element) {
   return true;
 }
 
+// Vertices of nothing but x, y, z as floats in the machine's byte order:
+// the file's records are the face set's positions already.
+bool vy_PLYParser::isPlainFloatPositions(const Element &element) const {
+  if (!floatPositions_ || swap_ || element.properties.size() != 3) return false;
+  const Role order[3] = {Role::X, Role::Y, Role::Z};
+  for (int k = 0; k < 3; ++k)
+    if (element.properties[k].role != order[k]) return false;
+  return true;
+}
+
+// The records copied a block at a time, each block then checked for values
+// that are not finite (all exponent bits set).
+bool vy_PLYParser::readFloatPositions(Source &source, Element &element) {
+  constexpr std::size_t kRecord = sizeof(vy_FVector);
+  std::vector<vy_FVector> &positions = mesh_.floatPositions;
+  for (std::uint64_t done = 0; done < element.count;) {
+    if (!source.need(kRecord))
+      return fail(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset(), true);
+    const std::size_t records = static_cast<std::size_t>(
+        std::min<std::uint64_t>(element.count - done, source.available() / kRecord));
+    const std::size_t first = positions.size();
+    positions.resize(first + records);
+    std::memcpy(&positions[first], source.data(), records * kRecord);
+    std::uint32_t infinite = 0;
+    for (std::size_t v = first; v < first + records; ++v)
+      for (float c : {positions[v].x, positions[v].y, positions[v].z}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &c, sizeof bits);
+        infinite |= (bits & 0x7F800000u) == 0x7F800000u;
+      }
+    if (infinite != 0) {
+      for (std::size_t v = first;; ++v)
+        if (!std::isfinite(positions[v].x) || !std::isfinite(positions[v].y) || !std::isfinite(positions[v].z))
+          return fail(Failure::NotFinite, source.offset() + (v - first) * kRecord, true);
+    }
+    source.advance(records * kRecord);
+    done += records;
+  }
+  return true;
+}
+
 // Faces whose only property is a list of 32-bit indices with a one-byte
-// count: the form nearly every writer uses.
+// count: the form nearly every writer uses. Runs of triangles are taken a
+// block at a time; the largest index of a block is checked once.
 bool vy_PLYParser::readPackedTriangles(Source &source, Element &element) {
+  constexpr std::size_t kTriangleBytes = 13;
+  constexpr std::size_t kBatch = 1024;
   const std::uint32_t vertices = static_cast<std::uint32_t>(vertexCount_);
   const bool signedCount = element.properties[0].countType == Type::Int8;
-  for (std::uint64_t r = 0; r < element.count; ++r) {
+  int batch[3 * kBatch];
+  for (std::uint64_t r = 0; r < element.count;) {
     const std::uint64_t start = source.offset();
     if (!source.need(1)) return fail(Failure::DataCutOff, start, true);
-    const int items = signedCount ? static_cast<std::int8_t>(source.data()[0]) : source.data()[0];
+    const unsigned char *p = source.data();
+    if (p[0] == 3) {
+      // A run of triangles within the block.
+      const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(
+          {element.count - r, source.available() / kTriangleBytes, kBatch}));
+      std::size_t run = 0;
+      std::uint32_t largest = 0;
+      for (; run < most && p[run * kTriangleBytes] == 3; ++run) {
+        const unsigned char *q = p + run * kTriangleBytes + 1;
+        for (int k = 0; k < 3; ++k) {
+          // A negative int32 index is above every vertex count as uint32.
+          const std::uint32_t index = loadRaw<std::uint32_t>(q + 4 * k, swap_);
+          largest = std::max(largest, index);
+          batch[3 * run + k] = static_cast<int>(index);
+        }
+      }
+      if (run > 0) {
+        if (largest >= vertices) {
+          for (std::size_t i = 0;; ++i)
+            if (static_cast<std::uint32_t>(batch[i]) >= vertices)
+              return fail(Failure::IndexOutOfRange, start + (i / 3) * kTriangleBytes + 1 + 4 * (i % 3), true);
+        }
+        mesh_.addTriangles(batch, run);
+        source.advance(run * kTriangleBytes);
+        r += run;
+        continue;
+      }
+    }
+    const int items = signedCount ? static_cast<std::int8_t>(p[0]) : p[0];
     if (items < 0) return fail(Failure::BadValue, start, true);
     if (!source.need(1 + 4 * static_cast<std::size_t>(items)))
       return fail(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset(), true);
-    const unsigned char *p = source.data() + 1;
+    const unsigned char *q = source.data() + 1;
     corners_.resize(static_cast<std::size_t>(items));
-    for (int k = 0; k < items; ++k, p += 4) {
-      // A negative int32 index is above every vertex count as uint32.
-      const std::uint32_t index = loadRaw<std::uint32_t>(p, swap_);
+    for (int k = 0; k < items; ++k, q += 4) {
+      const std::uint32_t index = loadRaw<std::uint32_t>(q, swap_);
       if (index >= vertices)
         return fail(Failure::IndexOutOfRange, start + 1 + 4 * static_cast<std::uint64_t>(k), true);
       corners_[static_cast<std::size_t>(k)] = static_cast<int>(index);
     }
     source.advance(1 + 4 * static_cast<std::size_t>(items));
-    if (items == 3)
-      mesh_.addTriangle(corners_[0], corners_[1], corners_[2]);
-    else
-      addFace();
+    addFace();
+    ++r;
   }
   return true;
 }

@@ -121,6 +121,8 @@ class vy_PLYParser : public vy_ParserBase {
   bool readAsciiRecord(std::string_view line, Element &element);
   bool readBinaryElement(Source &source, Element &element);
   bool readBinaryRecord(Source &source, Element &element);
+  bool isPlainFloatPositions(const Element &element) const;
+  bool readFloatPositions(Source &source, Element &element);
   bool readPackedTriangles(Source &source, Element &element);
   // values: one per role, as the .cpp numbers them.
   bool storeVertex(const double *values, std::uint64_t place, bool byte);

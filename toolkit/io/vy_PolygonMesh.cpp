@@ -53,6 +53,16 @@ void vy_PolygonMesh::addFace(const int *corners, std::size_t count) {
   if (mixed_ || sameCorners_ != count) noteFace(count);
 }
 
+void vy_PolygonMesh::addTriangles(const int *corners, std::size_t count) {
+  if (mixed_ || (faceCount_ > 0 && sameCorners_ != 3)) {
+    for (std::size_t t = 0; t < count; ++t) addTriangle(corners[3 * t], corners[3 * t + 1], corners[3 * t + 2]);
+    return;
+  }
+  indices_.insert(indices_.end(), corners, corners + 3 * count);
+  faceCount_ += count;
+  if (count > 0) sameCorners_ = 3;
+}
+
 void vy_PolygonMesh::noteFace(std::size_t count) {
   if (faceCount_ == 1) {
     sameCorners_ = count;

@@ -69,6 +69,8 @@ class vy_PolygonMesh {
     ++faceCount_;
     if (mixed_ || sameCorners_ != 3) noteFace(3);
   }
+  // count triangles, three indices each.
+  void addTriangles(const int *corners, std::size_t count);
   std::size_t faceCount() const { return faceCount_; }
   std::size_t cornerCount() const { return indices_.size(); }
   // The corner count all faces share, 0 when they differ or there are none.
