@@ -106,7 +106,7 @@ void vy_FaceDraw::drawSmooth(const vy_Model &model, vy_IndexFaceSet &faces, bool
   const vy_FVector *normals = faces.getVertexNormalData();
   const int *indices = faces.getFaceIndexData();
   const int indexCount = faces.getFaceSize() * corners;
-  if (arrayMode) {
+  if (arrayMode_) {
     const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY | vy_draw::NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, floatsOf(positions));
     glNormalPointer(GL_FLOAT, 0, floatsOf(normals));
@@ -197,6 +197,7 @@ void vy_FaceDraw::drawPick(const vy_IndexFaceSet &faces) {
   vy_PickSender sender;
   for (int f = 0; f < faceCount; ++f) {
     if (volume.excludes(&indices[f * corners], corners)) continue;
-    sender.send(static_cast<GLuint>(3 * f), GL_POLYGON, positions, &indices[f * corners], corners);
+    sender.send(vy_draw::pickName(f, vy_draw::PICK_FACE), GL_POLYGON, positions, &indices[f * corners],
+                corners);
   }
 }

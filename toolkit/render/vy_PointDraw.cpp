@@ -63,12 +63,12 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
     vy_PickSender sender;
     for (int i = 0; i < count; ++i) {
       if (volume.excludes(i)) continue;
-      sender.send(static_cast<GLuint>(3 * i + 2), GL_POINTS, &positions[i], 1);
+      sender.send(vy_draw::pickName(i, vy_draw::PICK_VERTEX), GL_POINTS, &positions[i], 1);
     }
     return;
   }
   if (count <= 0) return;
-  if (arrayMode) {
+  if (arrayMode_) {
     drawPointArray(positions, count);
     return;
   }
@@ -82,7 +82,7 @@ void vy_PointDraw::drawPointSetPick(const vy_Point &points) {
   const int end = ids.getFirstID() - 1;
   vy_PickSender sender;
   for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id))
-    sender.send(static_cast<GLuint>(3 * id + 2), GL_POINTS, points.getVertex(id), 1);
+    sender.send(vy_draw::pickName(id, vy_draw::PICK_VERTEX), GL_POINTS, points.getVertex(id), 1);
 }
 
 void vy_PointDraw::drawPointSet(const vy_Model &model, const vy_Point &points,
@@ -94,7 +94,7 @@ void vy_PointDraw::drawPointSet(const vy_Model &model, const vy_Point &points,
   // One array draw covers IDs 0 to used - 1: only valid without holes in
   // the IDs and without hidden points, which the array cannot leave out.
   const bool dense = ids.getMaxID() + 1 == used && points.isAllDrawn();
-  if (!perElement && arrayMode && dense) {
+  if (!perElement && arrayMode_ && dense) {
     drawPointArray(points.getPointArray().getBuffer(), used);
     return;
   }

@@ -179,11 +179,12 @@ void pickLoop(const vy_Solid &solid, vy_Loop &loop, vy_PickSender &sender) {
   const GLenum primitive = loop.isTessellated() ? GL_TRIANGLES : GL_POLYGON;
   std::vector<vy_Vector> positions;
   for (vy_Vertex *v : loopCorners(solid, loop)) positions.push_back(v->getPosition());
-  sender.send(static_cast<GLuint>(3 * loop.getID()), primitive, positions.data(), static_cast<int>(positions.size()));
+  sender.send(vy_draw::pickName(loop.getID(), vy_draw::PICK_FACE), primitive, positions.data(),
+              static_cast<int>(positions.size()));
 }
 
 void pickEdge(vy_Edge &edge, vy_PickSender &sender) {
-  const GLuint name = static_cast<GLuint>(3 * edge.getID() + 1);
+  const GLuint name = vy_draw::pickName(edge.getID(), vy_draw::PICK_EDGE);
   if (vy_Curve *curve = edge.getCurve()) {
     if (curve->getDivideNumber() < 1) return;
     curve->updateCache();
@@ -284,7 +285,7 @@ void vy_SolidDraw::drawPoints(vy_Model *model, vy_Solid &solid, bool pick) {
     vy_PickSender sender;
     for (vy_Vertex *v : vertices) {
       glPointSize(static_cast<GLfloat>(sizeOr(v->getPointSize(), modelSize)));
-      sender.send(static_cast<GLuint>(3 * v->getID() + 2), GL_POINTS, &v->getPosition(), 1);
+      sender.send(vy_draw::pickName(v->getID(), vy_draw::PICK_VERTEX), GL_POINTS, &v->getPosition(), 1);
     }
     return;
   }

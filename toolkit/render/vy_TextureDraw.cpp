@@ -281,17 +281,19 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
       const double w = size.x / 2.0;
       const double h = size.y / 2.0;
       const vy_Vector corners[] = {{-w, -h, 0.0}, {w, -h, 0.0}, {w, h, 0.0}, {-w, h, 0.0}};
-      sender.send(0, GL_QUADS, corners, 4);
+      sender.send(vy_draw::pickName(0, vy_draw::PICK_FACE), GL_QUADS, corners, 4);
       break;
     }
     case VY_KIND_TRITEXTURE:
-      sender.send(0, GL_TRIANGLES, static_cast<const vy_TriTexture *>(texture)->getPosArray(), 3);
+      sender.send(vy_draw::pickName(0, vy_draw::PICK_FACE), GL_TRIANGLES,
+                  static_cast<const vy_TriTexture *>(texture)->getPosArray(), 3);
       break;
     case VY_KIND_MESHTEXTURE: {
       const auto *mesh = static_cast<const vy_MeshTexture *>(texture);
       const std::vector<vy_Vector> &positions = mesh->getPosArray();
       for (int tri = 0; tri < mesh->getTriNum(); ++tri)
-        sender.send(static_cast<GLuint>(3 * tri), GL_TRIANGLES, &positions[3 * static_cast<std::size_t>(tri)], 3);
+        sender.send(vy_draw::pickName(tri, vy_draw::PICK_FACE), GL_TRIANGLES,
+                    &positions[3 * static_cast<std::size_t>(tri)], 3);
       break;
     }
     case VY_KIND_IFSTEXTURE: {
@@ -303,7 +305,8 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
       const vy_PickVolume volume(positions, set->getPosSize());
       for (int face = 0; face < set->getFaceSize(); ++face) {
         if (volume.excludes(&indices[face * corners], corners)) continue;
-        sender.send(static_cast<GLuint>(3 * face), GL_POLYGON, positions, &indices[face * corners], corners);
+        sender.send(vy_draw::pickName(face, vy_draw::PICK_FACE), GL_POLYGON, positions,
+                    &indices[face * corners], corners);
       }
       break;
     }
