@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 using vy_test::ReportCapture;
@@ -252,31 +254,63 @@ std::uint64_t fingerprint(const vy_DataBase &store) {
 }
 
 
+// Whether every vertex and loop still holds the normal computed for it.
+bool everyNormalValid(const vy_DataBase &store) {
+  for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
+    if (!v->isNormalValid()) return false;
+  }
+  for (vy_Loop *l = store.getNextLoop(nullptr); l; l = store.getNextLoop(l)) {
+    if (!l->isNormalValid()) return false;
+  }
+  return true;
+}
+
 // Contractions pass after pass over a torus, each with every normal
-// computed before it: the contractions give the structure they have
-// always given (its fingerprint), and none leaves a vertex or loop normal
-// that its changed surroundings made stale.
+// computed before it: a contraction done leaves no vertex or loop normal
+// that its changed surroundings made stale; one refused is refused before
+// any change (the structure, the next IDs and every computed normal stay)
+// and says why; the contractions give the structure they have always
+// given (its fingerprint).
 TEST(ModifyTest, ContractionsGiveTheirKnownResultAndLeaveNoStaleNormals) {
   const vy_test::Mesh mesh = vy_test::torus(16, 16, false);
   vy_Solid solid;
   ASSERT_TRUE(solid.makeFromData(&mesh.points, &mesh.faces, nullptr, true));
   const vy_DataBase &store = *solid.getDataBase();
-  ReportCapture capture;
+  const int startVertices = solid.getVertexCount();
+  std::map<std::string, int> refusals;  // by report, "" for none
   int done = 0;
   for (int pass = 0; pass < 3; ++pass) {
     for (int id = 1; id <= store.getEdgeSlotCount(); ++id) {
       vy_Edge *e = store.getEdge(id);
       if (!e) continue;
       vy_test::computeEveryNormal(store);
+      const std::uint64_t before = fingerprint(store);
+      const int nextVertex = store.getVertexIDAdmin().peekNewID();
       const vy_Vector mid = (e->getLeft()->getVertex()->getPosition() + e->getRight()->getVertex()->getPosition()) * 0.5;
-      if (!solid.ContractEdge(e, mid, id % 3 != 0)) continue;
+      ReportCapture capture;
+      if (!solid.ContractEdge(e, mid, id % 3 != 0)) {
+        ++refusals[capture.take()];
+        ASSERT_EQ(fingerprint(store), before) << "refused contraction of edge " << id;
+        ASSERT_EQ(store.getVertexIDAdmin().peekNewID(), nextVertex) << "refused contraction of edge " << id;
+        ASSERT_TRUE(everyNormalValid(store)) << "refused contraction of edge " << id;
+        continue;
+      }
       ++done;
+      ASSERT_EQ(capture.take(), "") << "after contracting edge " << id;
       ASSERT_EQ(vy_test::staleNormals(store), std::vector<int>()) << "after contracting edge " << id;
     }
   }
   EXPECT_TRUE(store.checkAll());
+  // Each contraction takes one vertex and keeps the surface closed and of
+  // genus one.
   EXPECT_EQ(done, 243);
+  EXPECT_EQ(solid.getVertexCount(), startVertices - done);
+  EXPECT_EQ(eulerCharacteristic(solid), 0);
   EXPECT_EQ(solid.getLoopCount(), 18);
+  EXPECT_EQ(refusals, (std::map<std::string, int>{
+                          {"", 52},
+                          {"vy_Modify::ContractEdge -- ErrorCode 1\nIllegal Loop Error.\n", 70},
+                          {"vy_Modify::ContractEdge -- ErrorCode 2\nNon Manifold Error.\n", 29}}));
   EXPECT_EQ(fingerprint(store), 12941325333631137714u);
 }
 

@@ -6,6 +6,7 @@
 #include <toolkit/solid/vy_Loop.h>
 #include <toolkit/solid/vy_Solid.h>
 #include <toolkit/solid/vy_SolidMeshSource.h>
+#include <toolkit/solid/vy_Tessellator.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -172,6 +173,35 @@ TEST(vy_SolidFileFormats, VRMLFlagSplitsQuadrilateralLoops) {
   ASSERT_TRUE(read.readVRMLFile(path, false, false));
   EXPECT_EQ(read.getFaceSize(), 2);
   EXPECT_EQ(read.getFaceType(), VY_FACE_QUADS);
+}
+
+// With the flag, a quadrilateral loop bent in at its first or third corner
+// is cut along its other diagonal (its own triangles), so that the two
+// triangles still cover exactly the loop.
+TEST(vy_SolidFileFormats, VRMLFlagCutsConcaveQuadrilateralsInside) {
+  for (const vy_test::ConcaveOutline &outline : vy_test::concaveOutlines()) {
+    if (outline.points.size() != 4) continue;
+    SCOPED_TRACE(outline.name);
+    vy_Solid sheet;
+    ASSERT_NE(vy_test::makeSheet(sheet, outline.points), nullptr);
+    const std::string path = vy_ScratchPath("dart.wrl");
+    ASSERT_TRUE(sheet.writeVRMLFile(path, nullptr, true));
+    vy_IndexFaceSet read;
+    ASSERT_TRUE(read.readVRMLFile(path, false, false));
+    ASSERT_EQ(read.getFaceSize(), 4);
+    ASSERT_EQ(read.getFaceType(), VY_FACE_TRIANGLES);
+    vy_Vector up;
+    ASSERT_TRUE(vy_Tessellator::polygonNormal(outline.points, &up));
+    double areaUp = 0.0, areaDown = 0.0;  // the sheet's two loops face opposite ways
+    for (int f = 0; f < 4; ++f) {
+      const vy_Vector a = read.getPosVec(read.getFaceData(f, 0)), b = read.getPosVec(read.getFaceData(f, 1)),
+                      c = read.getPosVec(read.getFaceData(f, 2));
+      (((b - a) ^ (c - a)) * up > 0 ? areaUp : areaDown) += vy_test::triangleArea(a, b, c);
+    }
+    EXPECT_NEAR(areaUp, outline.area, 1e-6);
+    EXPECT_NEAR(areaDown, outline.area, 1e-6);
+    std::remove(path.c_str());
+  }
 }
 
 // A loop of two vertices has no area and no VRML or Metasequoia face: the

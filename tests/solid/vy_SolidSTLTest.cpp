@@ -3,12 +3,18 @@
 // files and loops without normal.
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/solid/vy_Solid.h>
+#include <toolkit/solid/vy_Tessellator.h>
 
 #include <support/vy_ReportCapture.h>
 
+#include "vy_SolidTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +99,92 @@ TEST(SolidSTLTest, BinaryFormCutsLoopsIntoTriangles) {
   EXPECT_EQ(looplessHalves(back), 0);
   EXPECT_TRUE(back.getDataBase()->checkAll());
   std::remove(path.c_str());
+}
+
+// The facets of a text STL file, each as its corner positions.
+std::vector<std::vector<vy_Vector>> textFacets(const std::string &path) {
+  std::vector<std::vector<vy_Vector>> facets;
+  std::istringstream lines(contents(path));
+  std::string word;
+  while (lines >> word) {
+    if (word == "outer") facets.emplace_back();
+    if (word != "vertex") continue;
+    vy_Vector p;
+    lines >> p.x >> p.y >> p.z;
+    facets.back().push_back(p);
+  }
+  return facets;
+}
+
+// The triangles of a binary STL file: three corners each.
+std::vector<std::vector<vy_Vector>> binaryTriangles(const std::string &path) {
+  const std::string bytes = contents(path);
+  std::vector<std::vector<vy_Vector>> triangles;
+  if (bytes.size() < 84) return triangles;
+  auto number = [&bytes](std::size_t at) {
+    std::uint32_t bits = 0;
+    for (int i = 3; i >= 0; --i) bits = bits << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    return bits;
+  };
+  const std::uint32_t count = number(80);
+  for (std::uint32_t t = 0; t < count && 84 + 50 * (t + 1) <= bytes.size(); ++t) {
+    std::vector<vy_Vector> corners;
+    for (std::size_t c = 0; c < 3; ++c) {
+      float xyz[3];
+      for (std::size_t k = 0; k < 3; ++k) {
+        const std::uint32_t bits = number(84 + 50 * t + 12 + 12 * c + 4 * k);
+        std::memcpy(&xyz[k], &bits, sizeof bits);
+      }
+      corners.emplace_back(xyz[0], xyz[1], xyz[2]);
+    }
+    triangles.push_back(corners);
+  }
+  return triangles;
+}
+
+// A loop bent inwards keeps its outline in both forms: the text form
+// writes it whole, the binary form as its own triangles, all turned the
+// loop's way, whose areas add up to the outline's (a fan from the first
+// corner would cover the notch and count it twice).
+TEST(SolidSTLTest, ConcaveLoopsCoverExactlyTheirArea) {
+  for (const vy_test::ConcaveOutline &outline : vy_test::concaveOutlines()) {
+    SCOPED_TRACE(outline.name);
+    vy_Solid sheet;  // the outline with a loop on either side
+    ASSERT_NE(vy_test::makeSheet(sheet, outline.points), nullptr);
+    const std::size_t corners = outline.points.size();
+
+    const std::string text = tempFile("concave.stl");
+    ASSERT_TRUE(sheet.writeSTLFile(text));
+    const auto facets = textFacets(text);
+    ASSERT_EQ(facets.size(), 2u);
+    for (const auto &facet : facets) {
+      ASSERT_EQ(facet.size(), corners);
+      vy_Vector twiceArea;  // summed over the sides: the outline's area even where it bends in
+      for (std::size_t k = 0; k < corners; ++k) twiceArea += facet[k] ^ facet[(k + 1) % corners];
+      EXPECT_NEAR(0.5 * twiceArea.length(), outline.area, 1e-9);
+    }
+
+    const std::string binary = tempFile("concave_binary.stl");
+    ASSERT_TRUE(sheet.writeSTLFile(binary, true));
+    // The sheet's two loops face opposite ways: the triangles turned each
+    // way must cover the outline once (an inverted one of a fan adds to
+    // the other side instead).
+    const auto triangles = binaryTriangles(binary);
+    ASSERT_GE(triangles.size(), 2u);
+    ASSERT_LE(triangles.size(), 2 * (corners - 2));
+    vy_Vector up;
+    ASSERT_TRUE(vy_Tessellator::polygonNormal(outline.points, &up));
+    double areaUp = 0.0, areaDown = 0.0;
+    for (const auto &c : triangles) {
+      const double turn = ((c[1] - c[0]) ^ (c[2] - c[0])) * up;
+      EXPECT_GT(std::fabs(turn), 1e-9);
+      (turn > 0 ? areaUp : areaDown) += vy_test::triangleArea(c[0], c[1], c[2]);
+    }
+    EXPECT_NEAR(areaUp, outline.area, 1e-6);
+    EXPECT_NEAR(areaDown, outline.area, 1e-6);
+    std::remove(text.c_str());
+    std::remove(binary.c_str());
+  }
 }
 
 TEST(SolidSTLTest, FaceSetsAndSolidsReadEachOthersFiles) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vy_test {
@@ -64,6 +65,42 @@ inline vy_Half *makeSheet(vy_Operation &op, const std::vector<vy_Vector> &points
   vy_Half *inner = makeWirePolygon(op, points);
   if (!inner || !op.makeLoop(inner) || !op.makeLoop(vy_DataAccess::getMate(inner))) return nullptr;
   return inner;
+}
+
+// A flat outline bent inwards at some corner, with its area worked out by
+// hand; every rotation of the corner list is a case of its own, since a
+// loop's cycle may start at any corner.
+struct ConcaveOutline {
+  std::string name;
+  std::vector<vy_Vector> points;
+  double area;
+};
+
+inline std::vector<ConcaveOutline> concaveOutlines() {
+  const ConcaveOutline shapes[] = {
+      // An L: three unit squares.
+      {"L", {{2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}}, 3.0},
+      // A dart: two triangles of area 0.75 either side of its axis.
+      {"dart", {{0, 0, 0}, {2, 1, 0}, {0, 2, 0}, {0.5, 1, 0}}, 1.5},
+      // The L again, standing in the y-z plane.
+      {"standing L", {{0, 2, 0}, {0, 2, 1}, {0, 1, 1}, {0, 1, 2}, {0, 0, 2}, {0, 0, 0}}, 3.0},
+  };
+  std::vector<ConcaveOutline> out;
+  for (const ConcaveOutline &shape : shapes) {
+    for (std::size_t first = 0; first < shape.points.size(); ++first) {
+      ConcaveOutline turned{shape.name + " from corner " + std::to_string(first), {}, shape.area};
+      for (std::size_t k = 0; k < shape.points.size(); ++k)
+        turned.points.push_back(shape.points[(first + k) % shape.points.size()]);
+      out.push_back(turned);
+    }
+  }
+  return out;
+}
+
+// Half the length of (b - a) x (c - a): a triangle's area whichever way it
+// turns.
+inline double triangleArea(const vy_Vector &a, const vy_Vector &b, const vy_Vector &c) {
+  return 0.5 * ((b - a) ^ (c - a)).length();
 }
 
 // Asks every vertex for its normal, which computes the loops' on the way.

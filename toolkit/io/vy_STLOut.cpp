@@ -3,6 +3,7 @@
 #include <toolkit/io/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -56,7 +57,11 @@ bool vy_STLOut::forEachFacet(const FacetVisitor &visit) const {
   for (int f = 0; f < faceSet_->getFaceSize(); ++f) {
     for (int k = 0; k < corners; ++k)
       positions[k] = faceSet_->getPosVec(faceSet_->getFaceData(f, k));
-    if (!visit(positions, corners, facetNormal(positions))) return false;
+    vy_STLOut::Facet facet;
+    facet.corners = positions;
+    facet.count = corners;
+    facet.normal = facetNormal(positions);
+    if (!visit(facet)) return false;
   }
   return true;
 }
@@ -64,8 +69,8 @@ bool vy_STLOut::forEachFacet(const FacetVisitor &visit) const {
 long long vy_STLOut::triangleCount() const {
   if (source_) {
     long long triangles = 0;
-    const bool all = source_([&triangles](const vy_Vector *, int count, const vy_Vector &) {
-      triangles += count < 3 ? 0 : count - 2;
+    const bool all = source_([&triangles](const Facet &facet) {
+      triangles += facet.triangles ? facet.triangleCount : std::max(facet.count - 2, 0);
       return true;
     });
     return all ? triangles : -1;
@@ -76,17 +81,17 @@ long long vy_STLOut::triangleCount() const {
 
 bool vy_STLOut::writeText(vy_OutputFile &out) const {
   out.print("solid design\n");
-  const bool all = forEachFacet([&out](const vy_Vector *corners, int count, const vy_Vector &n) {
+  const bool all = forEachFacet([&out](const Facet &facet) {
+    const vy_Vector &n = facet.normal;
     out.print(" facet normal %e %e %e\n  outer loop\n", n.x, n.y, n.z);
-    for (int k = 0; k < count; ++k)
-      out.print("   vertex %e %e %e\n", corners[k].x, corners[k].y, corners[k].z);
+    for (int k = 0; k < facet.count; ++k)
+      out.print("   vertex %e %e %e\n", facet.corners[k].x, facet.corners[k].y, facet.corners[k].z);
     return out.print("  endloop\n endfacet\n");
   });
   // A facet that could not be given ends the file there.
   return all && out.print("endsolid design\n");
 }
 
-// Polygons are cut into a fan of triangles from their first corner.
 bool vy_STLOut::writeBinary(vy_OutputFile &out) const {
   const long long triangles = triangleCount();
   if (triangles < 0 || triangles > 0xFFFFFFFFll) return false;
@@ -95,13 +100,25 @@ bool vy_STLOut::writeBinary(vy_OutputFile &out) const {
   std::memcpy(prefix, kBinaryHeader, sizeof kBinaryHeader - 1);
   putLittleEndian32(prefix + kHeaderBytes, static_cast<std::uint32_t>(triangles));
   out.write(prefix, sizeof prefix);
-  const bool all = forEachFacet([&out](const vy_Vector *corners, int count, const vy_Vector &) {
-    for (int k = 1; k + 1 < count; ++k) {
-      const vy_Vector triangle[3] = {corners[0], corners[k], corners[k + 1]};
-      unsigned char record[kRecordBytes] = {};
-      putVector(record, facetNormal(triangle));
-      for (int c = 0; c < 3; ++c) putVector(record + 12 + 12 * c, triangle[c]);
-      out.write(record, sizeof record);
+  auto putTriangle = [&out](const vy_Vector &a, const vy_Vector &b, const vy_Vector &c) {
+    const vy_Vector triangle[3] = {a, b, c};
+    unsigned char record[kRecordBytes] = {};
+    putVector(record, facetNormal(triangle));
+    for (int k = 0; k < 3; ++k) putVector(record + 12 + 12 * k, triangle[k]);
+    out.write(record, sizeof record);
+  };
+  const bool all = forEachFacet([&out, &putTriangle](const Facet &facet) {
+    const vy_Vector *p = facet.corners;
+    if (facet.triangles == nullptr) {
+      for (int k = 1; k + 1 < facet.count; ++k) putTriangle(p[0], p[k], p[k + 1]);
+      return out.good();
+    }
+    const int *index = facet.triangles;
+    for (int t = 0; t < facet.triangleCount; ++t, index += 3) {
+      for (int k = 0; k < 3; ++k) {
+        if (index[k] < 0 || index[k] >= facet.count) return false;
+      }
+      putTriangle(p[index[0]], p[index[1]], p[index[2]]);
     }
     return out.good();
   });

@@ -3,7 +3,8 @@
 // ("solid design", one facet per face with its normal and corners,
 // "endsolid design"), or the binary form when asked for with setFormat
 // (80-byte header, little-endian triangle count, 50 bytes per triangle;
-// a quadrilateral becomes two triangles there).
+// a polygon becomes the triangles its source gives, or a fan from its
+// first corner).
 //
 // Every write and the closing of the file are checked: a full disk gives
 // false, never a cut-off file reported as written.
@@ -23,8 +24,18 @@ enum vy_STLFormat { VY_STL_TEXT = 0, VY_STL_BINARY = 1 };
 class vy_STLOut {
  public:
   // One facet: its corner positions in order (corners holds count
-  // entries) and the normal the text form writes for it.
-  using FacetVisitor = std::function<bool(const vy_Vector *corners, int count, const vy_Vector &normal)>;
+  // entries), the normal the text form writes for it and, for the binary
+  // form, its triangles as three indices into corners each (triangleCount
+  // of them); without triangles the binary form cuts a fan from the first
+  // corner, which only a convex facet may have.
+  struct Facet {
+    const vy_Vector *corners = nullptr;
+    int count = 0;
+    vy_Vector normal;
+    const int *triangles = nullptr;
+    int triangleCount = 0;
+  };
+  using FacetVisitor = std::function<bool(const Facet &facet)>;
   // Calls visit for every facet in order; false when visit returns false,
   // or when a facet cannot be given (the write then fails).
   using FacetSource = std::function<bool(const FacetVisitor &visit)>;

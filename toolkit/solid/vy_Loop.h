@@ -34,6 +34,12 @@ class vy_Loop : public vy_Topology, public vy_TopologyMaterial {
   // Whether the loop is drawn from its triangles (triangulating it first
   // when they are out of date).
   bool isTessellated();
+  // The loop's triangles for a writer that needs triangles whatever the
+  // loop's tessellation switch says: three indices per triangle into
+  // tessellationVertices (the corners in cycle order from the one
+  // half-edge), triangulated now when out of date. The switch keeps its
+  // value. Null (reported) when the loop cannot be triangulated.
+  const std::vector<int> *triangulation();
 
   // --- cached normal and triangulation (filled by their computation)
   const vy_Vector &normalData() const { return normal_; }

@@ -122,6 +122,14 @@ bool vy_Loop::isTessellated() {
   return isTessellationValid() && !tessellationVertices().empty();
 }
 
+const std::vector<int> *vy_Loop::triangulation() {
+  const bool wasOn = getTessellateMode();
+  setTessellateMode(true);
+  const bool triangulated = isTessellated();
+  setTessellateMode(wasOn);
+  return triangulated ? &triangleIndices() : nullptr;
+}
+
 // ------------------------------------------------------------------ vertices
 
 bool vy_Vertex::setNormal(const vy_Vector &n) {

@@ -4,6 +4,7 @@
 #include <toolkit/solid/vy_PointerSet.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -170,116 +171,207 @@ vy_Loop *vy_Modify::dissolveVertex(vy_Vertex *v) {
 
 // ------------------------------------------------------ edge contraction
 
-bool vy_Modify::contractible(const vy_Edge *e) const {
-  const vy_Half *l = e->getLeft();
-  const vy_Half *r = e->getRight();
-  if (!l->getLoop() || !r->getLoop()) return false;
-  if (!moreEdgesThan(l->getVertex(), 2) || !moreEdgesThan(r->getVertex(), 2)) return false;
-  // Beside each side, the faces across the face's other two sides must not
-  // share an edge at the corner opposite e.
-  auto sideOk = [](const vy_Half *h) {
-    if (h->getNext() == h->getPrev()) return false;
-    const vy_Half *acrossNext = getMate(h->getNext())->getPrev();
-    const vy_Half *acrossPrev = getMate(h->getPrev())->getNext();
-    return acrossNext && acrossPrev && acrossNext->getEdge() != acrossPrev->getEdge();
-  };
-  return sideOk(l) && sideOk(r);
+namespace {
+
+// Is the loop of h a triangle (h, its next and the next's next)?
+bool isTriangle(const vy_Half *h) {
+  const vy_Half *second = h->getNext();
+  return second && second->getNext() && second->getNext()->getNext() == h;
 }
 
-bool vy_Modify::soundAround(const vy_Vertex *v) const {
-  vy_PointerSet seen;
-  bool ok = true;
-  forEachHalfAroundVertex(v, [&seen, &ok](vy_Half *h) {
-    vy_Vertex *n = getMate(h)->getVertex();
-    // h lies on its loop's cycle: fewer than three sides bring it back to
-    // itself within two steps.
-    const vy_Half *next = h->getNext();
-    const bool tooSmall = h->getLoop() && next && (next == h || next->getNext() == h);
-    if (!seen.insert(n) || tooSmall) ok = false;
-  });
-  return ok;
+// The faces across the two other sides of h's loop meet at the corner
+// opposite h along different edges, so that the corner keeps more than two
+// edges when h's ends merge.
+bool keepsCornerApart(const vy_Half *h) {
+  if (h->getNext() == h->getPrev()) return false;
+  const vy_Half *acrossNext = vy_DataAccess::getMate(h->getNext())->getPrev();
+  const vy_Half *acrossPrev = vy_DataAccess::getMate(h->getPrev())->getNext();
+  return acrossNext && acrossPrev && acrossNext->getEdge() != acrossPrev->getEdge();
 }
 
-bool vy_Modify::wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, const vy_Vertex *w1,
-                                  const vy_Vertex *w2) const {
-  const vy_Vertex *k = kept->getVertex();
-  const vy_Vertex *gone = removed->getVertex();
-  vy_PointerSet aroundGone;
-  int goneEdges = 0;
-  forEachHalfAroundVertex(gone, [&aroundGone, &goneEdges](vy_Half *h) {
-    aroundGone.insert(getMate(h)->getVertex());
-    ++goneEdges;
-  });
-  bool shared = false;
-  forEachHalfAroundVertex(k, [&](vy_Half *h) {
-    const vy_Vertex *n = getMate(h)->getVertex();
-    shared = shared || (n != gone && n != w1 && n != w2 && aroundGone.contains(n));
-  });
-  if (!shared) return false;
-  // Sure only where no step before the final test can refuse: the two
-  // faces at the edge and every face at the removed vertex triangles, its
-  // neighbours distinct (their ring is the loop the cuts divide) and each
-  // keeping more than two edges, the wings apart.
-  auto triangle = [](const vy_Half *h) {
-    const vy_Half *second = h->getLoop() ? h->getNext() : nullptr;
-    const vy_Half *third = second ? second->getNext() : nullptr;
-    return third && third->getNext() == h;
-  };
-  if (w1 == w2 || kept->getLoop() == removed->getLoop() || !triangle(kept) || !triangle(removed) ||
-      static_cast<int>(aroundGone.size()) != goneEdges) {
+// Most vertices have about six neighbours: in a list that short a few
+// comparisons in the cache cost less than hashing.
+constexpr std::size_t kShortList = 16;
+
+// No entry of list twice.
+template <typename T>
+bool eachOnce(const std::vector<T *> &list) {
+  if (list.size() > kShortList) {
+    vy_PointerSet seen;
+    for (const T *x : list) {
+      if (!seen.insert(x)) return false;
+    }
+    return true;
+  }
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (list[j] == list[i]) return false;
+    }
+  }
+  return true;
+}
+
+// Whether x is one of the entries of a list from a given index on: compared
+// one by one in a short list, through a set built once in a long one.
+template <typename T>
+class Membership {
+ public:
+  Membership(const std::vector<T *> &list, std::size_t first) : list_(list), first_(first) {
+    if (list.size() - first <= kShortList) return;
+    set_ = std::make_unique<vy_PointerSet>();
+    for (std::size_t i = first; i < list.size(); ++i) set_->insert(list[i]);
+  }
+  bool contains(const T *x) const {
+    if (set_) return set_->contains(x);
+    for (std::size_t i = first_; i < list_.size(); ++i) {
+      if (list_[i] == x) return true;
+    }
     return false;
   }
-  bool steady = true;
-  forEachHalfAroundVertex(gone, [&](vy_Half *h) {
+
+ private:
+  const std::vector<T *> &list_;
+  std::size_t first_;
+  std::unique_ptr<vy_PointerSet> set_;
+};
+
+}  // namespace
+
+vy_Modify::Contraction vy_Modify::contractionOf(const vy_Edge *e, bool keepRight) {
+  vy_Half *kept = keepRight ? e->getRight() : e->getLeft();
+  vy_Half *removed = keepRight ? e->getLeft() : e->getRight();
+  const vy_Vertex *k = kept->getVertex();
+  const vy_Vertex *s = removed->getVertex();
+  // The basic conditions, refused without a report.
+  if (!kept->getLoop() || !removed->getLoop()) return Contraction::NotContractible;
+  if (!moreEdgesThan(k, 2) || !moreEdgesThan(s, 2)) return Contraction::NotContractible;
+  if (!keepsCornerApart(kept) || !keepsCornerApart(removed)) return Contraction::NotContractible;
+  if (k == s || kept->getLoop() == removed->getLoop()) return Contraction::IllegalLoop;
+
+  // The fan of s from the removed half-edge: fan_[i] runs from s to its
+  // neighbour ring_[i] (ring_[0] is k) and lies in face i; face 0 is the
+  // removed half-edge's loop, face 1 the kept one's. s goes with all of
+  // its faces and edges, and the border of their union gets a loop: there
+  // must be a face on every side, and each face and neighbour once.
+  fan_.clear();
+  ring_.clear();
+  doomedLoops_.clear();
+  const int limit = getHalfCount();
+  bool holdsOneHalf = false;  // the walk meets s's one half-edge
+  for (vy_Half *h = removed;;) {
+    if (!h->getLoop()) return Contraction::IllegalLoop;
+    vy_Half *mate = getMate(h);
+    fan_.push_back(h);
+    ring_.push_back(mate->getVertex());
+    doomedLoops_.push_back(h->getLoop());
+    holdsOneHalf = holdsOneHalf || h == s->getOneHalf();
+    h = mate->getNext();
+    if (!h || static_cast<int>(fan_.size()) > limit) return Contraction::IllegalLoop;
+    if (h == removed) break;
+  }
+  if (!holdsOneHalf) return Contraction::IllegalLoop;
+  if (!eachOnce(ring_)) return Contraction::NonManifold;
+  if (!eachOnce(doomedLoops_)) return Contraction::IllegalLoop;
+  const Membership<vy_Vertex> inRing(ring_, 1);  // the neighbours of s but k
+  const Membership<vy_Loop> roundS(doomedLoops_, 0);
+  // The wings: the corners after k in face 0 and before k in face 1. They
+  // keep their edge to k and get no new one (where face 0 or 1 is a
+  // triangle, the wing's edges to k and to s become one).
+  const vy_Vertex *w1 = removed->getNext()->getNext()->getVertex();
+  const vy_Vertex *w2 = kept->getPrev()->getVertex();
+  // A triangle's third side joins two neighbours of s, and the face across
+  // it lies beyond the fan when the neighbours are distinct. A larger face
+  // must have no other corner at s, k or a neighbour of s that gets an
+  // edge to k (the wings get none), and no side shared with a face round
+  // s: the border of the fan would otherwise bring k a second edge to one
+  // vertex, or meet itself.
+  for (const vy_Half *h : fan_) {
+    if (isTriangle(h)) continue;
+    const vy_Half *toS = h->getPrev();
+    int steps = 0;
+    for (const vy_Half *x = h->getNext(); x != toS; x = x->getNext()) {
+      if (!x || ++steps > limit) return Contraction::IllegalLoop;
+      if (roundS.contains(getMate(x)->getLoop())) return Contraction::IllegalLoop;
+      if (x == h->getNext()) continue;  // it starts at the neighbour of h
+      const vy_Vertex *corner = x->getVertex();
+      if (corner == s || corner == k || (corner != w1 && corner != w2 && inRing.contains(corner))) {
+        return Contraction::IllegalLoop;
+      }
+    }
+  }
+
+  // k takes over the neighbours of s but the wings: one it has already
+  // would get a second edge.
+  int steps = 0;
+  for (const vy_Half *h = getMate(kept)->getNext(); h != kept; h = getMate(h)->getNext()) {
+    if (!h || ++steps > limit) return Contraction::IllegalLoop;
     const vy_Vertex *n = getMate(h)->getVertex();
-    steady = steady && triangle(h) && (n == k || moreEdgesThan(n, 2));
-  });
-  return steady;
+    if (n == s) return Contraction::NonManifold;
+    if (n != w1 && n != w2 && inRing.contains(n)) return Contraction::NonManifold;
+  }
+  return Contraction::Possible;
 }
 
-bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
-  vy_DataBase *s = getDataBase();
-  if (!s || !e || !s->owns(e) || !contractible(e)) return false;
+void vy_Modify::contract(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
   vy_Half *kept = keepRight ? e->getRight() : e->getLeft();
   vy_Half *removed = keepRight ? e->getLeft() : e->getRight();
   vy_Vertex *k = kept->getVertex();
-  vy_Vertex *gone = removed->getVertex();
+  vy_Vertex *s = removed->getVertex();
   vy_Half *c = removed->getNext();
-  vy_Vertex *w1 = c->getNext()->getVertex();
-  vy_Vertex *w2 = kept->getPrev()->getVertex();
-  if (wouldDoubleAnEdge(kept, removed, w1, w2)) {
-    vy_ReportError(kClass, "ContractEdge", 2, "Non Manifold Error.");
-    return false;
+  const vy_Vertex *w1 = c->getNext()->getVertex();
+  const vy_Vertex *w2 = kept->getPrev()->getVertex();
+  const std::size_t d = fan_.size();
+  // Where the border of the fan leaves each neighbour of s that gets an
+  // edge to k, in the order of the walk along the border from c: faces
+  // d - 1 down to 1 (face 0 is c's).
+  cuts_.clear();
+  for (std::size_t i = d - 1; i >= 1; --i) {
+    if (ring_[i] != w1 && ring_[i] != w2) cuts_.push_back(fan_[i]->getNext());
   }
 
-  const int change = beginChange();
-  auto fail = [this, change](int code, const char *message) {
-    if (message) vy_ReportError(kClass, "ContractEdge", code, message);
-    return endChange(change, false);
-  };
-  if (!uniteLoop(e)) return fail(0, nullptr);
-  vy_PointerSet neighbours;  // of the removed vertex, without k
-  forEachHalfAroundVertex(gone, [&neighbours, k](vy_Half *h) {
-    vy_Vertex *n = getMate(h)->getVertex();
-    if (n != k) neighbours.insert(n);
-  });
-  vy_Loop *hole = dissolveVertex(gone);
-  if (!hole || hole != c->getLoop()) return fail(1, "Illegal Loop Error.");
-  // The former neighbours (but the wings) get an edge to k, in walk order.
-  std::vector<vy_Half *> cuts;
-  for (vy_Half *d = c->getNext(); d != c; d = d->getNext()) {
-    const vy_Vertex *at = d->getVertex();
-    if (at != w1 && at != w2 && neighbours.contains(at)) cuts.push_back(d->getPrev());
+  applyUniteLoop(e, nullptr);
+  // dissolveVertex(s): its loops, then its edges, in the order round s
+  // from its one half-edge (face 0 has gone into face 1), then s; the
+  // border gets one loop.
+  std::size_t first = 1;
+  while (fan_[first] != s->getOneHalf()) ++first;
+  vy_Half *border = fan_[first]->getNext();
+  doomedEdges_.clear();
+  doomedLoops_.clear();
+  for (std::size_t j = 0; j + 1 < d; ++j) {
+    const vy_Half *h = fan_[1 + (first - 1 + j) % (d - 1)];
+    doomedEdges_.push_back(h->getEdge());
+    doomedLoops_.push_back(h->getLoop());
   }
-  vy_Half *t = c;
-  for (vy_Half *g : cuts) {
-    vy_Edge *made = separateLoop(g, t);
-    t = halfFrom(made, k);
-    if (!t) return fail(0, nullptr);
+  for (vy_Loop *l : doomedLoops_) applyDeleteLoop(l);
+  for (vy_Edge *x : doomedEdges_) applyDeleteEdge(x);
+  applyDeleteVertex(s);
+  applyMakeLoop(border);
+  // The faces round s come back round k, cut off the border loop one by
+  // one from c on.
+  vy_Half *fromK = c;
+  for (vy_Half *leaving : cuts_) {
+    vy_Edge *cut = applySeparateLoop(leaving->getPrev(), fromK, nullptr, nullptr, false, false, -1, -1, -1, -1);
+    fromK = cut->getRight();
   }
-  if (!soundAround(k)) return fail(2, "Non Manifold Error.");
-  if (!MoveVertex(k, pos)) return fail(0, nullptr);
-  return endChange(change, true);
+  MoveVertex(k, pos);
+}
+
+bool vy_Modify::ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
+  vy_DataBase *store = getDataBase();
+  if (!store || !e || !store->owns(e)) return false;
+  switch (contractionOf(e, keepRight)) {
+    case Contraction::Possible: break;
+    case Contraction::NotContractible: return false;
+    case Contraction::NonManifold:
+      vy_ReportError(kClass, "ContractEdge", 2, "Non Manifold Error.");
+      return false;
+    case Contraction::IllegalLoop:
+      vy_ReportError(kClass, "ContractEdge", 1, "Illegal Loop Error.");
+      return false;
+  }
+  contract(e, pos, keepRight);
+  return true;
 }
 
 bool vy_Modify::contractEdge(vy_Edge *e, bool keepRight) {

@@ -39,23 +39,33 @@ class vy_Modify : public vy_Operation {
   vy_Loop *dissolveVertex(vy_Vertex *v);
 
   // Merges the two vertices of e into one at pos: the vertex of e's right
-  // half-edge stays with keepRight, else that of its left one. Both sides
-  // of e must have loops, both ends more than two edges, and the faces
-  // beside e their other corners apart. A contraction that would leave two
-  // edges between the same vertices or a loop with fewer than three sides
-  // is refused with a report.
+  // half-edge stays with keepRight, else that of its left one. Refused
+  // before any change: without a report unless both sides of e have loops,
+  // both ends more than two edges and the faces beside e their other
+  // corners apart; with "Non Manifold Error." when the result would have
+  // two edges between the same vertices, and with "Illegal Loop Error."
+  // when the faces round the removed vertex do not form one disk whose
+  // border the faces round the kept vertex can take over.
   bool ContractEdge(vy_Edge *e, const vy_Vector &pos, bool keepRight);
   bool contractEdge(vy_Edge *e, bool keepRight);
 
  private:
-  bool contractible(const vy_Edge *e) const;
-  // Whether contracting would give kept's vertex a second edge to a former
-  // neighbour of removed's vertex (not a wing), where the steps before the
-  // test that refuses this cannot fail: the refusal known before any change.
-  bool wouldDoubleAnEdge(const vy_Half *kept, const vy_Half *removed, const vy_Vertex *w1,
-                         const vy_Vertex *w2) const;
-  // No two edges from v to one vertex, and every loop around v has three
-  // sides or more.
-  bool soundAround(const vy_Vertex *v) const;
+  enum class Contraction { Possible, NotContractible, NonManifold, IllegalLoop };
+  // The link condition of a contraction, checked on the solid as it is:
+  // whether every step of the contraction holds and leaves a sound
+  // surface. Fills fan_ with the half-edges leaving the removed vertex.
+  Contraction contractionOf(const vy_Edge *e, bool keepRight);
+  // The contraction's steps, once contractionOf has allowed it.
+  void contract(vy_Edge *e, const vy_Vector &pos, bool keepRight);
   vy_Loop *failPolygon(int change, int code, const char *message);
+
+  // Scratch of the contraction, kept between calls: the half-edges leaving
+  // the removed vertex in the order round it (from the one of the edge)
+  // and the neighbours they lead to, the edges and loops it removes, and
+  // where the new edges go.
+  std::vector<vy_Half *> fan_;
+  std::vector<vy_Vertex *> ring_;
+  std::vector<vy_Edge *> doomedEdges_;
+  std::vector<vy_Loop *> doomedLoops_;
+  std::vector<vy_Half *> cuts_;
 };

@@ -206,9 +206,6 @@ void vy_Operation::markCycleVertices(vy_Half *h) const {
   forEachHalfOfCycle(h, [](vy_Half *x) { markVertex(x->getVertex()); });
 }
 
-void vy_Operation::markLoopsAroundVertex(vy_Vertex *v) const {
-  forEachHalfAroundVertex(v, [](vy_Half *h) { markLoop(h->getLoop()); });
-}
 
 // -------------------------------------------------------------- vertices
 
@@ -225,11 +222,15 @@ bool vy_Operation::DeleteVertex(vy_Vertex *v) {
   if (!s || !v) return false;
   if (!s->owns(v)) return refuseForeign("DeleteVertex");
   if (v->getOneHalf()) return refuse("DeleteVertex", 1, "Vertex Connection Error.");
+  applyDeleteVertex(v);
+  return true;
+}
+
+void vy_Operation::applyDeleteVertex(vy_Vertex *v) {
   const int id = v->getID();
   const vy_Vector pos = v->getPosition();
   eraseVertexElement(v);
   if (recording()) record(VY_OP_DELETE_VERTEX, {id}, {}, {pos});
-  return true;
 }
 
 bool vy_Operation::MoveVertex(vy_Vertex *v, const vy_Vector &pos) {
@@ -239,8 +240,15 @@ bool vy_Operation::MoveVertex(vy_Vertex *v, const vy_Vector &pos) {
   const vy_Vector old = v->getPosition();
   v->setPosition(pos);
   cachePosition(v);
-  markLoopsAroundVertex(v);
-  refreshAroundVertex(v);
+  // Every loop round v changes its shape: its normal and those of all its
+  // corners are out of date (one walk round v for both).
+  markVertex(v);
+  forEachHalfAroundVertex(v, [this](vy_Half *h) {
+    if (vy_Loop *l = h->getLoop()) {
+      markLoop(l);
+      markCycleVertices(h);
+    }
+  });
   if (recording()) record(VY_OP_MOVE_VERTEX, {v->getID()}, {}, {old, pos});
   return true;
 }
@@ -390,6 +398,13 @@ bool vy_Operation::DeleteEdge1(vy_Edge *e) {
   if (p->getNext() != q || p->getPrev() != q) {
     return refuse("DeleteEdge1", 3, "Half Edge Topology Error.");
   }
+  applyDeleteEdge1(e);
+  return true;
+}
+
+void vy_Operation::applyDeleteEdge1(vy_Edge *e) {
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
   vy_Vertex *vp = p->getVertex();
   vy_Vertex *vq = q->getVertex();
   const int ids[] = {vp->getID(), vq->getID(), e->getID(), p->getID(), q->getID()};
@@ -399,7 +414,6 @@ bool vy_Operation::DeleteEdge1(vy_Edge *e) {
   markVertex(vp);
   markVertex(vq);
   if (recording()) record(VY_OP_DELETE_EDGE1, {ids[0], ids[1], ids[2], ids[3], ids[4]});
-  return true;
 }
 
 bool vy_Operation::DeleteEdge2(vy_Half *h) {
@@ -414,6 +428,13 @@ bool vy_Operation::DeleteEdge2(vy_Half *h) {
   if (h->getNext() != m || m->getNext() == h) {
     return refuse("DeleteEdge2", 3, "Half Edge Topology Error.");
   }
+  applyDeleteEdge2(h);
+  return true;
+}
+
+void vy_Operation::applyDeleteEdge2(vy_Half *h) {
+  vy_Edge *e = h->getEdge();
+  vy_Half *m = getMate(h);
   vy_Vertex *w = m->getVertex();
   vy_Vertex *vh = h->getVertex();
   vy_Half *hp = h->getPrev();
@@ -431,7 +452,6 @@ bool vy_Operation::DeleteEdge2(vy_Half *h) {
   if (recording()) {
     record(VY_OP_DELETE_EDGE2, {ids[0], ids[1], ids[2], ids[3], ids[4]}, {wasLeft, wasOneHalf});
   }
-  return true;
 }
 
 bool vy_Operation::DeleteEdge3(vy_Edge *e) {
@@ -445,6 +465,13 @@ bool vy_Operation::DeleteEdge3(vy_Edge *e) {
   if (p->getNext() == q || q->getNext() == p) {
     return refuse("DeleteEdge3", 3, "Half Edge Topology Error.");
   }
+  applyDeleteEdge3(e);
+  return true;
+}
+
+void vy_Operation::applyDeleteEdge3(vy_Edge *e) {
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
   vy_Vertex *vp = p->getVertex();
   vy_Vertex *vq = q->getVertex();
   const bool pWasOneHalf = vp->getOneHalf() == p;
@@ -463,7 +490,6 @@ bool vy_Operation::DeleteEdge3(vy_Edge *e) {
   if (recording()) {
     record(VY_OP_DELETE_EDGE3, {ids[0], ids[1], ids[2], ids[3], ids[4]}, {pWasOneHalf, qWasOneHalf});
   }
-  return true;
 }
 
 bool vy_Operation::deleteEdge(vy_Edge *e) {
@@ -477,6 +503,20 @@ bool vy_Operation::deleteEdge(vy_Edge *e) {
   if (q == p->getNext()) return DeleteEdge2(p);
   if (p == q->getNext()) return DeleteEdge2(q);
   return DeleteEdge3(e);
+}
+
+void vy_Operation::applyDeleteEdge(vy_Edge *e) {
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
+  if (p == q->getNext() && p == q->getPrev()) {
+    applyDeleteEdge1(e);
+  } else if (q == p->getNext()) {
+    applyDeleteEdge2(p);
+  } else if (p == q->getNext()) {
+    applyDeleteEdge2(q);
+  } else {
+    applyDeleteEdge3(e);
+  }
 }
 
 // ----------------------------------------------------------------- loops
@@ -573,6 +613,13 @@ vy_Loop *vy_Operation::makeLoop(vy_Half *h, int id) {
   return l;
 }
 
+vy_Loop *vy_Operation::applyMakeLoop(vy_Half *h) {
+  vy_Loop *l = createLoop(-1);
+  assignLoop(h, l);
+  if (recording()) record(VY_OP_MAKE_LOOP, {l->getID(), h->getID()});
+  return l;
+}
+
 bool vy_Operation::deleteLoop(vy_Loop *l) {
   vy_DataBase *s = getDataBase();
   if (!s || !l) return false;
@@ -586,17 +633,23 @@ bool vy_Operation::deleteLoop(vy_Loop *l) {
     if (r->getLoop() != l) return refuse("deleteLoop", 1, "Parent Loop Error.");
   }
   if (start->getLoop() != l) return refuse("deleteLoop", 2, "Parent Loop Error.");
+  applyDeleteLoop(l);
+  return true;
+}
 
+void vy_Operation::applyDeleteLoop(vy_Loop *l) {
+  vy_Half *start = l->getOneHalf();
   const int ids[] = {l->getID(), start->getID()};
-  for (vy_Half *r : cycle) {
+  // The start loses its loop last (the walk ends when it comes back).
+  forEachHalfOfCycle(start->getNext(), [start](vy_Half *r) {
+    if (r == start) return;
     r->setLoop(nullptr);
     markVertex(r->getVertex());
-  }
+  });
   start->setLoop(nullptr);
   markVertex(start->getVertex());
   eraseLoopElement(l);
   if (recording()) record(VY_OP_DELETE_LOOP, {ids[0], ids[1]});
-  return true;
 }
 
 vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf,
@@ -638,7 +691,14 @@ vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHa
   if (!edgeIDFree(edgeID) || !halfIDsFree(rID, sID) || !loopIDFree(loopID)) {
     return refuseIDs("separateLoop"), nullptr;
   }
+  return applySeparateLoop(h1, h2, newLoopHalf, oldLoopHalf, moveOneHalf1, moveOneHalf2, edgeID, rID, sID,
+                           loopID);
+}
 
+vy_Edge *vy_Operation::applySeparateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf,
+                                         vy_Half *oldLoopHalf, bool moveOneHalf1, bool moveOneHalf2,
+                                         int edgeID, int rID, int sID, int loopID) {
+  vy_Loop *loop = h1->getLoop();
   vy_Half *n = h1->getNext();
   vy_Half *b = h2->getPrev();
   vy_Vertex *va = n->getVertex();
@@ -710,7 +770,6 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   merged.clear();
   const int limit = getHalfCount();
   if (!appendCycleAfter(q, limit, merged)) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
-  const std::size_t keptSize = merged.size();
   if (!appendCycleAfter(p, limit, merged)) return refuse("uniteLoop", 2, "Half Edge Connection Error.");
   if (merged.empty()) return refuse("uniteLoop", 4, "Half Edge Connection Error.");
   // SetLoop runs from its start's next round to the start, which it sets
@@ -724,7 +783,22 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   if (oneHalf && std::find(merged.begin(), merged.end(), oneHalf) == merged.end()) {
     return refuse("uniteLoop", 5, "One Half Edge Error.");
   }
+  applyUniteLoop(e, oneHalf);
+  return true;
+}
 
+void vy_Operation::applyUniteLoop(vy_Edge *e, vy_Half *oneHalf) {
+  vy_Half *p = e->getLeft();
+  vy_Half *q = e->getRight();
+  vy_Loop *removed = p->getLoop();
+  vy_Loop *kept = q->getLoop();
+  // The merged cycle runs q's next ... q's previous (the kept part), then
+  // p's next ... p's previous (the removed part); either part may be empty.
+  vy_Half *keptFront = q->getNext() != q ? q->getNext() : nullptr;
+  vy_Half *removedFront = p->getNext() != p ? p->getNext() : nullptr;
+  // SetLoop's walk starts after the kept loop's one half-edge, or after
+  // the merged cycle's first half-edge when that one goes.
+  vy_Half *start = kept->getOneHalf() == q ? (keptFront ? keptFront : removedFront) : kept->getOneHalf();
   vy_Vertex *vp = p->getVertex();
   vy_Vertex *vq = q->getVertex();
   const bool pWasOneHalf = vp->getOneHalf() == p;
@@ -738,8 +812,6 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
                      removed->getOneHalf() == p ? -1 : vy_LinkID(removed->getOneHalf()),
                      kept->getOneHalf() == q ? -1 : vy_LinkID(kept->getOneHalf())};
   // Whichever side is not empty continues at the ends of e.
-  vy_Half *keptFront = keptSize > 0 ? merged.front() : nullptr;
-  vy_Half *removedFront = keptSize < merged.size() ? merged[keptSize] : nullptr;
   vy_Half *afterQ = keptFront ? keptFront : removedFront;
   vy_Half *afterP = removedFront ? removedFront : keptFront;
   p->getPrev()->setNext(q->getNext());
@@ -760,7 +832,6 @@ bool vy_Operation::uniteLoop(vy_Edge *e, vy_Half *oneHalf) {
             kept->getOneHalf()->getID()},
            {pWasOneHalf, qWasOneHalf});
   }
-  return true;
 }
 
 // ------------------------------------------------ splitting and joining edges

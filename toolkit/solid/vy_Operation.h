@@ -138,13 +138,34 @@ class vy_Operation : public vy_DrawCache {
   void refreshAroundVertex(vy_Vertex *v) const;
   // Marks every vertex of the cycle through h.
   void markCycleVertices(vy_Half *h) const;
-  // Marks every loop around v.
-  void markLoopsAroundVertex(vy_Vertex *v) const;
 
  protected:
   // Attaches the store (the solid owns it) and switches tessellation off
   // for its loops.
   void attachDataBase(vy_DataBase *store);
+
+  // The changes of the Euler operations without their checks: what each
+  // checked form above does once its checks have passed (with the next
+  // free IDs and, for the loop operations, no one half-edge given). For
+  // the construction operations, which establish beforehand that every
+  // step of theirs holds; the store, the drawing cache, the out-of-date
+  // marks and the history follow as with the checked forms.
+  void applyDeleteVertex(vy_Vertex *v);
+  // The fitting form of deleteEdge for a wire edge.
+  void applyDeleteEdge(vy_Edge *e);
+  void applyDeleteEdge1(vy_Edge *e);
+  void applyDeleteEdge2(vy_Half *h);
+  void applyDeleteEdge3(vy_Edge *e);
+  vy_Loop *applyMakeLoop(vy_Half *h);
+  void applyDeleteLoop(vy_Loop *l);
+  vy_Edge *applySeparateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf, vy_Half *oldLoopHalf,
+                             bool moveOneHalf1, bool moveOneHalf2, int edgeID, int rID, int sID,
+                             int loopID);
+  void applyUniteLoop(vy_Edge *e, vy_Half *oneHalf);
+
+  // Whether a successful operation records its command now (history mode,
+  // or inside a change group).
+  bool recording() const { return !replaying_ && (changeDepth_ > 0 || (historyMode_ && recorder_)); }
 
   // A group of operations that happen together or not at all. Between
   // beginChange and endChange the commands of the operations are kept
@@ -189,7 +210,6 @@ class vy_Operation : public vy_DrawCache {
   static bool mateAlreadyInLoop(const std::vector<vy_Half *> &cycle, std::size_t first,
                                 std::size_t count, const vy_Loop *target);
 
-  bool recording() const { return !replaying_ && (changeDepth_ > 0 || (historyMode_ && recorder_)); }
   void record(vy_OperationCode code, std::initializer_list<int> ints,
               std::initializer_list<bool> bools = {}, std::initializer_list<vy_Vector> vectors = {});
   void record(vy_OperationCode code, const int *ints, int intCount, std::initializer_list<bool> bools,

@@ -50,8 +50,14 @@ void vy_SolidMeshSource::addLoop(vy_Loop *loop, const std::vector<int> &corners,
   for (int number : corners)
     if (number == kNoNumber) return;  // a broken link: no face to give
   if (split == VY_LOOPS_QUADS_AS_TRIANGLES && corners.size() == 4) {
-    addFace({corners[0], corners[1], corners[3]});
-    addFace({corners[3], corners[1], corners[2]});
+    // Across b-d when that diagonal lies inside the loop; a loop bent in
+    // at a or c takes its own triangles instead.
+    if (quadSplitsAcrossBD(loop, corners)) {
+      addFace({corners[0], corners[1], corners[3]});
+      addFace({corners[3], corners[1], corners[2]});
+    } else {
+      addTriangulation(loop);
+    }
   } else if (split == VY_LOOPS_TESSELLATE_LARGE && corners.size() > 4) {
     addTriangulation(loop);
   } else {
@@ -59,26 +65,29 @@ void vy_SolidMeshSource::addLoop(vy_Loop *loop, const std::vector<int> &corners,
   }
 }
 
-// The loop's own triangulation, asked for with tessellation switched on;
-// the switch keeps its former value. A loop that cannot be triangulated
-// gives no face.
+bool vy_SolidMeshSource::quadSplitsAcrossBD(vy_Loop *loop, const std::vector<int> &corners) const {
+  const vy_Vector *normal = loop->getNormal();
+  if (normal == nullptr) return true;  // no inside to miss
+  auto at = [this, &corners](int k) { return positions_[static_cast<std::size_t>(corners[static_cast<std::size_t>(k)])]; };
+  const vy_Vector a = at(0), b = at(1), c = at(2), d = at(3);
+  return ((b - a) ^ (d - a)) * *normal > 0.0 && ((b - d) ^ (c - d)) * *normal > 0.0;
+}
+
+// The loop's own triangulation; a loop that cannot be triangulated gives
+// no face.
 void vy_SolidMeshSource::addTriangulation(vy_Loop *loop) {
-  const bool wasOn = loop->getTessellateMode();
-  loop->setTessellateMode(true);
-  if (loop->isTessellated()) {
-    const std::vector<vy_Vertex *> &vertices = loop->tessellationVertices();
-    const std::vector<int> &triangles = loop->triangleIndices();
-    std::vector<int> triangle;
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-      triangle.clear();
-      for (std::size_t k = 0; k < 3; ++k) {
-        const int index = triangles[t + k];
-        if (index >= 0 && static_cast<std::size_t>(index) < vertices.size())
-          triangle.push_back(numberOf(vertices[static_cast<std::size_t>(index)]));
-      }
-      if (triangle.size() == 3 && std::count(triangle.begin(), triangle.end(), kNoNumber) == 0)
-        addFace(triangle);
+  const std::vector<int> *triangles = loop->triangulation();
+  if (triangles == nullptr) return;
+  const std::vector<vy_Vertex *> &vertices = loop->tessellationVertices();
+  std::vector<int> triangle;
+  for (std::size_t t = 0; t + 2 < triangles->size(); t += 3) {
+    triangle.clear();
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int index = (*triangles)[t + k];
+      if (index >= 0 && static_cast<std::size_t>(index) < vertices.size())
+        triangle.push_back(numberOf(vertices[static_cast<std::size_t>(index)]));
     }
+    if (triangle.size() == 3 && std::count(triangle.begin(), triangle.end(), kNoNumber) == 0)
+      addFace(triangle);
   }
-  loop->setTessellateMode(wasOn);
 }

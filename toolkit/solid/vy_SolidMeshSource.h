@@ -15,7 +15,8 @@ class vy_SolidMeshSource : public vy_MeshSource {
  public:
   enum LoopSplit {
     VY_LOOPS_WHOLE,              // every loop is one face
-    VY_LOOPS_QUADS_AS_TRIANGLES, // a four-vertex loop a, b, c, d gives (a, b, d), (d, b, c)
+    VY_LOOPS_QUADS_AS_TRIANGLES, // a four-vertex loop a, b, c, d gives (a, b, d), (d, b, c),
+                                 // or its triangulation when b-d runs outside it
     VY_LOOPS_TESSELLATE_LARGE,   // a loop of more than four vertices gives its triangulation
   };
 
@@ -34,6 +35,9 @@ class vy_SolidMeshSource : public vy_MeshSource {
   void addFace(const std::vector<int> &corners);
   void addLoop(vy_Loop *loop, const std::vector<int> &corners, LoopSplit split);
   void addTriangulation(vy_Loop *loop);
+  // Whether the diagonal from the second to the fourth corner of a
+  // four-vertex loop lies inside it.
+  bool quadSplitsAcrossBD(vy_Loop *loop, const std::vector<int> &corners) const;
   // The vertex's number; -1 for null or a vertex of no store's numbering.
   int numberOf(const vy_Vertex *v) const;
 
