@@ -2,12 +2,6 @@
 
 #include <cstdarg>
 
-namespace {
-
-constexpr std::size_t kFlushBytes = 1 << 16;
-
-}  // namespace
-
 vy_OutputFile::~vy_OutputFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
@@ -23,7 +17,7 @@ bool vy_OutputFile::open(const std::string &name, const char *mode) {
 bool vy_OutputFile::write(const void *bytes, std::size_t count) {
   if (!good_) return false;
   buffer_.append(static_cast<const char *>(bytes), count);
-  return buffer_.size() < kFlushBytes || flush();
+  return buffer_.size() < vy_largeFileBlock || flush();
 }
 
 bool vy_OutputFile::print(const char *format, ...) {

@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <string>
 
+// The block in which writers hand a file to the system. Besides taking
+// fewer calls, a file written in blocks this large is kept in large cached
+// pages, which a later read copies several times as fast as the 4 KiB pages
+// small writes leave.
+constexpr std::size_t vy_largeFileBlock = std::size_t{1} << 18;
+
 class vy_OutputFile {
  public:
   vy_OutputFile() = default;
