@@ -1,6 +1,15 @@
 #include <toolkit/io/vy_OutputFile.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstring>
+
+namespace {
+
+// The buffer holds a block and the longest piece formatted in place.
+constexpr std::size_t kBufferBytes = 2 * vy_largeFileBlock;
+
+}  // namespace
 
 vy_OutputFile::~vy_OutputFile() {
   if (file_ != nullptr) std::fclose(file_);
@@ -8,16 +17,37 @@ vy_OutputFile::~vy_OutputFile() {
 
 bool vy_OutputFile::open(const std::string &name, const char *mode) {
   if (file_ != nullptr) std::fclose(file_);
-  buffer_.clear();
+  used_ = 0;
   file_ = std::fopen(name.c_str(), mode);
   good_ = file_ != nullptr;
+  if (good_ && !buffer_) buffer_.reset(new char[kBufferBytes]);
   return good_;
 }
 
 bool vy_OutputFile::write(const void *bytes, std::size_t count) {
   if (!good_) return false;
-  buffer_.append(static_cast<const char *>(bytes), count);
-  return buffer_.size() < vy_largeFileBlock || flush();
+  const char *from = static_cast<const char *>(bytes);
+  while (count > 0) {
+    const std::size_t piece = std::min(count, kBufferBytes - used_);
+    std::memcpy(buffer_.get() + used_, from, piece);
+    used_ += piece;
+    from += piece;
+    count -= piece;
+    if (used_ >= vy_largeFileBlock && !flush()) return false;
+  }
+  return true;
+}
+
+char *vy_OutputFile::room(std::size_t count) {
+  if (!good_ || count > vy_largeFileBlock) return nullptr;
+  // Below a block gathered, the rest of the buffer holds another block.
+  return buffer_.get() + used_;
+}
+
+bool vy_OutputFile::commit(const char *end) {
+  if (!good_) return false;
+  used_ = static_cast<std::size_t>(end - buffer_.get());
+  return used_ < vy_largeFileBlock || flush();
 }
 
 bool vy_OutputFile::print(const char *format, ...) {
@@ -42,9 +72,8 @@ bool vy_OutputFile::print(const char *format, ...) {
 
 bool vy_OutputFile::flush() {
   if (!good_) return false;
-  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-    good_ = false;
-  buffer_.clear();
+  if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) good_ = false;
+  used_ = 0;
   return good_;
 }
 

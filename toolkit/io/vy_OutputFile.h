@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // The block in which writers hand a file to the system. Besides taking
@@ -30,6 +31,11 @@ class vy_OutputFile {
 
   bool write(const void *bytes, std::size_t count);
   bool print(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  // For a writer that formats in place: room(count) gives space for count
+  // bytes (at most vy_largeFileBlock) after what is gathered, or null once
+  // anything has failed; commit(end) then takes the bytes up to end.
+  char *room(std::size_t count);
+  bool commit(const char *end);
   // Flushes and closes; true when every write and the close succeeded.
   bool close();
 
@@ -37,6 +43,8 @@ class vy_OutputFile {
   bool flush();
 
   std::FILE *file_ = nullptr;
-  std::string buffer_;
+  // Gathered bytes: used_ of them, handed over once a block is full.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   bool good_ = false;
 };
