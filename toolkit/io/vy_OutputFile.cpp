@@ -1,6 +1,5 @@
 #include <toolkit/io/vy_OutputFile.h>
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 
@@ -26,21 +25,21 @@ bool vy_OutputFile::open(const std::string &name, const char *mode) {
 
 bool vy_OutputFile::write(const void *bytes, std::size_t count) {
   if (!good_) return false;
-  const char *from = static_cast<const char *>(bytes);
-  while (count > 0) {
-    const std::size_t piece = std::min(count, kBufferBytes - used_);
-    std::memcpy(buffer_.get() + used_, from, piece);
-    used_ += piece;
-    from += piece;
-    count -= piece;
-    if (used_ >= vy_largeFileBlock && !flush()) return false;
+  // A block as large as the buffer goes to the file as it is, not copied
+  // into the buffer first.
+  if (count >= vy_largeFileBlock) {
+    if (!flush()) return false;
+    if (std::fwrite(bytes, 1, count, file_) != count) good_ = false;
+    return good_;
   }
-  return true;
+  // Below a block gathered, the rest of the buffer holds another block.
+  std::memcpy(buffer_.get() + used_, bytes, count);
+  used_ += count;
+  return used_ < vy_largeFileBlock || flush();
 }
 
 char *vy_OutputFile::room(std::size_t count) {
   if (!good_ || count > vy_largeFileBlock) return nullptr;
-  // Below a block gathered, the rest of the buffer holds another block.
   return buffer_.get() + used_;
 }
 
