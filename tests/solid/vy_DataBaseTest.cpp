@@ -246,44 +246,25 @@ TEST(DataBaseTest, BrokenLinksAreReportedWithTheirCodes) {
            reportText("vy_Loop", "Check", 3, "Loop[1] ... Half[5] ERROR")},
       {"loop member", [](vy_DataBase &s) { s.getHalf(2)->setLoop(nullptr); },
        reportText("vy_Loop", "Check", 3, "Loop[1] ... Half[2] ERROR")},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    vy_DataBase store;
-    linkTriangle(store);
-    c.damage(store);
-    ReportCapture capture;
-    EXPECT_FALSE(store.checkAll());
-    EXPECT_EQ(capture.take(), c.expected);
-  }
-}
-
-// A released element keeps its old links, so an element in use that still
-// links to it passes the link tests; the checks name it with the ID the
-// released element now has, -1.
-TEST(DataBaseTest, LinksToReleasedElementsAreReported) {
-  struct Case {
-    const char *name;
-    void (*release)(vy_DataBase &);
-    std::string expected;
-  };
-  const Case cases[] = {
+      // A released element keeps its old links, so an element in use that
+      // still links to it passes the link tests; the checks name it with
+      // the ID the released element now has, -1.
       // Half-edges 2 (in the loop) and 4 (its far side) start at vertex 2.
-      {"vertex", [](vy_DataBase &s) { s.eraseVertex(2); },
+      {"released vertex", [](vy_DataBase &s) { s.eraseVertex(2); },
        reportText("vy_Half", "Check", 3, "Half[2] ... v[-1] ERROR!!") +
            reportText("vy_Half", "Check", 3, "Half[4] ... v[-1] ERROR!!")},
       // Half-edge 1: vertex 1's one half-edge, edge 1's left one, the
       // loop's one half-edge, between half-edges 3 and 2.
-      {"half-edge", [](vy_DataBase &s) { s.eraseHalf(1); },
+      {"released half-edge", [](vy_DataBase &s) { s.eraseHalf(1); },
        reportText("vy_Vertex", "Check", 1, "Vertex[1] ... Half[-1] ERROR") +
            reportText("vy_Half", "Check", 2, "Half[2] ... prev[-1] ERROR!!") +
            reportText("vy_Half", "Check", 1, "Half[3] ... next[-1] ERROR!!") +
            reportText("vy_Edge", "Check", 1, "Edge[1] ... leftH[-1] ERROR!!") +
            reportText("vy_Loop", "Check", 1, "Loop[1] ... Half[-1] ERROR")},
-      {"edge", [](vy_DataBase &s) { s.eraseEdge(2); },
+      {"released edge", [](vy_DataBase &s) { s.eraseEdge(2); },
        reportText("vy_Half", "Check", 4, "Half[2] ... pE[-1] ERROR!!") +
            reportText("vy_Half", "Check", 4, "Half[5] ... pE[-1] ERROR!!")},
-      {"loop", [](vy_DataBase &s) { s.eraseLoop(1); },
+      {"released loop", [](vy_DataBase &s) { s.eraseLoop(1); },
        reportText("vy_Half", "Check", 5, "Half[1] ... pL[-1] ERROR!!") +
            reportText("vy_Half", "Check", 5, "Half[2] ... pL[-1] ERROR!!") +
            reportText("vy_Half", "Check", 5, "Half[3] ... pL[-1] ERROR!!")},
@@ -292,7 +273,7 @@ TEST(DataBaseTest, LinksToReleasedElementsAreReported) {
     SCOPED_TRACE(c.name);
     vy_DataBase store;
     linkTriangle(store);
-    c.release(store);
+    c.damage(store);
     ReportCapture capture;
     EXPECT_FALSE(store.checkAll());
     EXPECT_EQ(capture.take(), c.expected);
