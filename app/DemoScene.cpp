@@ -9,6 +9,7 @@
 #include <FL/fl_ask.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,8 +24,45 @@ constexpr int kLinearFilter = 1;
 
 // far / (far - near) in single precision, as the blur's focus depth has
 // always been computed.
-constexpr float kDepthScale =
-    static_cast<float>(DemoScene::kFar) / static_cast<float>(DemoScene::kFar - DemoScene::kNear);
+float depthScaleOf(double far) {
+  return static_cast<float>(far) / static_cast<float>(far - DemoScene::kNear);
+}
+
+// A face set's extent about the middle of its bounding box, in its own
+// coordinates.
+struct Extent {
+  vy_Vector middle;
+  double radius = 0.0;
+};
+
+Extent extentOf(const vy_IndexFaceSet &faces) {
+  Extent extent;
+  const vy_FVector *positions = faces.getPositionData();
+  const int count = faces.getPosSize();
+  if (!positions || count <= 0) return extent;
+  vy_Vector low(positions[0]), high(positions[0]);
+  for (int i = 1; i < count; ++i) {
+    low.set(std::min<double>(low.x, positions[i].x), std::min<double>(low.y, positions[i].y),
+            std::min<double>(low.z, positions[i].z));
+    high.set(std::max<double>(high.x, positions[i].x), std::max<double>(high.y, positions[i].y),
+             std::max<double>(high.z, positions[i].z));
+  }
+  extent.middle = (low + high) * 0.5;
+  for (int i = 0; i < count; ++i)
+    extent.radius = std::max(extent.radius, (vy_Vector(positions[i]) - extent.middle).length());
+  return extent;
+}
+
+// The extent of a model of the scene in world coordinates; the demo's
+// models are placed and scaled, never turned about anything but their
+// middle.
+Extent worldExtentOf(const vy_Model &model, const vy_IndexFaceSet &faces) {
+  Extent extent = extentOf(faces);
+  const double scale = model.getScaleMode() ? model.getScale() : 1.0;
+  extent.middle = model.getGlobalPosition() + extent.middle * scale;
+  extent.radius *= scale;
+  return extent;
+}
 
 void alertAndPrint(const std::string &message) {
   std::fprintf(stderr, "%s\n", message.c_str());
@@ -75,6 +113,7 @@ void DemoScene::setupFocusMarker() {
   focusMarker.setMaterial(Red);
   // Placed relative to the camera from now on.
   focusMarker.setParent(&camera, false);
+  placeFocusMarker();
 }
 
 void DemoScene::setupSceneContents() {
@@ -95,6 +134,12 @@ void DemoScene::placeCamera() {
   camera.glPosition(0.0, 0.0, 100.0);
   camera.glFocus(0.0, 0.0, 0.0);
   camera.glUpvec(0.0, 1.0, 0.0);
+  orbit.setMaxDistance(kMaxOrbitDistance);
+}
+
+void DemoScene::resetView() {
+  placeCamera();
+  orbit.setLookAt(vy_Vector(0.0, 0.0, 0.0));
 }
 
 bool DemoScene::setupAfterFirstFrame() {
@@ -144,16 +189,49 @@ bool DemoScene::addShockWave() {
   return built;
 }
 
-void DemoScene::animate() {
-  lightModel.glRotateWithVec(vy_Vector(0.0, 0.0, 0.0), vy_AxisY, kLightTurn);
+void DemoScene::animate(double seconds) {
+  lightModel.glRotateWithVec(vy_Vector(0.0, 0.0, 0.0), vy_AxisY, kLightTurn * seconds);
   if (window.isKeyDown(' ', false)) {
-    shockWave.setScale(shockWave.getScale() + kShockWaveGrowth);
+    shockWave.setScale(shockWave.getScale() + kShockWaveGrowth * seconds);
   }
   shockWave.glFocus(-camera.getGlobalPosition());
 }
 
 void DemoScene::followFocus(float focusDistance) {
-  focusMarker.glPosition(0.0, 0.0, -static_cast<double>(focusDistance));
+  markerDistance = focusDistance;
+  placeFocusMarker();
+}
+
+void DemoScene::keepMarkerClearOf(int y) {
+  markerAtTop = y > window.getWindowHeight() / 2;
+  placeFocusMarker();
+}
+
+void DemoScene::setFocusMarkerShown(bool shown) {
+  markerShown = shown;
+  focusMarker.setDrawMode(shown ? VY_DRAW_FACE : VY_DRAW_NONE);
+}
+
+// In the camera's frame: the bar's size follows its distance, so that it
+// keeps its size on the screen, kMarkerPixels high and half the view wide,
+// kMarkerMargin from the edge. Just beyond the near plane when the focus
+// is on it.
+void DemoScene::placeFocusMarker() {
+  const double rows = std::max(1, window.getWindowHeight());
+  const double columns = std::max(1, window.getWindowWidth());
+  const double depth = std::max<double>(markerDistance, kNear * 1.01);
+  const double halfHeight = depth * std::tan(kFieldOfView / 2.0);
+  const double pixel = 2.0 * halfHeight / rows;
+  const double width = halfHeight * columns / rows;
+  const double height = kMarkerPixels * pixel;
+  const double row = (halfHeight - (kMarkerMargin + kMarkerPixels / 2.0) * pixel) * (markerAtTop ? 1.0 : -1.0);
+  if (width == markerWidth && height == markerHeight && row == markerRow && depth == markerDepth) return;
+  markerWidth = width;
+  markerHeight = height;
+  markerRow = row;
+  markerDepth = depth;
+  markerBlock.setSize(width, height, pixel);
+  focusMarker.glPosition(0.0, row, -depth);
 }
 
 // With the near plane n = 1 and F = far / (far - near), a point z units in
@@ -161,13 +239,15 @@ void DemoScene::followFocus(float focusDistance) {
 // blur shader reads from the depth texture and compares with its focus
 // depth. So the focus depth of a distance is F (1 - 1 / z), and the
 // distance of a depth d is F / (F - d).
-float DemoScene::focusDepthOf(float focusDistance) {
-  return (focusDistance * kDepthScale - kDepthScale) / focusDistance;
+float DemoScene::focusDepthOf(float focusDistance, double far) {
+  const float scale = depthScaleOf(far);
+  return (focusDistance * scale - scale) / focusDistance;
 }
 
-float DemoScene::focusDistanceOf(double depth) {
-  const double distance = kDepthScale / (kDepthScale - depth);
-  return std::clamp(static_cast<float>(distance), kNearestFocus, kFarthestFocus);
+float DemoScene::focusDistanceOf(double depth, double far) {
+  const double scale = depthScaleOf(far);
+  const double distance = scale / (scale - depth);
+  return std::clamp(static_cast<float>(distance), kNearestFocus, static_cast<float>(far));
 }
 
 // The pick's depths are window depths too: the near depth of the nearest
@@ -177,8 +257,37 @@ bool DemoScene::focusDistanceAt(int x, int y, float *focusDistance) {
   window.pickModels(&picks, kFocusPickSize, x, y);
   if (picks.getRecordCount() == 0) return false;
   picks.sortByNearDepth();
-  *focusDistance = focusDistanceOf(picks.getNearDepth(0));
+  *focusDistance = focusDistanceOf(picks.getNearDepth(0), getFar());
   return true;
+}
+
+float DemoScene::startFocusDistance() const {
+  const bool withRobot = robotShape.getFaceSet() && robotShape.getFaceSet()->getFaceSize() > 0;
+  const vy_Vector middle = withRobot ? worldExtentOf(robot, *robotShape.getFaceSet()).middle
+                                     : worldExtentOf(plainSphere, sphere).middle;
+  const float distance = static_cast<float>((middle - camera.getGlobalPosition()) * camera.getGlobalVec());
+  return std::clamp(distance, kNearestFocus, kFarthestFocus);
+}
+
+// Everything lies within this distance of the origin: the guide's grid, the
+// spheres and the robot.
+double DemoScene::sceneRadius() const {
+  double radius = kGuideRadius;
+  const auto cover = [&radius](const Extent &e) { radius = std::max(radius, e.middle.length() + e.radius); };
+  cover(worldExtentOf(plainSphere, sphere));
+  cover(worldExtentOf(shockWave, sphere));
+  if (const vy_IndexFaceSet *faces = robotShape.getFaceSet()) cover(worldExtentOf(robot, *faces));
+  return radius;
+}
+
+double DemoScene::updateFarPlane() {
+  const double needed = camera.getGlobalPosition().length() + sceneRadius();
+  const double far = std::max(kFar, std::ceil(needed));
+  if (far != projection.getFar()) {
+    projection.setFar(far);
+    scene.setProjection(&projection);
+  }
+  return far;
 }
 
 void DemoScene::updateCamera() {

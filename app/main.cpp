@@ -1,5 +1,6 @@
 // The depth-of-field demo: one window showing the scene through a blur
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
+#include "BlurTuning.h"
 #include "DemoScene.h"
 #include "ExecutableDirectory.h"
 #include "MyWindow.h"
@@ -10,90 +11,13 @@
 #include <FL/Fl_Window.H>
 
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <set>
-#include <string>
 
 namespace {
 
 constexpr int kMinWidth = 320;
 constexpr int kMinHeight = 180;
-
-struct BlurTuning {
-  int blurSize = 5;
-  float blurWeight = 1.0f;
-  float focusDistance = 1.0f;
-  float focusRange = 0.01f;
-  std::set<char> seenDown;  // level keys found down at the previous turn
-
-  // 1 and 2 step the kernel size once per press; the others step once per
-  // frame while held. Presses come from the window's record, so a press that
-  // began and ended between two frames still acts once, and a held key's
-  // auto-repeat does not act again. Returns whether a focus key (5 or 6)
-  // acted.
-  bool readKeys(vy_Window &window) {
-    repeat(window.takeKeyPresses('1', true), [this] { step(blurSize, -1, blurSize > 1, "Size: "); });
-    repeat(window.takeKeyPresses('2', true), [this] { step(blurSize, 1, true, "Size: "); });
-    repeat(levelSteps(window, '3'), [this] { step(blurWeight, -0.1f, blurWeight > 0.0f, "Weight: "); });
-    repeat(levelSteps(window, '4'), [this] { step(blurWeight, 0.1f, true, "Weight: "); });
-    const int nearer = levelSteps(window, '5');
-    repeat(nearer, [this] {
-      step(focusDistance, -1.0f, focusDistance > DemoScene::kNearestFocus, "PintCenter: ");
-    });
-    const int farther = levelSteps(window, '6');
-    repeat(farther, [this] {
-      step(focusDistance, 1.0f, focusDistance < DemoScene::kFarthestFocus, "PintCenter: ");
-    });
-    repeat(levelSteps(window, '7'), [this] { step(focusRange, -0.01f, focusRange > 0.01f, "PintDist: "); });
-    repeat(levelSteps(window, '8'), [this] { step(focusRange, 0.01f, focusRange < 0.5f, "PintDist: "); });
-    return nearer + farther > 0;
-  }
-
-  // One step per frame while held; a tap between two frames steps once.
-  int levelSteps(vy_Window &window, char key) {
-    int presses = window.takeKeyPresses(key, true);
-    const bool down = window.isKeyDown(key, true);
-    // The keyboard can show a key down before its press event arrives; that
-    // press has stepped already.
-    if (presses > 0 && seenDown.count(key)) --presses;
-    if (down) {
-      seenDown.insert(key);
-    } else {
-      seenDown.erase(key);
-    }
-    return std::max(presses, down ? 1 : 0);
-  }
-
-  template <typename Action>
-  static void repeat(int times, Action action) {
-    for (int i = 0; i < times; ++i) action();
-  }
-
-  void applyTo(MyWindow &window) const {
-    window.size = blurSize;
-    window.weight = blurWeight;
-    window.pintCenter = DemoScene::focusDepthOf(focusDistance);
-    window.pintDist = focusRange;
-  }
-
-  // A double-click sets the focus distance outright; printed as the keys
-  // print it.
-  void focusAt(float distance) {
-    focusDistance = distance;
-    std::cout << "PintCenter: " << focusDistance << std::endl;
-  }
-
-  // The value is printed even when it is already at its bound, so that the
-  // user sees why the key has no effect.
-  template <typename T>
-  static void step(T &value, T delta, bool withinBound, const char *label) {
-    if (withinBound) value += delta;
-    std::cout << label << value << std::endl;
-  }
-};
 
 constexpr const char *kNoOpenGl =
     "VY TEST: this display offers no OpenGL. The demo needs OpenGL 3.0.\n";
@@ -116,15 +40,28 @@ FirstFrame waitForFirstFrame(Fl_Window &topWindow, const vy_Window &glWindow) {
   return FirstFrame::DRAWN;
 }
 
-// A left double-click on an object brings it into focus; on the
-// background it changes nothing.
+// A left double-click on an object brings it into focus, and the marker
+// moves out of its way; on the background it changes nothing.
 void focusOnDoubleClick(vy_Window &window, DemoScene &demo, BlurTuning &tuning) {
   int x = 0, y = 0;
   if (!window.takeDoubleClick(&x, &y)) return;
   float distance = 0.0f;
   if (!demo.focusDistanceAt(x, y, &distance)) return;
   tuning.focusAt(distance);
-  demo.followFocus(distance);
+  demo.keepMarkerClearOf(y);
+  demo.followFocus(tuning.getFocusDistance());
+}
+
+// Keys that act once per press, anywhere in the window: the marker (M) and
+// the view's reset (R).
+void readViewKeys(vy_Window &window, DemoScene &demo) {
+  if (window.takeKeyPresses('m', true) % 2 == 1) demo.setFocusMarkerShown(!demo.isFocusMarkerShown());
+  if (window.takeKeyPresses('r', true) > 0) demo.resetView();
+}
+
+double secondsNow() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -168,17 +105,31 @@ int main() {
     return 1;
   }
 
+  // The demo starts with its subject in focus, and prints where it starts
+  // once the whole scene has been drawn (the driver compiles the models'
+  // programs on their first draw): from then on it answers at once.
   BlurTuning tuning;
+  tuning.setFocusDistance(demo.startFocusDistance());
+  demo.followFocus(tuning.getFocusDistance());
+  bool started = false;
+  double lastTurn = secondsNow();
   for (;;) {
     if (topWindow.visible()) {
       if (glWindow.refreshWindow(true) == 0) break;
       if (Fl::check() == 0) break;
       if (!glWindow.hasDrawnFrame()) continue;
-      demo.animate();
-      if (tuning.readKeys(glWindow)) demo.followFocus(tuning.focusDistance);
+      const double now = secondsNow();
+      demo.animate(now - lastTurn);
+      lastTurn = now;
+      if (tuning.readKeys(glWindow, now)) demo.followFocus(tuning.getFocusDistance());
       focusOnDoubleClick(glWindow, demo, tuning);
-      tuning.applyTo(glWindow);
+      readViewKeys(glWindow, demo);
       demo.updateCamera();
+      tuning.setFarthestFocus(static_cast<float>(demo.updateFarPlane()));
+      tuning.applyTo(glWindow, demo.getFar());
+      demo.placeFocusMarker();
+      if (!started) tuning.printAll();
+      started = true;
     } else if (Fl::wait() == 0) {
       break;
     }

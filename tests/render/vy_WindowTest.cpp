@@ -450,6 +450,15 @@ TEST_F(WindowTest, LeftDoubleClickInsideIsRecordedWithItsPosition) {
   movePointerOutside();
   ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 1"));
   EXPECT_FALSE(takeWithin(1.5));
+
+  // A key held meanwhile sends its auto-repeat between the two clicks.
+  movePointerInside();
+  ASSERT_TRUE(xdotool("keydown a sleep 0.8 click --repeat 2 --delay 120 1 sleep 0.2 keyup a"));
+  EXPECT_TRUE(takeWithin(10.0));
+  // Two clicks with a long pause between them are two single clicks, also
+  // when a slow frame takes both at once.
+  ASSERT_TRUE(xdotool("click 1 sleep 0.7 click 1"));
+  EXPECT_FALSE(takeWithin(1.2));
 }
 
 TEST_F(WindowTest, DestroyingTheWindowUpdatesTheLiveCount) {
