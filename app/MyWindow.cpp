@@ -1,9 +1,10 @@
 #include "MyWindow.h"
 
+#include "DepthOfField.h"
+
 #include <GL/glxew.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,11 @@ vy_GLTexture makeHalfTexture(int width, int height, GLint filter) {
   return makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, filter);
 }
 
+// Half resolution in floats, for values packed finer than a byte.
+vy_GLTexture makeHalfFloatTexture(int width, int height) {
+  return makeTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height, GL_NEAREST);
+}
+
 // A frame buffer drawing into the colour texture and, when given, a second
 // texture at the second attachment point.
 vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttachment = GL_NONE,
@@ -75,34 +81,6 @@ vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttach
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return frameBuffer;
 }
-
-// Blending that replaces the colour and combines alpha by the given
-// equation, for its scope; the blend state before it comes back after (the
-// attribute stack does not bring back every driver's separate equations).
-class ScopedBlend {
- public:
-  explicit ScopedBlend(GLenum alphaEquation) {
-    enabled_ = glIsEnabled(GL_BLEND);
-    for (size_t i = 0; i < kStates.size(); ++i) glGetIntegerv(kStates[i], &saved_[i]);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ONE);
-    glBlendEquationSeparate(GL_FUNC_ADD, alphaEquation);
-  }
-  ~ScopedBlend() {
-    glBlendEquationSeparate(saved_[0], saved_[1]);
-    glBlendFuncSeparate(saved_[2], saved_[3], saved_[4], saved_[5]);
-    if (!enabled_) glDisable(GL_BLEND);
-  }
-  ScopedBlend(const ScopedBlend &) = delete;
-  ScopedBlend &operator=(const ScopedBlend &) = delete;
-
- private:
-  static constexpr std::array<GLenum, 6> kStates = {GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA,
-                                                   GL_BLEND_SRC_RGB,      GL_BLEND_DST_RGB,
-                                                   GL_BLEND_SRC_ALPHA,    GL_BLEND_DST_ALPHA};
-  std::array<GLint, 6> saved_{};
-  GLboolean enabled_ = GL_FALSE;
-};
 
 void bindTextureUnit(GLenum unit, GLuint texture) {
   glActiveTexture(unit);
@@ -148,7 +126,10 @@ void MyWindow::preInit() {
 }
 
 void MyWindow::releaseFrameBuffers() {
-  for (Target *t : {&prepared, &rows, &blurred}) *t = Target();
+  prepared = Target();
+  rows = Target();
+  rowsNear.reset();
+  blurred = Target();
   fbo.reset();
   colorTex.reset();
   depthTex.reset();
@@ -173,20 +154,21 @@ void MyWindow::setupBlurTargets() {
   const int halfHeight = (fboHeight + 1) / 2;
   prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   prepared.frameBuffer = makeFrameBuffer(prepared.texture);
+  // The row pass writes its two layers side by side.
+  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
+  rowsNear = makeHalfFloatTexture(halfWidth, halfHeight);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rowsNear.get());
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
   blurred.frameBuffer = makeFrameBuffer(blurred.texture);
-  // The row pass leaves the share it covered in the final target's alpha,
-  // where the column pass takes the larger of it and its own.
-  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
-  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, blurred.texture.get());
 }
 
 // The composite and the prepare pass, and the blur passes of the tuning
 // values the window starts with, so that every shader file is read now.
 bool MyWindow::setupShader() {
-  bool built = buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shader);
-  built = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", prepareShader) && built;
+  const std::string shared = dof::shaderPreamble();
+  bool built = buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shared, shader);
+  built = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", shared, prepareShader) && built;
   const int reach = blurReach(std::max(blurRadius(), 1.0f));
   for (BlurDirection direction : {BlurDirection::Rows, BlurDirection::Columns})
     built = blurProgramFor(direction, reach).linked && built;
@@ -198,19 +180,21 @@ const MyWindow::BlurProgram &MyWindow::blurProgramFor(BlurDirection direction, i
   const auto key = std::make_pair(direction, unrolled);
   auto found = blurShaders.find(key);
   if (found != blurShaders.end()) return found->second;
-  std::string defines = direction == BlurDirection::Rows ? "#define ROWS\n" : "#define COLUMNS\n";
+  std::string defines = dof::shaderPreamble();
+  defines += direction == BlurDirection::Rows ? "#define ROWS\n" : "#define COLUMNS\n";
   if (unrolled) defines += "#define REACH " + std::to_string(unrolled) + "\n";
   BlurProgram &program = blurShaders[key];
   program.linked = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", defines, program.ids);
   return program;
 }
 
-// Circles are stored at half size; a tap counts while its distance is
-// below the circle's radius plus half a pixel.
-int MyWindow::blurReach(float radius) { return std::max(1, static_cast<int>(std::ceil(radius * 0.5f - 0.5f))); }
+// Circles are stored at half size, and each blurs as a Gaussian whose
+// standard deviation is half its radius: the taps reach three of those of
+// the largest circle.
+int MyWindow::blurReach(float radius) { return std::max(1, static_cast<int>(std::ceil(radius * 0.75f))); }
 
 float MyWindow::blurRadius() const {
-  return std::clamp(static_cast<float>(size) * weight, 0.0f, kMaxBlurRadius);
+  return std::clamp(static_cast<float>(size) * weight, 0.0f, dof::kMaxBlurRadius);
 }
 
 void MyWindow::preDraw() {
@@ -244,7 +228,7 @@ void MyWindow::postDraw() {
   glDisable(GL_CULL_FACE);
 
   const float radius = blurRadius();
-  if (radius >= 0.5f) runBlurPasses(radius);
+  if (radius >= dof::kSkipRadius) runBlurPasses(radius);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
@@ -294,6 +278,8 @@ void MyWindow::runBlurPasses(float radius) {
     const GLuint p = blurProgramFor(direction, reach).ids.program.get();
     glUseProgram(p);
     setSampler(p, "cocTex", 0);
+    setSampler(p, "farTex", 0);
+    setSampler(p, "nearTex", 1);
     glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
     glUniform1i(glGetUniformLocation(p, "reach"), reach);  // none where compiled in
   };
@@ -306,14 +292,13 @@ void MyWindow::runBlurPasses(float radius) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer.get());
   glDrawBuffers(1, &first);
+  bindTextureUnit(GL_TEXTURE1, rowsNear.get());
   bindTextureUnit(GL_TEXTURE0, rows.texture.get());
   useBlurProgram(BlurDirection::Columns);
-  {
-    const ScopedBlend keepLargerAlpha(GL_MAX);
-    drawCompositeQuad();
-  }
+  drawCompositeQuad();
 
   glUseProgram(0);
+  bindTextureUnit(GL_TEXTURE1, 0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 

@@ -41,9 +41,8 @@ class MyWindow : public vy_Window {
   const std::string &getStartupFailure() const { return startupFailure; }
 
   // Blur radius in pixels that the tuning values give, capped so that the
-  // passes' cost stays bounded.
+  // passes' cost stays bounded (dof::kMaxBlurRadius).
   float blurRadius() const;
-  static constexpr float kMaxBlurRadius = 64.0f;
 
   // Tuning values written by the main loop every frame.
   int size = 5;
@@ -83,9 +82,10 @@ class MyWindow : public vy_Window {
   int fboWidth;
   int fboHeight;
 
-  Target prepared;  // half resolution: colour and signed circle of confusion
-  Target rows;      // after the row pass; it also draws into blurred's alpha
-  Target blurred;   // after the column pass
+  Target prepared;        // half resolution: colour and signed circle of confusion
+  Target rows;            // after the row pass: colour of this depth and behind
+  vy_GLTexture rowsNear;  // the row pass's second layer: the light of nearer pixels
+  Target blurred;         // after the column pass
   ShaderProgram prepareShader;
   // The blur programs for each direction and reach met so far, built on
   // first use: with the direction and tap count fixed at compile time each
