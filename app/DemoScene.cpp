@@ -1,6 +1,7 @@
 #include "DemoScene.h"
 
 #include "ExecutableDirectory.h"
+#include "ModelFiles.h"
 
 #include <toolkit/render/vy_PickData.h>
 #include <toolkit/render/vy_Window.h>
@@ -75,9 +76,97 @@ DemoScene::DemoScene(vy_Window &glWindow) : window(glWindow), orbit(&glWindow, &
 
 void DemoScene::prepareMaterials() { vy_SetupMaterialTable(); }
 
+bool DemoScene::readModels(const std::vector<std::string> &files, UserModels *models, std::string *why) {
+  UserModels read;
+  for (const std::string &file : files) {
+    auto model = std::make_unique<UserModel>();
+    std::string reason;
+    if (!readModelFile(file, &model->faces, &reason)) {
+      *why = "cannot read the model file " + absolutePath(file) + ": " + reason;
+      return false;
+    }
+    read.push_back(std::move(model));
+  }
+  *models = std::move(read);
+  return true;
+}
+
+bool DemoScene::readUserModels(const std::vector<std::string> &files, std::string *why) {
+  if (!readModels(files, &userModels, why)) return false;
+  placeUserModels();
+  return true;
+}
+
+bool DemoScene::showUserModels(const std::vector<std::string> &files, std::string *why) {
+  UserModels read;
+  if (files.empty() || !readModels(files, &read, why)) return false;
+  if (userModels.empty()) {
+    scene.removeModel(&robot);
+  } else {
+    for (const auto &user : userModels) scene.removeModel(&user->model);
+  }
+  // The models' programs are made in the window's context.
+  window.make_current();
+  userModels = std::move(read);
+  placeUserModels();
+  if (!addUserModels()) {
+    *why = "the model shaders do not build";
+    return false;
+  }
+  resetView();
+  return true;
+}
+
+// Together they take the robot's place: the middle of their common box
+// where the robot stands, their common bounding sphere scaled to
+// kUserModelRadius. One scale for all keeps their sizes and places
+// relative to each other.
+void DemoScene::placeUserModels() {
+  vy_Vector low, high;
+  bool first = true;
+  for (const auto &user : userModels) {
+    const Extent e = extentOf(user->faces);
+    const vy_Vector r(e.radius, e.radius, e.radius);
+    const vy_Vector lo = e.middle - r, hi = e.middle + r;
+    if (first) {
+      low = lo;
+      high = hi;
+      first = false;
+    }
+    low.set(std::min(low.x, lo.x), std::min(low.y, lo.y), std::min(low.z, lo.z));
+    high.set(std::max(high.x, hi.x), std::max(high.y, hi.y), std::max(high.z, hi.z));
+  }
+  if (first) return;
+  const vy_Vector middle = (low + high) * 0.5;
+  double radius = 0.0;
+  for (const auto &user : userModels) {
+    const Extent e = extentOf(user->faces);
+    radius = std::max(radius, (e.middle - middle).length() + e.radius);
+  }
+  const double scale = radius > 0.0 ? kUserModelRadius / radius : 1.0;
+  for (const auto &user : userModels) {
+    user->model.setScale(scale);
+    user->model.glPosition(vy_Vector(kSubjectX, 0.0, 0.0) - middle * scale);
+  }
+}
+
+bool DemoScene::addUserModels() {
+  bool built = true;
+  for (const auto &user : userModels) {
+    GLSLModel &model = user->model;
+    model.setShape(&user->faces);
+    model.setMaterial(White);
+    model.setSmoothMode(true);
+    built = model.setupShader(GLSLModel::PLAIN) && built;
+    model.setPickMode(true);
+    scene.addModel(&model);
+  }
+  return built;
+}
+
 void DemoScene::setupBeforeFirstFrame() {
   setupLight();
-  loadRobotShape();
+  if (userModels.empty()) loadRobotShape();
   setupFocusMarker();
   setupSceneContents();
   setupProjection();
@@ -144,7 +233,7 @@ void DemoScene::resetView() {
 
 bool DemoScene::setupAfterFirstFrame() {
   bool built = addPlainSphere();
-  built = addRobot() && built;
+  built = (userModels.empty() ? addRobot() : addUserModels()) && built;
   return addShockWave() && built;
 }
 
@@ -170,7 +259,7 @@ bool DemoScene::addRobot() {
   }
   robot.setMaterial(White);
   robot.setSmoothMode(true);
-  robot.glPosition(20.0, 0.0, 0.0);
+  robot.glPosition(kSubjectX, 0.0, 0.0);
   const bool built = robot.setupShader(textured ? GLSLModel::TEXTURED : GLSLModel::PLAIN);
   robot.setPickMode(true);
   scene.addModel(&robot);
@@ -263,8 +352,9 @@ bool DemoScene::focusDistanceAt(int x, int y, float *focusDistance) {
 
 float DemoScene::startFocusDistance() const {
   const bool withRobot = robotShape.getFaceSet() && robotShape.getFaceSet()->getFaceSize() > 0;
-  const vy_Vector middle = withRobot ? worldExtentOf(robot, *robotShape.getFaceSet()).middle
-                                     : worldExtentOf(plainSphere, sphere).middle;
+  vy_Vector middle = withRobot ? worldExtentOf(robot, *robotShape.getFaceSet()).middle
+                               : worldExtentOf(plainSphere, sphere).middle;
+  if (!userModels.empty()) middle = vy_Vector(kSubjectX, 0.0, 0.0);
   const float distance = static_cast<float>((middle - camera.getGlobalPosition()) * camera.getGlobalVec());
   return std::clamp(distance, kNearestFocus, kFarthestFocus);
 }
@@ -277,6 +367,7 @@ double DemoScene::sceneRadius() const {
   cover(worldExtentOf(plainSphere, sphere));
   cover(worldExtentOf(shockWave, sphere));
   if (const vy_IndexFaceSet *faces = robotShape.getFaceSet()) cover(worldExtentOf(robot, *faces));
+  for (const auto &user : userModels) cover(worldExtentOf(user->model, user->faces));
   return radius;
 }
 

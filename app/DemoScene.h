@@ -17,7 +17,12 @@
 #include <toolkit/scene/vy_ProjectBase.h>
 #include <toolkit/scene/vy_Scene.h>
 #include <toolkit/shape/vy_Block.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Sphere.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 class vy_Window;
 
@@ -29,6 +34,19 @@ class DemoScene {
 
   // Fills the built-in material table; before any set-up.
   static void prepareMaterials();
+  // The user's model files, shown in place of the robot, all scaled alike
+  // so that together they take the robot's place and size. Before
+  // setupBeforeFirstFrame, which then does not read the robot. False, with
+  // the file and why it could not be read in why, when a file cannot be
+  // read; nothing is kept then.
+  bool readUserModels(const std::vector<std::string> &files, std::string *why);
+  // The same once the scene runs (files dropped onto the window): the new
+  // models replace what stands in the robot's place, and the view starts
+  // over. False, and the scene unchanged, when a file cannot be read or the
+  // shaders do not build.
+  bool showUserModels(const std::vector<std::string> &files, std::string *why);
+  bool hasUserModels() const { return !userModels.empty(); }
+
   // Everything that needs no OpenGL: light, marker, scene, projection,
   // camera placement; attaches the scene to the window.
   void setupBeforeFirstFrame();
@@ -66,8 +84,8 @@ class DemoScene {
   // kept within the focus range of keys 5 and 6. False where no object is.
   bool focusDistanceAt(int x, int y, float *focusDistance);
   // The distance in front of the start camera of the middle of the robot
-  // (of the plain sphere when the robot could not be read): the demo starts
-  // with it in focus.
+  // or the user's models (of the plain sphere when the robot could not be
+  // read): the demo starts with it in focus.
   float startFocusDistance() const;
 
   // Per frame: moves the far plane out so that it lies beyond everything in
@@ -88,6 +106,9 @@ class DemoScene {
   // The focus distance's range (its far end follows the far plane).
   static constexpr float kNearestFocus = 1.0f;
   static constexpr float kFarthestFocus = 600.0f;
+  // Where the robot stands, and the radius the user's models are scaled to.
+  static constexpr double kSubjectX = 20.0;
+  static constexpr double kUserModelRadius = 12.0;
   // Side in pixels of the square a double-click picks in.
   static constexpr int kFocusPickSize = 5;
   // The camera keeps within this distance of its look-at point.
@@ -127,7 +148,17 @@ class DemoScene {
   bool addPlainSphere();
   bool addRobot();
   bool addShockWave();
+  bool addUserModels();
+  void placeUserModels();
   double sceneRadius() const;
+
+  // A model read from the user's file, and the face set it shows.
+  struct UserModel {
+    vy_IndexFaceSet faces;
+    GLSLModel model;
+  };
+  using UserModels = std::vector<std::unique_ptr<UserModel>>;
+  static bool readModels(const std::vector<std::string> &files, UserModels *models, std::string *why);
 
   vy_Window &window;
 
@@ -146,6 +177,7 @@ class DemoScene {
   vy_Block markerBlock{100.0, 10.0, 1.0};
   vy_Model focusMarker;
   vy_Perspective projection{kFieldOfView, kNear, 6000.0};
+  UserModels userModels;  // in the robot's place when there are any
 
   float markerDistance = kNearestFocus;
   bool markerAtTop = false;

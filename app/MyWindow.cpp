@@ -4,6 +4,9 @@
 
 #include <GL/glxew.h>
 
+#include <FL/Fl.H>
+#include <FL/gl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -91,6 +94,28 @@ void setSampler(GLuint program, const char *name, int unit) {
   glUniform1i(glGetUniformLocation(program, name), unit);
 }
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%2F" and the like back to their bytes; a '%' without two hex digits
+// stays as it is.
+std::string decodeEscapes(const std::string &text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
 }  // namespace
 
 MyWindow::MyWindow(int x, int y, int w, int h, std::string title)
@@ -110,6 +135,56 @@ void MyWindow::resize(int x, int y, int w, int h) {
   width_ = w;
   height_ = h;
   engine_.setWindowSize(w, h);
+}
+
+int MyWindow::handle(int event) {
+  switch (event) {
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE:
+      return 1;  // accepting these is what makes FLTK paste the drop here
+    case FL_PASTE: {
+      const std::vector<std::string> files = droppedFileNames(std::string(Fl::event_text(), Fl::event_length()));
+      droppedFiles.insert(droppedFiles.end(), files.begin(), files.end());
+      return 1;
+    }
+    default:
+      return vy_Window::handle(event);
+  }
+}
+
+MyWindow::Capture MyWindow::takeCapture(std::string *file) {
+  const Capture result = captured;
+  captured = Capture::NONE;
+  if (result != Capture::NONE && file) *file = capturedFile;
+  return result;
+}
+
+std::vector<std::string> MyWindow::takeDroppedFiles() {
+  std::vector<std::string> files;
+  files.swap(droppedFiles);
+  return files;
+}
+
+std::vector<std::string> MyWindow::droppedFileNames(const std::string &text) {
+  std::vector<std::string> files;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;  // a uri-list's comment
+    if (line.compare(0, 7, "file://") == 0) {
+      // file:///path, or file://host/path of this host
+      const std::size_t path = line.find('/', 7);
+      if (path != std::string::npos) files.push_back(decodeEscapes(line.substr(path)));
+    } else if (line[0] == '/') {
+      files.push_back(line);
+    }
+  }
+  return files;
 }
 
 void MyWindow::preInit() {
@@ -242,6 +317,12 @@ void MyWindow::postDraw() {
   bindTextureUnit(GL_TEXTURE2, 0);
   bindTextureUnit(GL_TEXTURE1, 0);
   bindTextureUnit(GL_TEXTURE0, 0);
+  drawOverlay();
+  if (!captureFile.empty()) {
+    captured = captureToFile(captureFile, VY_CAPTURE_PNG, VY_CAPTURE_BACK) ? Capture::WRITTEN : Capture::FAILED;
+    capturedFile.swap(captureFile);
+    captureFile.clear();
+  }
 
   glPopAttrib();
   glEnable(GL_DEPTH_TEST);
@@ -311,6 +392,51 @@ void MyWindow::setUniforms() {
   setSampler(p, "tex0", 0);
   setSampler(p, "depthTex", 1);
   setSampler(p, "blurTex", 2);
+}
+
+// In window pixels, y up, over the composited picture; the matrices are
+// postDraw's to restore, the blending and colour are restored here.
+void MyWindow::drawOverlay() {
+  if (overlay.empty()) return;
+  constexpr int kFontSize = 14;
+  constexpr int kMargin = 8;
+  constexpr int kPadding = 6;
+  const int width = w(), height = h();
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gl_font(FL_HELVETICA, kFontSize);
+  const int lineHeight = gl_height();
+  int widest = 0;
+  for (const std::string &line : overlay) widest = std::max(widest, static_cast<int>(gl_width(line.c_str())));
+  const int top = height - kMargin;
+  const int bottom = top - 2 * kPadding - lineHeight * static_cast<int>(overlay.size());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0.0f, 0.0f, 0.0f, 0.65f);
+  glRecti(kMargin, bottom, kMargin + widest + 2 * kPadding, top);
+  glDisable(GL_BLEND);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  // Word by word, the raster position moved on by a space between them:
+  // the bitmap fonts FLTK falls back on for OpenGL may draw no spaces.
+  const float space = static_cast<float>(gl_width(' '));
+  int baseline = top - kPadding - lineHeight + gl_descent();
+  for (const std::string &line : overlay) {
+    glRasterPos2i(kMargin + kPadding, baseline);
+    std::size_t start = 0;
+    while (start < line.size()) {
+      std::size_t end = line.find(' ', start);
+      if (end == std::string::npos) end = line.size();
+      if (end > start) gl_draw(line.c_str() + start, static_cast<int>(end - start));
+      if (end < line.size()) glBitmap(0, 0, 0.0f, 0.0f, space, 0.0f, nullptr);
+      start = end + 1;
+    }
+    baseline -= lineHeight;
+  }
+  glPopAttrib();
 }
 
 void MyWindow::drawCompositeQuad() {

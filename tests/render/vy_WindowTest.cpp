@@ -386,6 +386,13 @@ TEST_F(WindowTest, TapsAndWheelStepsBetweenPollsAreEachTakenOnce) {
   EXPECT_EQ(window_->takeKeyPresses('1', true), 0);
   EXPECT_EQ(window_->takeWheelDelta(), 0);
 
+  // Function keys are counted alike, by their vy_SpecialKey.
+  ASSERT_TRUE(xdotool("key --delay 12 F12 F12"));
+  vy_test::pumpEvents(30);
+  EXPECT_EQ(window_->takeSpecialKeyPresses(VY_KEY_F12, true), 2);
+  EXPECT_EQ(window_->takeSpecialKeyPresses(VY_KEY_F12, true), 0);
+  EXPECT_EQ(window_->takeSpecialKeyPresses(VY_KEY_F12 + 1, true), 0);
+
   // Held past the keyboard's auto-repeat delay, a key is still one press.
   ASSERT_TRUE(xdotool("keydown 1"));
   vy_test::pumpEvents(120);  // 1.2 s

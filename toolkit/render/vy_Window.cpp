@@ -219,7 +219,15 @@ void vy_Window::getMousePosition(int *x, int *y, bool insideOnly) const {
 }
 
 int vy_Window::takeKeyPresses(char key, bool insideOnly) {
-  const int code = static_cast<unsigned char>(key);
+  return takePressesOf(static_cast<unsigned char>(key), insideOnly);
+}
+
+int vy_Window::takeSpecialKeyPresses(int key, bool insideOnly) {
+  if (key < 0 || key >= static_cast<int>(std::size(kSpecialKeyCodes))) return 0;
+  return takePressesOf(kSpecialKeyCodes[key], insideOnly);
+}
+
+int vy_Window::takePressesOf(int code, bool insideOnly) {
   const auto found = pendingPresses_.find(code);
   const int presses = found == pendingPresses_.end() ? 0 : found->second;
   if (found != pendingPresses_.end()) pendingPresses_.erase(found);
