@@ -25,7 +25,6 @@
 
 namespace {
 
-
 constexpr const char *kNoOpenGl =
     "VY TEST: this display offers no OpenGL. The demo needs OpenGL 3.0.\n";
 constexpr const char *kNoFirstFrame =

@@ -39,10 +39,23 @@ Box robotUpperBody() {
 
 bool isMarkerRed(const vy_test::Rgb &c) { return c.r > 150 && c.g < 60 && c.b < 60; }
 
+// Red pixels of the box in horizontal runs as long as the marker bar would
+// leave there: the robot's texture has red specks of its own, which show
+// as red as the bar when the turning light falls on them.
 int markerPixelsIn(const Picture &p, const Box &box) {
+  constexpr int kShortestBarRun = 8;
   int count = 0;
-  for (int y = box.top; y < box.bottom; ++y)
-    for (int x = box.left; x < box.right; ++x) count += isMarkerRed(p.at(x, y)) ? 1 : 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    int run = 0;
+    for (int x = box.left; x <= box.right; ++x) {
+      if (x < box.right && isMarkerRed(p.at(x, y))) {
+        ++run;
+        continue;
+      }
+      if (run >= kShortestBarRun) count += run;
+      run = 0;
+    }
+  }
   return count;
 }
 
