@@ -242,6 +242,8 @@ TEST_F(DemoFocusE2E, RepeatedDoubleClicksKeepResidentMemoryLevel) {
   pickUntil(200);
   const long after200 = residentKilobytes(demo_->pid());
   ASSERT_GT(after20, 0);
+  RecordProperty("residentKilobytesAfter20Picks", static_cast<int>(after20));
+  RecordProperty("residentKilobytesAfter200Picks", static_cast<int>(after200));
   EXPECT_LE(after200, after20 + after20 / 10) << "from " << after20 << " kB to " << after200 << " kB";
   expectCleanExitAfterClose();
 }
