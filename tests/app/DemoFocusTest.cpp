@@ -39,24 +39,18 @@ Box robotUpperBody() {
 
 bool isMarkerRed(const vy_test::Rgb &c) { return c.r > 150 && c.g < 60 && c.b < 60; }
 
-// Red pixels of the box in horizontal runs as long as the marker bar would
-// leave there: the robot's texture has red specks of its own, which show
-// as red as the bar when the turning light falls on them.
-int markerPixelsIn(const Picture &p, const Box &box) {
-  constexpr int kShortestBarRun = 8;
-  int count = 0;
+// Rows of the box that are red from side to side, as the marker bar (half
+// the view wide, across its middle) leaves them where it lies over the
+// box. The robot's texture has red specks and stripes of its own, as red as
+// the bar when the turning light falls on them, but none as wide as the box.
+int markerRowsIn(const Picture &p, const Box &box) {
+  int rows = 0;
   for (int y = box.top; y < box.bottom; ++y) {
-    int run = 0;
-    for (int x = box.left; x <= box.right; ++x) {
-      if (x < box.right && isMarkerRed(p.at(x, y))) {
-        ++run;
-        continue;
-      }
-      if (run >= kShortestBarRun) count += run;
-      run = 0;
-    }
+    bool red = true;
+    for (int x = box.left; x < box.right && red; ++x) red = isMarkerRed(p.at(x, y));
+    rows += red ? 1 : 0;
   }
-  return count;
+  return rows;
 }
 
 // The focus lines among the lines from `from` on.
@@ -171,7 +165,7 @@ TEST_F(DemoFocusE2E, DoubleClickOnTheRobotFocusesOnItAndLeavesItUncovered) {
   // Nothing covers the robot: it shows as much as at the start, and no
   // marker red lies over it.
   EXPECT_GT(objectPixelsIn(sharp, robot), 800);
-  EXPECT_EQ(markerPixelsIn(sharp, robot), 0);
+  EXPECT_EQ(markerRowsIn(sharp, robot), 0);
   pause(500);
   EXPECT_EQ(focusLines(demo_->outputLines(), printed).size(), 1u);
   expectCleanExitAfterClose();
