@@ -216,8 +216,10 @@ class DemoFixture : public ::testing::Test {
     waitForStartLines();
   }
 
+  // Under the sanitizers on a loaded machine the start (every program
+  // compiled, the whole scene drawn once) can take over half a minute.
   void waitForStartLines() {
-    for (int i = 0; i < 600 && demo_->outputLines().size() < kStartLines; ++i) pause(50);
+    for (int i = 0; i < 1800 && demo_->outputLines().size() < kStartLines; ++i) pause(50);
     const std::vector<std::string> lines = demo_->outputLines();
     ASSERT_GE(lines.size(), kStartLines) << demo_->errors();
     ASSERT_EQ(lines[kStartLines - 1].rfind("PintDist: ", 0), 0u) << lines[kStartLines - 1];
