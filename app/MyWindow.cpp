@@ -1,9 +1,13 @@
 #include "MyWindow.h"
 
+#include "DepthOfField.h"
+
 #include <GL/glxew.h>
 
+#include <FL/Fl.H>
+#include <FL/gl.h>
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +68,11 @@ vy_GLTexture makeHalfTexture(int width, int height, GLint filter) {
   return makeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height, filter);
 }
 
+// Half resolution in floats, for values packed finer than a byte.
+vy_GLTexture makeHalfFloatTexture(int width, int height) {
+  return makeTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height, GL_NEAREST);
+}
+
 // A frame buffer drawing into the colour texture and, when given, a second
 // texture at the second attachment point.
 vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttachment = GL_NONE,
@@ -76,34 +85,6 @@ vy_GLFrameBuffer makeFrameBuffer(const vy_GLTexture &colour, GLenum secondAttach
   return frameBuffer;
 }
 
-// Blending that replaces the colour and combines alpha by the given
-// equation, for its scope; the blend state before it comes back after (the
-// attribute stack does not bring back every driver's separate equations).
-class ScopedBlend {
- public:
-  explicit ScopedBlend(GLenum alphaEquation) {
-    enabled_ = glIsEnabled(GL_BLEND);
-    for (size_t i = 0; i < kStates.size(); ++i) glGetIntegerv(kStates[i], &saved_[i]);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ZERO, GL_ONE, GL_ONE);
-    glBlendEquationSeparate(GL_FUNC_ADD, alphaEquation);
-  }
-  ~ScopedBlend() {
-    glBlendEquationSeparate(saved_[0], saved_[1]);
-    glBlendFuncSeparate(saved_[2], saved_[3], saved_[4], saved_[5]);
-    if (!enabled_) glDisable(GL_BLEND);
-  }
-  ScopedBlend(const ScopedBlend &) = delete;
-  ScopedBlend &operator=(const ScopedBlend &) = delete;
-
- private:
-  static constexpr std::array<GLenum, 6> kStates = {GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA,
-                                                   GL_BLEND_SRC_RGB,      GL_BLEND_DST_RGB,
-                                                   GL_BLEND_SRC_ALPHA,    GL_BLEND_DST_ALPHA};
-  std::array<GLint, 6> saved_{};
-  GLboolean enabled_ = GL_FALSE;
-};
-
 void bindTextureUnit(GLenum unit, GLuint texture) {
   glActiveTexture(unit);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -111,6 +92,28 @@ void bindTextureUnit(GLenum unit, GLuint texture) {
 
 void setSampler(GLuint program, const char *name, int unit) {
   glUniform1i(glGetUniformLocation(program, name), unit);
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%2F" and the like back to their bytes; a '%' without two hex digits
+// stays as it is.
+std::string decodeEscapes(const std::string &text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
 }
 
 }  // namespace
@@ -134,6 +137,56 @@ void MyWindow::resize(int x, int y, int w, int h) {
   engine_.setWindowSize(w, h);
 }
 
+int MyWindow::handle(int event) {
+  switch (event) {
+    case FL_DND_ENTER:
+    case FL_DND_DRAG:
+    case FL_DND_RELEASE:
+      return 1;  // accepting these is what makes FLTK paste the drop here
+    case FL_PASTE: {
+      const std::vector<std::string> files = droppedFileNames(std::string(Fl::event_text(), Fl::event_length()));
+      droppedFiles.insert(droppedFiles.end(), files.begin(), files.end());
+      return 1;
+    }
+    default:
+      return vy_Window::handle(event);
+  }
+}
+
+MyWindow::Capture MyWindow::takeCapture(std::string *file) {
+  const Capture result = captured;
+  captured = Capture::NONE;
+  if (result != Capture::NONE && file) *file = capturedFile;
+  return result;
+}
+
+std::vector<std::string> MyWindow::takeDroppedFiles() {
+  std::vector<std::string> files;
+  files.swap(droppedFiles);
+  return files;
+}
+
+std::vector<std::string> MyWindow::droppedFileNames(const std::string &text) {
+  std::vector<std::string> files;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;  // a uri-list's comment
+    if (line.compare(0, 7, "file://") == 0) {
+      // file:///path, or file://host/path of this host
+      const std::size_t path = line.find('/', 7);
+      if (path != std::string::npos) files.push_back(decodeEscapes(line.substr(path)));
+    } else if (line[0] == '/') {
+      files.push_back(line);
+    }
+  }
+  return files;
+}
+
 void MyWindow::preInit() {
   startupFailure = openGlFailure();
   if (!startupFailure.empty()) return;
@@ -148,7 +201,10 @@ void MyWindow::preInit() {
 }
 
 void MyWindow::releaseFrameBuffers() {
-  for (Target *t : {&prepared, &rows, &blurred}) *t = Target();
+  prepared = Target();
+  rows = Target();
+  rowsNear.reset();
+  blurred = Target();
   fbo.reset();
   colorTex.reset();
   depthTex.reset();
@@ -173,20 +229,21 @@ void MyWindow::setupBlurTargets() {
   const int halfHeight = (fboHeight + 1) / 2;
   prepared.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
   prepared.frameBuffer = makeFrameBuffer(prepared.texture);
+  // The row pass writes its two layers side by side.
+  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
+  rowsNear = makeHalfFloatTexture(halfWidth, halfHeight);
+  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, rowsNear.get());
   // Read back at full resolution: filtered.
   blurred.texture = makeHalfTexture(halfWidth, halfHeight, GL_LINEAR);
   blurred.frameBuffer = makeFrameBuffer(blurred.texture);
-  // The row pass leaves the share it covered in the final target's alpha,
-  // where the column pass takes the larger of it and its own.
-  rows.texture = makeHalfTexture(halfWidth, halfHeight, GL_NEAREST);
-  rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, blurred.texture.get());
 }
 
 // The composite and the prepare pass, and the blur passes of the tuning
 // values the window starts with, so that every shader file is read now.
 bool MyWindow::setupShader() {
-  bool built = buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shader);
-  built = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", prepareShader) && built;
+  const std::string shared = dof::shaderPreamble();
+  bool built = buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shared, shader);
+  built = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", shared, prepareShader) && built;
   const int reach = blurReach(std::max(blurRadius(), 1.0f));
   for (BlurDirection direction : {BlurDirection::Rows, BlurDirection::Columns})
     built = blurProgramFor(direction, reach).linked && built;
@@ -198,19 +255,21 @@ const MyWindow::BlurProgram &MyWindow::blurProgramFor(BlurDirection direction, i
   const auto key = std::make_pair(direction, unrolled);
   auto found = blurShaders.find(key);
   if (found != blurShaders.end()) return found->second;
-  std::string defines = direction == BlurDirection::Rows ? "#define ROWS\n" : "#define COLUMNS\n";
+  std::string defines = dof::shaderPreamble();
+  defines += direction == BlurDirection::Rows ? "#define ROWS\n" : "#define COLUMNS\n";
   if (unrolled) defines += "#define REACH " + std::to_string(unrolled) + "\n";
   BlurProgram &program = blurShaders[key];
   program.linked = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", defines, program.ids);
   return program;
 }
 
-// Circles are stored at half size; a tap counts while its distance is
-// below the circle's radius plus half a pixel.
-int MyWindow::blurReach(float radius) { return std::max(1, static_cast<int>(std::ceil(radius * 0.5f - 0.5f))); }
+// Circles are stored at half size, and each blurs as a Gaussian whose
+// standard deviation is half its radius: the taps reach three of those of
+// the largest circle.
+int MyWindow::blurReach(float radius) { return std::max(1, static_cast<int>(std::ceil(radius * 0.75f))); }
 
 float MyWindow::blurRadius() const {
-  return std::clamp(static_cast<float>(size) * weight, 0.0f, kMaxBlurRadius);
+  return std::clamp(static_cast<float>(size) * weight, 0.0f, dof::kMaxBlurRadius);
 }
 
 void MyWindow::preDraw() {
@@ -244,7 +303,7 @@ void MyWindow::postDraw() {
   glDisable(GL_CULL_FACE);
 
   const float radius = blurRadius();
-  if (radius >= 0.5f) runBlurPasses(radius);
+  if (radius >= dof::kSkipRadius) runBlurPasses(radius);
 
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDrawBuffer(GL_BACK);
@@ -258,6 +317,12 @@ void MyWindow::postDraw() {
   bindTextureUnit(GL_TEXTURE2, 0);
   bindTextureUnit(GL_TEXTURE1, 0);
   bindTextureUnit(GL_TEXTURE0, 0);
+  drawOverlay();
+  if (!captureFile.empty()) {
+    captured = captureToFile(captureFile, VY_CAPTURE_PNG, VY_CAPTURE_BACK) ? Capture::WRITTEN : Capture::FAILED;
+    capturedFile.swap(captureFile);
+    captureFile.clear();
+  }
 
   glPopAttrib();
   glEnable(GL_DEPTH_TEST);
@@ -294,6 +359,8 @@ void MyWindow::runBlurPasses(float radius) {
     const GLuint p = blurProgramFor(direction, reach).ids.program.get();
     glUseProgram(p);
     setSampler(p, "cocTex", 0);
+    setSampler(p, "farTex", 0);
+    setSampler(p, "nearTex", 1);
     glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);
     glUniform1i(glGetUniformLocation(p, "reach"), reach);  // none where compiled in
   };
@@ -306,14 +373,13 @@ void MyWindow::runBlurPasses(float radius) {
 
   glBindFramebuffer(GL_FRAMEBUFFER, blurred.frameBuffer.get());
   glDrawBuffers(1, &first);
+  bindTextureUnit(GL_TEXTURE1, rowsNear.get());
   bindTextureUnit(GL_TEXTURE0, rows.texture.get());
   useBlurProgram(BlurDirection::Columns);
-  {
-    const ScopedBlend keepLargerAlpha(GL_MAX);
-    drawCompositeQuad();
-  }
+  drawCompositeQuad();
 
   glUseProgram(0);
+  bindTextureUnit(GL_TEXTURE1, 0);
   glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 
@@ -326,6 +392,51 @@ void MyWindow::setUniforms() {
   setSampler(p, "tex0", 0);
   setSampler(p, "depthTex", 1);
   setSampler(p, "blurTex", 2);
+}
+
+// In window pixels, y up, over the composited picture; the matrices are
+// postDraw's to restore, the blending and colour are restored here.
+void MyWindow::drawOverlay() {
+  if (overlay.empty()) return;
+  constexpr int kFontSize = 14;
+  constexpr int kMargin = 8;
+  constexpr int kPadding = 6;
+  const int width = w(), height = h();
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gl_font(FL_HELVETICA, kFontSize);
+  const int lineHeight = gl_height();
+  int widest = 0;
+  for (const std::string &line : overlay) widest = std::max(widest, static_cast<int>(gl_width(line.c_str())));
+  const int top = height - kMargin;
+  const int bottom = top - 2 * kPadding - lineHeight * static_cast<int>(overlay.size());
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(0.0f, 0.0f, 0.0f, 0.65f);
+  glRecti(kMargin, bottom, kMargin + widest + 2 * kPadding, top);
+  glDisable(GL_BLEND);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  // Word by word, the raster position moved on by a space between them:
+  // the bitmap fonts FLTK falls back on for OpenGL may draw no spaces.
+  const float space = static_cast<float>(gl_width(' '));
+  int baseline = top - kPadding - lineHeight + gl_descent();
+  for (const std::string &line : overlay) {
+    glRasterPos2i(kMargin + kPadding, baseline);
+    std::size_t start = 0;
+    while (start < line.size()) {
+      std::size_t end = line.find(' ', start);
+      if (end == std::string::npos) end = line.size();
+      if (end > start) gl_draw(line.c_str() + start, static_cast<int>(end - start));
+      if (end < line.size()) glBitmap(0, 0, 0.0f, 0.0f, space, 0.0f, nullptr);
+      start = end + 1;
+    }
+    baseline -= lineHeight;
+  }
+  glPopAttrib();
 }
 
 void MyWindow::drawCompositeQuad() {

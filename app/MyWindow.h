@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class MyWindow : public vy_Window {
  public:
@@ -24,6 +25,26 @@ class MyWindow : public vy_Window {
   // FLTK resizes (the user dragging the window's frame) reach the engine's
   // viewport and the frame buffer too.
   void resize(int x, int y, int w, int h) override;
+  // Takes files dragged onto the window (FLTK's drag-and-drop events end in
+  // a paste of their names); every other event goes on as before.
+  int handle(int event) override;
+
+  // Lines drawn over the top left of the picture on a dark band; none
+  // draws nothing.
+  void setOverlayText(std::vector<std::string> lines) { overlay = std::move(lines); }
+  const std::vector<std::string> &getOverlayText() const { return overlay; }
+  // Saves the next frame drawn, overlay included, as a PNG file (read back
+  // before the buffers swap); takeCapture tells once that it was written,
+  // or that it failed, with the file's name.
+  void captureNextFrame(std::string file) { captureFile = std::move(file); }
+  enum class Capture { NONE, WRITTEN, FAILED };
+  Capture takeCapture(std::string *file);
+  // The files dropped onto the window since the previous call, which
+  // forgets them.
+  std::vector<std::string> takeDroppedFiles();
+  // The file names of a drop's text: one URI ("file:///path", escapes
+  // such as %20 decoded) or plain path a line; other URIs are left out.
+  static std::vector<std::string> droppedFileNames(const std::string &text);
 
   GLuint getFrameBuffer() const { return fbo.get(); }
   GLuint getColorTexture() const { return colorTex.get(); }
@@ -41,9 +62,8 @@ class MyWindow : public vy_Window {
   const std::string &getStartupFailure() const { return startupFailure; }
 
   // Blur radius in pixels that the tuning values give, capped so that the
-  // passes' cost stays bounded.
+  // passes' cost stays bounded (dof::kMaxBlurRadius).
   float blurRadius() const;
-  static constexpr float kMaxBlurRadius = 64.0f;
 
   // Tuning values written by the main loop every frame.
   int size = 5;
@@ -73,6 +93,7 @@ class MyWindow : public vy_Window {
   const BlurProgram &blurProgramFor(BlurDirection direction, int reach);
   void drawCompositeQuad();
   void setUniforms();
+  void drawOverlay();
 
   // Declared before the frame buffer, so that it goes first.
   vy_GLTexture colorTex;
@@ -83,9 +104,10 @@ class MyWindow : public vy_Window {
   int fboWidth;
   int fboHeight;
 
-  Target prepared;  // half resolution: colour and signed circle of confusion
-  Target rows;      // after the row pass; it also draws into blurred's alpha
-  Target blurred;   // after the column pass
+  Target prepared;        // half resolution: colour and signed circle of confusion
+  Target rows;            // after the row pass: colour of this depth and behind
+  vy_GLTexture rowsNear;  // the row pass's second layer: the light of nearer pixels
+  Target blurred;         // after the column pass
   ShaderProgram prepareShader;
   // The blur programs for each direction and reach met so far, built on
   // first use: with the direction and tap count fixed at compile time each
@@ -94,4 +116,10 @@ class MyWindow : public vy_Window {
   // uniform (key reach 0), which bounds the programs compiled.
   std::map<std::pair<BlurDirection, int>, BlurProgram> blurShaders;
   static constexpr int kLargestUnrolledReach = 16;
+
+  std::vector<std::string> overlay;
+  std::vector<std::string> droppedFiles;
+  std::string captureFile;    // the file the next frame goes to
+  std::string capturedFile;   // the file the last capture went to
+  Capture captured = Capture::NONE;
 };

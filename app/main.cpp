@@ -1,8 +1,12 @@
 // The depth-of-field demo: one window showing the scene through a blur
 // whose kernel, weight, focus distance and focus range the keys 1 to 8 tune.
+// Model files named on the command line (or dropped onto the window) take
+// the robot's place; ViewerOptions.h lists the options.
+#include "BlurTuning.h"
 #include "DemoScene.h"
 #include "ExecutableDirectory.h"
 #include "MyWindow.h"
+#include "ViewerOptions.h"
 
 #include <toolkit/render/vy_Report.h>
 
@@ -10,90 +14,16 @@
 #include <FL/Fl_Window.H>
 
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <iostream>
-#include <set>
+#include <iomanip>
+#include <sstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
-
-constexpr int kMinWidth = 320;
-constexpr int kMinHeight = 180;
-
-struct BlurTuning {
-  int blurSize = 5;
-  float blurWeight = 1.0f;
-  float focusDistance = 1.0f;
-  float focusRange = 0.01f;
-  std::set<char> seenDown;  // level keys found down at the previous turn
-
-  // 1 and 2 step the kernel size once per press; the others step once per
-  // frame while held. Presses come from the window's record, so a press that
-  // began and ended between two frames still acts once, and a held key's
-  // auto-repeat does not act again. Returns whether a focus key (5 or 6)
-  // acted.
-  bool readKeys(vy_Window &window) {
-    repeat(window.takeKeyPresses('1', true), [this] { step(blurSize, -1, blurSize > 1, "Size: "); });
-    repeat(window.takeKeyPresses('2', true), [this] { step(blurSize, 1, true, "Size: "); });
-    repeat(levelSteps(window, '3'), [this] { step(blurWeight, -0.1f, blurWeight > 0.0f, "Weight: "); });
-    repeat(levelSteps(window, '4'), [this] { step(blurWeight, 0.1f, true, "Weight: "); });
-    const int nearer = levelSteps(window, '5');
-    repeat(nearer, [this] {
-      step(focusDistance, -1.0f, focusDistance > DemoScene::kNearestFocus, "PintCenter: ");
-    });
-    const int farther = levelSteps(window, '6');
-    repeat(farther, [this] {
-      step(focusDistance, 1.0f, focusDistance < DemoScene::kFarthestFocus, "PintCenter: ");
-    });
-    repeat(levelSteps(window, '7'), [this] { step(focusRange, -0.01f, focusRange > 0.01f, "PintDist: "); });
-    repeat(levelSteps(window, '8'), [this] { step(focusRange, 0.01f, focusRange < 0.5f, "PintDist: "); });
-    return nearer + farther > 0;
-  }
-
-  // One step per frame while held; a tap between two frames steps once.
-  int levelSteps(vy_Window &window, char key) {
-    int presses = window.takeKeyPresses(key, true);
-    const bool down = window.isKeyDown(key, true);
-    // The keyboard can show a key down before its press event arrives; that
-    // press has stepped already.
-    if (presses > 0 && seenDown.count(key)) --presses;
-    if (down) {
-      seenDown.insert(key);
-    } else {
-      seenDown.erase(key);
-    }
-    return std::max(presses, down ? 1 : 0);
-  }
-
-  template <typename Action>
-  static void repeat(int times, Action action) {
-    for (int i = 0; i < times; ++i) action();
-  }
-
-  void applyTo(MyWindow &window) const {
-    window.size = blurSize;
-    window.weight = blurWeight;
-    window.pintCenter = DemoScene::focusDepthOf(focusDistance);
-    window.pintDist = focusRange;
-  }
-
-  // A double-click sets the focus distance outright; printed as the keys
-  // print it.
-  void focusAt(float distance) {
-    focusDistance = distance;
-    std::cout << "PintCenter: " << focusDistance << std::endl;
-  }
-
-  // The value is printed even when it is already at its bound, so that the
-  // user sees why the key has no effect.
-  template <typename T>
-  static void step(T &value, T delta, bool withinBound, const char *label) {
-    if (withinBound) value += delta;
-    std::cout << label << value << std::endl;
-  }
-};
 
 constexpr const char *kNoOpenGl =
     "VY TEST: this display offers no OpenGL. The demo needs OpenGL 3.0.\n";
@@ -116,30 +46,144 @@ FirstFrame waitForFirstFrame(Fl_Window &topWindow, const vy_Window &glWindow) {
   return FirstFrame::DRAWN;
 }
 
-// A left double-click on an object brings it into focus; on the
-// background it changes nothing.
+// A left double-click on an object brings it into focus, and the marker
+// moves out of its way; on the background it changes nothing.
 void focusOnDoubleClick(vy_Window &window, DemoScene &demo, BlurTuning &tuning) {
   int x = 0, y = 0;
   if (!window.takeDoubleClick(&x, &y)) return;
   float distance = 0.0f;
   if (!demo.focusDistanceAt(x, y, &distance)) return;
   tuning.focusAt(distance);
-  demo.followFocus(distance);
+  demo.keepMarkerClearOf(y);
+  demo.followFocus(tuning.getFocusDistance());
+}
+
+// Keys that act once per press, anywhere in the window: the marker (M) and
+// the view's reset (R).
+void readViewKeys(vy_Window &window, DemoScene &demo) {
+  if (window.takeKeyPresses('m', true) % 2 == 1) demo.setFocusMarkerShown(!demo.isFocusMarkerShown());
+  if (window.takeKeyPresses('r', true) > 0) demo.resetView();
+}
+
+double secondsNow() {
+  using Clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Frames per second over the last half second or more.
+class FrameRate {
+ public:
+  void frameAt(double now) {
+    ++frames;
+    if (now - since < 0.5) return;
+    if (since > 0.0) rate = frames / (now - since);
+    since = now;
+    frames = 0;
+  }
+  double get() const { return rate; }
+
+ private:
+  double since = 0.0;
+  int frames = 0;
+  double rate = 0.0;
+};
+
+// The overlay that H shows: what the keys and the mouse do, and the values
+// they set.
+std::vector<std::string> overlayLines(const BlurTuning &tuning, double framesPerSecond) {
+  std::ostringstream values;
+  values << std::setprecision(3) << "size " << tuning.getBlurSize() << "   weight " << tuning.getBlurWeight()
+         << "   focus " << std::setprecision(4) << tuning.getFocusDistance() << " (range " << std::setprecision(3)
+         << tuning.getFocusRange() << ")   " << std::fixed << std::setprecision(1) << framesPerSecond << " fps";
+  return {"1 / 2  blur size        3 / 4  weight (held)",
+          "5 / 6  focus distance   7 / 8  focus range (held)",
+          "left double-click  focus on the object under the pointer",
+          "right drag  orbit   middle drag  pan   wheel  zoom",
+          "M marker   R reset view   P or F12 screenshot   space shock wave",
+          "H hides this",
+          values.str()};
+}
+
+std::string workingFolder() {
+  char folder[4096];
+  return getcwd(folder, sizeof folder) ? std::string(folder) : std::string(".");
+}
+
+// The first "vydemo-NNN.png" of the folder that does not exist yet.
+std::string nextScreenshotName(const std::string &folder) {
+  for (int n = 1; n < 100000; ++n) {
+    std::ostringstream name;
+    name << folder << "/vydemo-" << std::setw(3) << std::setfill('0') << n << ".png";
+    if (access(name.str().c_str(), F_OK) != 0) return name.str();
+  }
+  return folder + "/vydemo.png";
+}
+
+// A screenshot the window has written since the previous turn: its path
+// is printed, or why not. False when one failed.
+bool reportCapture(MyWindow &window, bool *written) {
+  std::string file;
+  switch (window.takeCapture(&file)) {
+    case MyWindow::Capture::NONE: return true;
+    case MyWindow::Capture::WRITTEN:
+      std::printf("Screenshot: %s\n", file.c_str());
+      std::fflush(stdout);
+      *written = true;
+      return true;
+    case MyWindow::Capture::FAILED: break;
+  }
+  std::fprintf(stderr, "VY TEST: cannot write the screenshot %s\n", file.c_str());
+  return false;
+}
+
+// Files dropped onto the window replace the models shown; one that cannot
+// be read is reported and changes nothing.
+bool showDroppedFiles(MyWindow &window, DemoScene &demo) {
+  const std::vector<std::string> files = window.takeDroppedFiles();
+  if (files.empty()) return false;
+  std::string why;
+  if (!demo.showUserModels(files, &why)) {
+    vy_ReportMessage("VY TEST: " + why);
+    std::fprintf(stderr, "VY TEST: %s\n", why.c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-int main() {
-  Fl_Window topWindow(960, 540, "VY TEST");
-  MyWindow glWindow(0, 0, 960, 540, "");
+int main(int argc, char **argv) {
+  ViewerOptions options;
+  std::string usageError;
+  if (!ViewerOptions::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &usageError)) {
+    std::fprintf(stderr, "vydemo: %s\n%s", usageError.c_str(), ViewerOptions::usage().c_str());
+    return 2;
+  }
+  if (options.help || options.version) {
+    std::printf("%s", options.help ? ViewerOptions::usage().c_str() : ViewerOptions::versionLine().c_str());
+    return 0;
+  }
+  // The demo works in its own folder; the user's files are named from the
+  // folder it was started in, where screenshots go too.
+  const std::string startFolder = workingFolder();
+  for (std::string &file : options.files) file = absolutePath(file);
+  if (!options.screenshot.empty()) options.screenshot = absolutePath(options.screenshot);
+
+  Fl_Window topWindow(options.width, options.height, "VY TEST");
+  MyWindow glWindow(0, 0, options.width, options.height, "");
   DemoScene demo(glWindow);
   enterExecutableDirectory();
   topWindow.end();
   // The GL window fills the top-level window at any size; its frame buffer
   // and viewport follow.
   topWindow.resizable(&glWindow);
-  topWindow.size_range(kMinWidth, kMinHeight);
+  topWindow.size_range(ViewerOptions::kMinWidth, ViewerOptions::kMinHeight);
   DemoScene::prepareMaterials();
+  std::string unreadable;
+  if (!demo.readUserModels(options.files, &unreadable)) {
+    std::fprintf(stderr, "VY TEST: %s\n", unreadable.c_str());
+    return 1;
+  }
   vy_SetReportMode(VY_REPORT_WINDOW);
   demo.setupBeforeFirstFrame();
 
@@ -168,17 +212,52 @@ int main() {
     return 1;
   }
 
+  // The demo starts with its subject in focus, and prints where it starts
+  // once the whole scene has been drawn (the driver compiles the models'
+  // programs on their first draw): from then on it answers at once.
   BlurTuning tuning;
+  tuning.setFocusDistance(demo.startFocusDistance());
+  demo.followFocus(tuning.getFocusDistance());
+  bool started = false;
+  double lastTurn = secondsNow();
+  FrameRate frameRate;
+  bool overlayShown = false;
+  int framesBeforeScreenshot = 3;  // the whole scene drawn, the values applied
   for (;;) {
     if (topWindow.visible()) {
       if (glWindow.refreshWindow(true) == 0) break;
       if (Fl::check() == 0) break;
       if (!glWindow.hasDrawnFrame()) continue;
-      demo.animate();
-      if (tuning.readKeys(glWindow)) demo.followFocus(tuning.focusDistance);
+      const double now = secondsNow();
+      frameRate.frameAt(now);
+      demo.animate(now - lastTurn);
+      lastTurn = now;
+      if (tuning.readKeys(glWindow, now)) demo.followFocus(tuning.getFocusDistance());
       focusOnDoubleClick(glWindow, demo, tuning);
-      tuning.applyTo(glWindow);
+      readViewKeys(glWindow, demo);
+      if (showDroppedFiles(glWindow, demo)) {
+        tuning.focusAt(demo.startFocusDistance());
+        demo.followFocus(tuning.getFocusDistance());
+      }
+      if (glWindow.takeKeyPresses('h', true) % 2 == 1) overlayShown = !overlayShown;
+      glWindow.setOverlayText(overlayShown ? overlayLines(tuning, frameRate.get()) : std::vector<std::string>());
+      if (glWindow.takeKeyPresses('p', true) + glWindow.takeSpecialKeyPresses(VY_KEY_F12, true) > 0) {
+        glWindow.captureNextFrame(nextScreenshotName(startFolder));
+      }
+      bool written = false;
+      const bool captureOk = reportCapture(glWindow, &written);
+      if (!options.screenshot.empty()) {
+        // --screenshot: once the whole scene has been drawn with the values applied.
+        if (!captureOk) return 1;
+        if (written) return 0;
+        if (started && --framesBeforeScreenshot == 0) glWindow.captureNextFrame(options.screenshot);
+      }
       demo.updateCamera();
+      tuning.setFarthestFocus(static_cast<float>(demo.updateFarPlane()));
+      tuning.applyTo(glWindow, demo.getFar());
+      demo.placeFocusMarker();
+      if (!started) tuning.printAll();
+      started = true;
     } else if (Fl::wait() == 0) {
       break;
     }

@@ -55,7 +55,8 @@ void vy_OrbitController::updateZoom() {
   for (int notch = 0; notch != wheel; notch += direction) {
     const vy_Vector beforeNotch = camera->getPosition();
     camera->loShift(0.0, 0.0, direction * kWheelStep);
-    if ((camera->getPosition() - lookAt).length() < kWheelMinDistance) camera->glPosition(beforeNotch);
+    const double distance = distanceToLookAt();
+    if (distance < kWheelMinDistance || distance > maxDistance) camera->glPosition(beforeNotch);
   }
 
   const bool gesture = (buttonDown(zoomButtonA) && buttonDown(zoomButtonB)) ||
@@ -69,13 +70,16 @@ void vy_OrbitController::updateZoom() {
     readPointer(&currentX, &currentY);
     const double step = (currentY - previousY) / moveDivisor + (previousX - currentX) / moveDivisor;
     camera->loShift(0.0, 0.0, step);
-    if ((camera->getPosition() - lookAt).length() < minDistance) camera->glPosition(before);
+    const double distance = distanceToLookAt();
+    if (distance < minDistance || distance > maxDistance) camera->glPosition(before);
     previousX = currentX;
     previousY = currentY;
     return;
   }
   zooming = false;
 }
+
+double vy_OrbitController::distanceToLookAt() const { return (camera->getPosition() - lookAt).length(); }
 
 void vy_OrbitController::orbit(int dx, int dy) {
   camera->glRotateWithVec(lookAt, vy_AxisY, dx / rotateDivisor);

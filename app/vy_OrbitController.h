@@ -7,6 +7,8 @@
 #include <toolkit/math/vy_Vector.h>
 #include <toolkit/render/vy_Window.h>
 
+#include <limits>
+
 class vy_Model;
 
 class vy_OrbitController {
@@ -24,6 +26,10 @@ class vy_OrbitController {
   void setMoveDivisor(double pixelsPerUnit) { moveDivisor = pixelsPerUnit; }
   void setRotateDivisor(double pixelsPerRadian) { rotateDivisor = pixelsPerRadian; }
   void setMinDistance(double distance) { minDistance = distance; }
+  // Wheel steps and zoom drags that would take the camera farther than this
+  // from the look-at point are undone; no limit unless set.
+  void setMaxDistance(double distance) { maxDistance = distance; }
+  double getMaxDistance() const { return maxDistance; }
   void setButtons(int rotate, int zoomA, int zoomB, int pan);
 
   bool isRotating() const { return rotating; }
@@ -40,6 +46,7 @@ class vy_OrbitController {
   void readPointer(int *x, int *y) const;
   void orbit(int dx, int dy);
   bool shiftHeld() const;
+  double distanceToLookAt() const;
 
   vy_Window *window;
   vy_Model *camera;
@@ -58,5 +65,6 @@ class vy_OrbitController {
   double moveDivisor = 10.0;
   double rotateDivisor = 200.0;
   double minDistance = 1.0;
+  double maxDistance = std::numeric_limits<double>::infinity();
   bool inertia = false;
 };

@@ -98,7 +98,7 @@ int main(int argc, char **argv) {
       const double cpuStart = secondsOf(CLOCK_PROCESS_CPUTIME_ID);
       const double wallStart = secondsOf(CLOCK_MONOTONIC);
       for (int i = 0; i < frames; ++i) {
-        demo.animate();
+        demo.animate(0.04);
         drawWholeFrame(glWindow);
         Fl::check();
       }

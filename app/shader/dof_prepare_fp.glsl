@@ -1,20 +1,14 @@
 // Depth-of-field, first pass: the scene at half resolution with each
-// pixel's signed circle of confusion (see fbo_fp_gau.glsl for its mapping)
-// in alpha, scaled from [-largest, largest] to [0, 1]. A block of four
-// pixels takes the circle of its nearest pixel, so that a foreground edge
-// stays in front.
+// pixel's signed circle of confusion (cocShare of the program's preamble,
+// see fbo_fp_gau.glsl) in alpha, scaled from [-largest, largest] to
+// [0, 1]. A block of four pixels takes the circle of its nearest pixel, so
+// that a foreground edge stays in front.
 #version 130
 
 uniform sampler2D tex0;      // scene colour, linear filtering
 uniform sampler2D depthTex;  // scene depth
 uniform float pintCenter;
 uniform float pintDist;
-
-// The circle as a share of the largest, signed.
-float cocShare(float depth) {
-  float fullBlurDepth = max(pintDist, 1e-5) * 0.25;
-  return clamp((depth - pintCenter) / fullBlurDepth, -1.0, 1.0);
-}
 
 float depthAt(ivec2 pixel, ivec2 last) { return texelFetch(depthTex, min(pixel, last), 0).r; }
 
@@ -26,5 +20,5 @@ void main() {
   // The corner the four pixels share, filtered: their average colour.
   vec2 corner = vec2(full + 1) / vec2(textureSize(tex0, 0));
   vec3 colour = texture(tex0, corner).rgb;
-  gl_FragColor = vec4(colour, cocShare(nearest) * 0.5 + 0.5);
+  gl_FragColor = vec4(colour, cocShare(nearest, pintCenter, pintDist) * 0.5 + 0.5);
 }

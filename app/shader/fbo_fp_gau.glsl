@@ -6,15 +6,16 @@
 // proportional to |1/zf - 1/z|, which is therefore (depth - pintCenter)
 // times a constant. The radius here, in window pixels, is
 //
-//     radius = size * weight0 * clamp((depth - pintCenter) / (pintDist / 4), -1, 1)
+//     radius = size * weight0 * cocShare(depth, pintCenter, pintDist)
 //
 // signed: negative in front of the focus (near field), positive behind it
-// (far field). It grows linearly with the distance in depth from the focus
-// and reaches its full size * weight0 a quarter of pintDist away; pintDist,
-// the focus range, thus sets how quickly the picture goes out of focus.
-// With the demo's near plane 1 and the starting range 0.01, the blur is full
-// where 1/z differs from 1/zf by 0.0025: focused at 100 units, at 80 and
-// at 133 units. The radius is capped at 64 pixels.
+// (far field). cocShare (from the program's preamble) grows linearly with
+// the distance in depth from the focus and reaches its full 1 a quarter of
+// pintDist away; pintDist, the focus range, thus sets how quickly the
+// picture goes out of focus. With the demo's near plane 1 and the starting
+// range 0.01, the blur is full where 1/z differs from 1/zf by 0.0025:
+// focused at 100 units, at 80 and at 133 units. The radius is capped at
+// MAX_BLUR_RADIUS pixels, and below SKIP_BLUR_RADIUS there is no blur.
 //
 // The blur itself is computed at half resolution by the prepare and blur
 // passes (dof_prepare_fp.glsl, dof_blur_fp.glsl) into blurTex: the blurred
@@ -32,18 +33,11 @@ uniform float weight0;       // scales the radius
 uniform float pintCenter;    // focus depth
 uniform float pintDist;      // focus range
 
-const float MAX_RADIUS = 64.0;
-
-float maxRadius() { return clamp(float(size) * weight0, 0.0, MAX_RADIUS); }
-
-float cocRadius(float depth) {
-  float fullBlurDepth = max(pintDist, 1e-5) * 0.25;
-  return maxRadius() * clamp((depth - pintCenter) / fullBlurDepth, -1.0, 1.0);
-}
+float maxRadius() { return clamp(float(size) * weight0, 0.0, MAX_BLUR_RADIUS); }
 
 void main() {
   ivec2 pixel = ivec2(gl_FragCoord.xy);
-  if (maxRadius() < 0.5) {
+  if (maxRadius() < SKIP_BLUR_RADIUS) {
     gl_FragColor = texelFetch(tex0, pixel, 0);
     return;
   }
@@ -52,7 +46,7 @@ void main() {
     gl_FragColor = vec4(blurred.rgb, 1.0);
     return;
   }
-  float radius = abs(cocRadius(texelFetch(depthTex, pixel, 0).r));
+  float radius = abs(maxRadius() * cocShare(texelFetch(depthTex, pixel, 0).r, pintCenter, pintDist));
   float blend = max(clamp(radius - 0.5, 0.0, 1.0), blurred.a);
   vec4 sharp = texelFetch(tex0, pixel, 0);
   gl_FragColor = vec4(mix(sharp.rgb, blurred.rgb, blend), sharp.a);

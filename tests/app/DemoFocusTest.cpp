@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,10 @@ using vy_test::pause;
 using vy_test::Picture;
 using vy_test::xdotool;
 
-// How far the camera is panned up before the robot is picked: the focus
-// marker then hangs in front of the camera above the robot instead of
-// covering it (at the robot's distance it is as tall as the robot).
-constexpr double kPanUp = 15.0;
-constexpr int kPanPixels = 150;  // ten pixels of drag per unit
-
-// Where a point of the plane z = 0 shows once the camera is panned up.
-void pannedPosition(double worldX, double worldY, int *x, int *y) {
+// Where a point of the plane z = 0 shows from the start camera.
+void startPosition(double worldX, double worldY, int *x, int *y) {
   double px = 0, py = 0;
-  vy_test::expectedWindowPosition(worldX, worldY - kPanUp, &px, &py);
+  vy_test::expectedWindowPosition(worldX, worldY, &px, &py);
   *x = static_cast<int>(std::lround(px));
   *y = static_cast<int>(std::lround(py));
 }
@@ -38,8 +33,24 @@ void pannedPosition(double worldX, double worldY, int *x, int *y) {
 // through it.
 Box robotUpperBody() {
   int x = 0, y = 0;
-  pannedPosition(20.0, 0.0, &x, &y);
+  startPosition(20.0, 0.0, &x, &y);
   return {x - 30, y - 45, x + 30, y - 6};
+}
+
+bool isMarkerRed(const vy_test::Rgb &c) { return c.r > 150 && c.g < 60 && c.b < 60; }
+
+// Rows of the box that are red from side to side, as the marker bar (half
+// the view wide, across its middle) leaves them where it lies over the
+// box. The robot's texture has red specks and stripes of its own, as red as
+// the bar when the turning light falls on them, but none as wide as the box.
+int markerRowsIn(const Picture &p, const Box &box) {
+  int rows = 0;
+  for (int y = box.top; y < box.bottom; ++y) {
+    bool red = true;
+    for (int x = box.left; x < box.right && red; ++x) red = isMarkerRed(p.at(x, y));
+    rows += red ? 1 : 0;
+  }
+  return rows;
 }
 
 // The focus lines among the lines from `from` on.
@@ -77,23 +88,54 @@ struct OrbitedCamera {
 
 class DemoFocusE2E : public vy_test::DemoPictureFixture {
  protected:
-  // A middle-button drag downwards pans the camera up.
-  void panCameraUp() { drag(2, 480, 100, 480, 100 + kPanPixels, 6); }
-
   void doubleClickAt(int x, int y) {
     pointerAt(x, y);
     ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 1"));
   }
+
+  // Holds key '5', which brings the focus nearer, until the printed focus
+  // distance is down to the given one.
+  void walkFocusInTo(double distance) {
+    pointerAt(900, 500);
+    const size_t seen = demo_->outputLines().size();
+    ASSERT_TRUE(xdotool("keydown 5"));
+    bool reached = false;
+    for (int i = 0; i < 1200 && !reached; ++i) {
+      const std::vector<std::string> lines = focusLines(demo_->outputLines(), seen);
+      reached = !lines.empty() && std::atof(lines.back().c_str() + 12) <= distance;
+      if (!reached) pause(50);
+    }
+    ASSERT_TRUE(xdotool("keyup 5"));
+    ASSERT_TRUE(reached);
+    pause(300);
+  }
+
+  // A double-click that prints a focus line; under load the demo now and
+  // then takes none from a pair of clicks, so a pair that prints nothing
+  // is given again, a few times at most.
+  bool focusAt(int x, int y) {
+    const size_t printed = demo_->outputLines().size();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      doubleClickAt(x, y);
+      for (int i = 0; i < 200; ++i) {
+        if (!focusLines(demo_->outputLines(), printed).empty()) return true;
+        pause(50);
+      }
+    }
+    return false;
+  }
 };
 
-TEST_F(DemoFocusE2E, DoubleClickOnTheRobotFocusesOnIt) {
+// The demo starts focused on the robot; once the focus is brought nearer
+// the robot blurs, and a double-click on it makes it sharp again, with the
+// focus marker out of its way.
+TEST_F(DemoFocusE2E, DoubleClickOnTheRobotFocusesOnItAndLeavesItUncovered) {
   start(vy_test::demoDirectory());
   pointerAt(900, 500);
-  ASSERT_FALSE(grabUntil([](const Picture &p) { return objectPixelsIn(p, {560, 210, 700, 330}) > 800; }).empty());
-  panCameraUp();
   const Box robot = robotUpperBody();
-  const Picture blurred = grabUntil([&](const Picture &p) { return objectPixelsIn(p, robot) > 800; });
-  ASSERT_GT(objectPixelsIn(blurred, robot), 800) << "the robot is not where the pan should have put it";
+  ASSERT_GT(objectPixelsIn(grabUntil([&](const Picture &p) { return objectPixelsIn(p, robot) > 800; }), robot), 800);
+  walkFocusInTo(50.0);
+  const Picture blurred = grabUntil([&](const Picture &p) { return largestStepIn(p, robot) < 80; }, 100);
   const int blurredStep = largestStepIn(blurred, robot);
   const size_t printed = demo_->outputLines().size();
 
@@ -102,7 +144,7 @@ TEST_F(DemoFocusE2E, DoubleClickOnTheRobotFocusesOnIt) {
   pause(1000);
   // The robot's chest.
   int chestX = 0, chestY = 0;
-  pannedPosition(20.0, 2.0, &chestX, &chestY);
+  startPosition(20.0, 2.0, &chestX, &chestY);
   doubleClickAt(chestX, chestY);
   std::vector<std::string> lines;
   for (int i = 0; i < 600 && lines.empty(); ++i) {
@@ -120,8 +162,83 @@ TEST_F(DemoFocusE2E, DoubleClickOnTheRobotFocusesOnIt) {
   const int sharpStep = largestStepIn(sharp, robot);
   EXPECT_GT(sharpStep, 2 * blurredStep) << "blurred " << blurredStep;
   EXPECT_GT(sharpStep, 100);
+  // Nothing covers the robot: it shows as much as at the start, and no
+  // marker red lies over it.
+  EXPECT_GT(objectPixelsIn(sharp, robot), 800);
+  EXPECT_EQ(markerRowsIn(sharp, robot), 0);
   pause(500);
   EXPECT_EQ(focusLines(demo_->outputLines(), printed).size(), 1u);
+  expectCleanExitAfterClose();
+}
+
+// A key held down (its auto-repeat sends key events between the clicks)
+// does not swallow a double-click.
+TEST_F(DemoFocusE2E, DoubleClicksWhileAKeyIsHeldStillFocus) {
+  start(vy_test::demoDirectory());
+  int chestX = 0, chestY = 0, sphereX = 0, sphereY = 0;
+  startPosition(20.0, 2.0, &chestX, &chestY);
+  startPosition(-20.0, 2.0, &sphereX, &sphereY);
+  pointerAt(chestX, chestY);
+  ASSERT_TRUE(xdotool("keydown 7"));
+  pause(1000);
+  const size_t printed = demo_->outputLines().size();
+  constexpr size_t kDoubleClicks = 6;
+  for (size_t i = 0; i < kDoubleClicks; ++i) {
+    const size_t before = focusLines(demo_->outputLines(), printed).size();
+    if (i % 2 == 0) {
+      doubleClickAt(chestX, chestY);
+    } else {
+      doubleClickAt(sphereX, sphereY);
+    }
+    for (int wait = 0; wait < 200 && focusLines(demo_->outputLines(), printed).size() == before; ++wait) pause(50);
+  }
+  ASSERT_TRUE(xdotool("keyup 7"));
+  EXPECT_EQ(focusLines(demo_->outputLines(), printed).size(), kDoubleClicks);
+  expectCleanExitAfterClose();
+}
+
+// Resident memory of a process, in kB (0 when it cannot be read).
+long residentKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Each double-click picks; after the first few, the demo's resident memory
+// stays where it was, however many follow. (Under AddressSanitizer its
+// quarantine, which keeps freed memory on purpose, is turned off.)
+TEST_F(DemoFocusE2E, RepeatedDoubleClicksKeepResidentMemoryLevel) {
+  const char *asan = std::getenv("ASAN_OPTIONS");
+  start(vy_test::demoDirectory(), {},
+        {std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=0"});
+  // Alternately on the robot and the sphere (in screen coordinates), each
+  // pick waited for.
+  std::string doubleClicks[2];
+  for (int i = 0; i < 2; ++i) {
+    int x = 0, y = 0, rootX = 0, rootY = 0;
+    startPosition(i == 0 ? 20.0 : -20.0, 2.0, &x, &y);
+    Window child = 0;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    doubleClicks[i] = "mousemove " + std::to_string(rootX) + " " + std::to_string(rootY) +
+                      " click --repeat 2 --delay 40 1";
+  }
+  const size_t printed = demo_->outputLines().size();
+  const auto pickUntil = [&](size_t picks) {
+    for (size_t done = focusLines(demo_->outputLines(), printed).size(); done < picks;) {
+      ASSERT_TRUE(xdotool(doubleClicks[done % 2]));
+      for (int wait = 0; wait < 100 && focusLines(demo_->outputLines(), printed).size() == done; ++wait) pause(10);
+      done = focusLines(demo_->outputLines(), printed).size();
+    }
+  };
+  pickUntil(20);
+  const long after20 = residentKilobytes(demo_->pid());
+  pickUntil(200);
+  const long after200 = residentKilobytes(demo_->pid());
+  ASSERT_GT(after20, 0);
+  RecordProperty("residentKilobytesAfter20Picks", static_cast<int>(after20));
+  RecordProperty("residentKilobytesAfter200Picks", static_cast<int>(after200));
+  EXPECT_LE(after200, after20 + after20 / 10) << "from " << after20 << " kB to " << after200 << " kB";
   expectCleanExitAfterClose();
 }
 
@@ -135,12 +252,10 @@ TEST_F(DemoFocusE2E, FocusOnTheRobotInFrontBlursTheSphereBehind) {
   pointerAt(900, 500);
   ASSERT_FALSE(grabUntil([](const Picture &p) { return objectPixelsIn(p, {560, 210, 700, 330}) > 800; }).empty());
   // 280 pixels to the left: 1.4 radians, the robot some 80 units away and
-  // the sphere some 120, just beyond it to the left. Then up above the
-  // focus marker.
+  // the sphere some 120, just beyond it to the left.
   constexpr double kAngle = 1.4;
   drag(3, 700, 60, 420, 60, 10);
-  panCameraUp();
-  const OrbitedCamera camera{kAngle, kPanUp};
+  const OrbitedCamera camera{kAngle, 0.0};
 
   // The right half of the robot's upper body, clear of the sphere's
   // outline.
@@ -166,21 +281,6 @@ TEST_F(DemoFocusE2E, FocusOnTheRobotInFrontBlursTheSphereBehind) {
     if (!objectBounds(p, band, &found)) return Box{band.left, band.top, band.left + 24, band.bottom};
     return Box{found.left - 12, band.top, found.left + 12, band.bottom};
   };
-  // A double-click that prints a focus line; under load the demo now and
-  // then takes none from a pair of clicks, so a pair that prints nothing
-  // is given again, a few times at most.
-  const auto focusAt = [&](int x, int y) {
-    const size_t printed = demo_->outputLines().size();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      doubleClickAt(x, y);
-      for (int i = 0; i < 200; ++i) {
-        if (!focusLines(demo_->outputLines(), printed).empty()) return true;
-        pause(50);
-      }
-    }
-    return false;
-  };
-
   // On the robot: its pixel nearest the middle of the box.
   const Picture placed = grab();
   ASSERT_FALSE(placed.empty());

@@ -133,32 +133,32 @@ class DemoPictureFixture : public DemoFixture {
     return picture;
   }
 
-  // Waits until the demo has drawn `frames` more frames. Key '7' at its
-  // lower bound prints its unchanged value once per frame, so while it is
-  // held it counts frames without changing anything.
-  void waitForFrames(size_t *seen, size_t frames) {
-    for (int i = 0; i < 600 && demo_->outputLines().size() < *seen + frames; ++i) pause(50);
-    *seen = demo_->outputLines().size();
+  // Waits until the demo has drawn `frames` more frames. A tap of key '7'
+  // at its lower bound (where the focus range starts) prints the unchanged
+  // value once, in the frame that reads it; a tap sent after that line
+  // shows is read by a later frame.
+  void waitForFrames(size_t frames) {
+    for (size_t frame = 0; frame < frames; ++frame) {
+      const size_t seen = demo_->outputLines().size();
+      ASSERT_TRUE(xdotool("key 7"));
+      for (int i = 0; i < 600 && demo_->outputLines().size() <= seen; ++i) pause(50);
+    }
   }
 
   // Drags with a mouse button (1 left, 2 middle, 3 right) from one window
-  // point to another in even steps, each seen by a frame of its own: key
-  // '7', held at its bound, counts the frames.
+  // point to another in even steps, each seen by a frame of its own.
   void drag(int button, int fromX, int fromY, int toX, int toY, int steps) {
     const std::string b = std::to_string(button);
     pointerAt(fromX, fromY);
-    size_t seen = demo_->outputLines().size();
-    ASSERT_TRUE(xdotool("keydown 7"));
-    waitForFrames(&seen, 1);
+    waitForFrames(1);
     ASSERT_TRUE(xdotool("mousedown " + b));
-    waitForFrames(&seen, 2);
+    waitForFrames(2);
     for (int step = 1; step <= steps; ++step) {
       pointerAt(fromX + (toX - fromX) * step / steps, fromY + (toY - fromY) * step / steps);
-      waitForFrames(&seen, 1);
+      waitForFrames(1);
     }
-    waitForFrames(&seen, 2);
+    waitForFrames(2);
     EXPECT_TRUE(xdotool("mouseup " + b));
-    EXPECT_TRUE(xdotool("keyup 7"));
   }
 
   // Grabs the window until the condition holds on a picture; the demo

@@ -75,20 +75,22 @@ class DemoPictureE2E : public vy_test::DemoPictureFixture {
     });
   }
 
-  // Holds key '6', which moves the focus out a unit per frame, until the
-  // printed focus distance reaches the given one.
-  bool walkFocusOutTo(double distance) {
+  // Holds key '5' (nearer) or '6' (farther), which move the focus a unit
+  // per step, until the printed focus distance passes the given one.
+  bool walkFocusTo(char key, double distance) {
     pointerAt(900, 500);
     const size_t seen = demo_->outputLines().size();
-    if (!xdotool("keydown 6")) return false;
+    if (!xdotool(std::string("keydown ") + key)) return false;
     bool reached = false;
     for (int i = 0; i < 1800 && !reached; ++i) {
       const std::vector<std::string> lines = demo_->outputLines();
-      reached = lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0 &&
-                std::atof(lines.back().c_str() + 12) >= distance;
+      if (lines.size() > seen && lines.back().rfind("PintCenter: ", 0) == 0) {
+        const double at = std::atof(lines.back().c_str() + 12);
+        reached = key == '5' ? at <= distance : at >= distance;
+      }
       if (!reached) pause(50);
     }
-    xdotool("keyup 6");
+    xdotool(std::string("keyup ") + key);
     return reached;
   }
 
@@ -252,33 +254,71 @@ TEST_F(DemoPictureE2E, HoldingTheSpaceBarInflatesTheShockWave) {
 }
 
 TEST_F(DemoPictureE2E, SphereEdgeIsSharpOnlyNearTheFocusDistance) {
-  // The focus starts one unit in front of the camera, far from the sphere
-  // a hundred units away: its edge is blurred.
-  const Picture blurred = startAndWaitForSphere();
-  ASSERT_FALSE(blurred.empty());
+  // The focus starts on the robot, as far from the camera as the sphere:
+  // its edge is sharp.
+  ASSERT_FALSE(startAndWaitForSphere().empty());
 
   // The sphere's top, which the light always reaches (it shines from
-  // above), seen down the column through its centre; the focus marker,
-  // once out in front of the camera, covers the sphere's middle only.
+  // above), seen down the column through its centre.
   double centreX = 0, centreY = 0;
   expectedWindowPosition(-20.0, 0.0, &centreX, &centreY);
   const int x = static_cast<int>(std::lround(centreX));
   const int top = static_cast<int>(std::lround(centreY - projectedRadius(7.0, 102.0)));
   const int fromRow = top - 25;
   const int insideRow = top + 10;
-  const int blurredWidth = edgeWidthAround(blurred, x, fromRow, insideRow);
-  const int blurredStep = largestStepIn(blurred, {x - 40, fromRow, x + 40, insideRow});
-
-  // Key '6' walks the focus out by a unit per frame up to the sphere.
-  ASSERT_TRUE(walkFocusOutTo(100.0)) << "focus never reached the sphere";
-
   const Picture sharp = grabUntil(
       [&](const Picture &p) { return edgeWidthAround(p, x, fromRow, insideRow) <= 2; }, 100);
   const int sharpWidth = edgeWidthAround(sharp, x, fromRow, insideRow);
   const int sharpStep = largestStepIn(sharp, {x - 40, fromRow, x + 40, insideRow});
+
+  // Key '5' walks the focus in, away from the sphere.
+  ASSERT_TRUE(walkFocusTo('5', 60.0)) << "focus never came in";
+  const Picture blurred = grabUntil(
+      [&](const Picture &p) { return edgeWidthAround(p, x, fromRow, insideRow) >= sharpWidth + 3; }, 100);
+  const int blurredWidth = edgeWidthAround(blurred, x, fromRow, insideRow);
+  const int blurredStep = largestStepIn(blurred, {x - 40, fromRow, x + 40, insideRow});
   EXPECT_LE(sharpWidth, 2);
   EXPECT_GE(blurredWidth, sharpWidth + 3);
   EXPECT_GT(sharpStep, blurredStep);
+
+  // And '6' back out to it sharpens it again.
+  ASSERT_TRUE(walkFocusTo('6', 100.0)) << "focus never reached the sphere";
+  const Picture again = grabUntil(
+      [&](const Picture &p) { return edgeWidthAround(p, x, fromRow, insideRow) <= 2; }, 100);
+  EXPECT_LE(edgeWidthAround(again, x, fromRow, insideRow), 2);
+  expectCleanExitAfterClose();
+}
+
+// However far the wheel takes the camera back, it stops at its limit with
+// the scene in view: the sphere still shows where that distance puts it,
+// and the far plane lies beyond the ground grid.
+TEST_F(DemoPictureE2E, ZoomingOutStopsWithTheSceneInView) {
+  const Picture before = startAndWaitForSphere();
+  ASSERT_FALSE(before.empty());
+  // No blur (weight 0), so that the grid's thin lines show at any distance;
+  // looked at from above, so that the whole grid shows.
+  holdKey('3', 1500);
+  drag(3, 480, 100, 480, 300, 4);
+  pointerAt(480, 60);
+  ASSERT_TRUE(xdotool("click --repeat 130 --delay 5 5"));
+  // At the limit of 400 units the grid (100 units wide, its diagonal 141)
+  // is some 190 to 260 pixels wide; every line of it shows, none cut off by
+  // the far plane. (The rows of the focus marker, at the lower edge, are
+  // left out.)
+  const Box view{0, 0, kWidth, kHeight - 30};
+  const auto sceneWidth = [&](const Picture &p) {
+    Box bounds{};
+    return objectBounds(p, view, &bounds) ? bounds.right - bounds.left : 0;
+  };
+  grabUntil([&](const Picture &p) { return sceneWidth(p) > 0 && sceneWidth(p) < 320; }, 300);
+  pause(1500);  // any late notch shows by now
+  const int width = sceneWidth(grab());
+  EXPECT_GT(width, 180) << "the scene shows " << width << " pixels wide";
+  EXPECT_LT(width, 320) << "the camera should stop at 400 units";
+  // Five more notches change nothing: the camera is at its limit.
+  ASSERT_TRUE(xdotool("click --repeat 5 --delay 5 5"));
+  pause(1500);
+  EXPECT_NEAR(sceneWidth(grab()), width, 4);
   expectCleanExitAfterClose();
 }
 

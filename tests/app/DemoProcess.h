@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -206,9 +207,28 @@ class DemoFixture : public ::testing::Test {
     if (display_) XCloseDisplay(display_);
   }
 
-  void start(const std::string &workingDirectory) {
-    launch(workingDirectory, vy_test::demoDirectory());
+  // Starts the demo and waits until its scene is complete: it then prints
+  // its four starting values, and from then on acts on keys.
+  void start(const std::string &workingDirectory, const std::vector<std::string> &arguments = {},
+             const std::vector<std::string> &environment = {}) {
+    launch(workingDirectory, vy_test::demoDirectory(), arguments, environment);
     waitForMainWindow();
+    waitForStartLines();
+  }
+
+  // Under the sanitizers on a loaded machine the start (every program
+  // compiled, the whole scene drawn once) can take over half a minute.
+  void waitForStartLines() {
+    for (int i = 0; i < 1800 && demo_->outputLines().size() < kStartLines; ++i) pause(50);
+    const std::vector<std::string> lines = demo_->outputLines();
+    ASSERT_GE(lines.size(), kStartLines) << demo_->errors();
+    ASSERT_EQ(lines[kStartLines - 1].rfind("PintDist: ", 0), 0u) << lines[kStartLines - 1];
+  }
+
+  // The focus distance the demo started with.
+  double startFocus() const {
+    const std::vector<std::string> lines = demo_->outputLines();
+    return lines.size() > 2 ? std::atof(lines[2].c_str() + std::string("PintCenter: ").size()) : 0.0;
   }
 
   void launch(const std::string &workingDirectory, const std::string &programDirectory,
@@ -268,12 +288,6 @@ class DemoFixture : public ::testing::Test {
     return linesAfter(from);
   }
 
-  // Presses '2' until the demo reacts: presses before its first frame are
-  // ignored. Returns the first line printed.
-  std::string firstReactionToKey2() {
-    const std::vector<std::string> lines = pressUntilPrinted('2', 0);
-    return lines.empty() ? "" : lines.front();
-  }
 
   void closeWindow() {
     XEvent event{};
@@ -294,6 +308,9 @@ class DemoFixture : public ::testing::Test {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << demo_->errors();
   }
+
+  // "Size: ", "Weight: ", "PintCenter: ", "PintDist: ".
+  static constexpr size_t kStartLines = 4;
 
   Display *display_ = nullptr;
   std::unique_ptr<DemoProcess> demo_;

@@ -129,16 +129,66 @@ TEST_F(DemoSceneTest, LightIsWhiteAndShinesAlongMinusOneMinusOneMinusOne) {
   EXPECT_FLOAT_EQ(m.getSpecular().getB(), 1.0f);
 }
 
-TEST_F(DemoSceneTest, FocusMarkerHangsAtTheCameraUntilMoved) {
+TEST_F(DemoSceneTest, FocusMarkerIsAThinRedBarOfTheCamera) {
   vy_Model &marker = demo.getFocusMarker();
   EXPECT_EQ(marker.getParent(), &demo.getCamera());
   EXPECT_EQ(marker.getShape()->getObjectKind(), VY_KIND_BLOCK);
   EXPECT_TRUE(*marker.getEffectiveMaterial() == Red);
-  expectNear(marker.getGlobalPosition(), vy_Vector(0.0, 0.0, 100.0));
+  EXPECT_FALSE(marker.getPickMode());
 
+  // At the focus distance in front of the camera, below the view's middle.
   demo.followFocus(40.0f);
-  expectNear(marker.getPosition(), vy_Vector(0.0, 0.0, -40.0));
-  expectNear(marker.getGlobalPosition(), vy_Vector(0.0, 0.0, 60.0));
+  EXPECT_NEAR(marker.getPosition().z, -40.0, 1e-9);
+  EXPECT_LT(marker.getPosition().y, 0.0);
+  EXPECT_NEAR(marker.getGlobalPosition().z, 60.0, 1e-9);
+}
+
+// Wherever the focus is, the marker shows as a bar of a few pixels along
+// the lower edge of the view, across its middle half, and never over the
+// picture's middle; after a focus on a point in the lower half it moves to
+// the upper edge. The M key's switch hides it.
+TEST_F(DemoSceneTest, FocusMarkerMarksTheFocusAlongTheEdgeNotOverTheMiddle) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  const auto isRed = [](const Pixel &p) { return p[0] > p[1] + 40 && p[0] > p[2] + 40; };
+  // Red rows in a column, but for those of the guide's red X axis, which
+  // the start camera sees edge-on across the middle row.
+  const auto redRowsInColumn = [&](int x, int fromRow, int toRow) {
+    int rows = 0;
+    for (int y = fromRow; y < toRow; ++y)
+      if (std::abs(y - 270) > 6) rows += isRed(scenePixel(x, y)) ? 1 : 0;
+    return rows;
+  };
+  for (float distance : {1.0f, 2.0f, 13.0f, 40.0f, 300.0f}) {
+    SCOPED_TRACE(distance);
+    demo.followFocus(distance);
+    drawFrame();
+    // 4 rows high, 10 above the lower edge, half the width wide.
+    EXPECT_GE(redRowsInColumn(480, 510, 540), 3);
+    EXPECT_LE(redRowsInColumn(480, 510, 540), 5);
+    EXPECT_EQ(redRowsInColumn(480, 0, 510), 0);
+    EXPECT_EQ(redRowsInColumn(600, 0, 510), 0);
+    EXPECT_TRUE(isRed(scenePixel(250, 527)));
+    EXPECT_FALSE(isRed(scenePixel(200, 527)));
+  }
+
+  // (Beside the middle column, where the green Y axis rises in front.)
+  demo.keepMarkerClearOf(400);
+  drawFrame();
+  EXPECT_EQ(redRowsInColumn(600, 30, 540), 0);
+  EXPECT_GE(redRowsInColumn(600, 0, 30), 3);
+
+  demo.keepMarkerClearOf(100);
+  drawFrame();
+  EXPECT_GE(redRowsInColumn(480, 510, 540), 3);
+
+  demo.setFocusMarkerShown(false);
+  EXPECT_FALSE(demo.isFocusMarkerShown());
+  drawFrame();
+  EXPECT_EQ(redRowsInColumn(480, 0, 540), 0);
+  demo.setFocusMarkerShown(true);
+  drawFrame();
+  EXPECT_GE(redRowsInColumn(480, 510, 540), 3);
 }
 
 TEST_F(DemoSceneTest, BeforeTheFirstFrameTheRobotShapeIsRead) {
@@ -203,6 +253,9 @@ TEST(DemoFocusDepth, FocusDepthAndDistanceConvertBothWays) {
   // The depth range's ends are the focus range's.
   EXPECT_FLOAT_EQ(DemoScene::focusDistanceOf(0.0), 1.0f);
   EXPECT_NEAR(DemoScene::focusDistanceOf(1.0), 600.0f, 1e-3);
+  // With the far plane moved out, the same distance lies at another depth.
+  EXPECT_NEAR(DemoScene::focusDepthOf(100.0f, 1200.0), 1200.0 / 1199.0 * 0.99, 1e-5);
+  EXPECT_NEAR(DemoScene::focusDistanceOf(DemoScene::focusDepthOf(900.0f, 1200.0), 1200.0), 900.0f, 1.0f);
 }
 
 // Only the plain sphere and the robot are picked: the marker in front of
@@ -235,17 +288,50 @@ TEST_F(DemoSceneTest, AnimationTurnsTheLightAndAimsTheShockWave) {
   showFirstFrame();
   demo.setupAfterFirstFrame();
   const vy_Vector before = demo.getLightModel().getGlobalVec();
-  demo.animate();
+  demo.animate(0.04);
   const vy_Vector after = demo.getLightModel().getGlobalVec();
-  // A turn of 0.01 radian about Y keeps y and the length in the XZ plane.
+  // A turn about Y by the rate times the time keeps y and the length in
+  // the XZ plane.
   EXPECT_NEAR(after.y, before.y, 1e-12);
   const double turned = std::atan2(after.x, after.z) - std::atan2(before.x, before.z);
-  EXPECT_NEAR(turned, DemoScene::kLightTurn, 1e-9);
+  EXPECT_NEAR(turned, DemoScene::kLightTurn * 0.04, 1e-9);
   expectNear(demo.getLightModel().getGlobalPosition(), vy_Vector(0.0, 0.0, 0.0));
   // Aimed at the negated camera position, (0, 0, -100).
   expectNear(demo.getShockWave().getGlobalVec(), vy_Vector(0.0, 0.0, -1.0));
   // The space bar is not held: no growth.
   EXPECT_DOUBLE_EQ(demo.getShockWave().getScale(), 0.01);
+}
+
+// The far plane moves out with the camera so that the whole scene stays
+// in view (the grid's corners lie some 71 units from the origin), never in
+// nearer than 600; the focus depth follows it.
+TEST_F(DemoSceneTest, FarPlaneStaysBeyondTheScene) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  EXPECT_DOUBLE_EQ(demo.updateFarPlane(), 600.0);
+  demo.getCamera().glPosition(0.0, 300.0, 700.0);
+  const double far = demo.updateFarPlane();
+  EXPECT_GE(far, std::hypot(300.0, 700.0) + 70.7);
+  EXPECT_LE(far, std::hypot(300.0, 700.0) + 75.0);
+  const auto *projection = dynamic_cast<const vy_Perspective *>(demo.getScene().getProjection());
+  ASSERT_NE(projection, nullptr);
+  EXPECT_DOUBLE_EQ(projection->getFar(), far);
+  EXPECT_DOUBLE_EQ(demo.getFar(), far);
+  // An inflated shock wave widens the scene.
+  demo.getShockWave().setScale(200.0);
+  EXPECT_GE(demo.updateFarPlane(), std::hypot(300.0, 700.0) + 1400.0);
+  demo.resetView();
+  demo.getShockWave().setScale(1.0);
+  EXPECT_DOUBLE_EQ(demo.updateFarPlane(), 600.0);
+  expectNear(demo.getCamera().getGlobalPosition(), vy_Vector(0.0, 0.0, 100.0));
+  EXPECT_DOUBLE_EQ(demo.getOrbitController().getMaxDistance(), DemoScene::kMaxOrbitDistance);
+}
+
+// The demo starts focused on the robot's middle, some 100 units ahead.
+TEST_F(DemoSceneTest, StartFocusIsOnTheRobot) {
+  showFirstFrame();
+  demo.setupAfterFirstFrame();
+  EXPECT_NEAR(demo.startFocusDistance(), 100.0, 1.5);
 }
 
 TEST_F(DemoSceneTest, CameraStepsWithoutButtonsLeaveTheCameraInPlace) {
@@ -273,16 +359,6 @@ TEST_F(DemoSceneTest, FirstFrameShowsGreyAndLaterTheLitSphere) {
   EXPECT_GT(sphere[0], sphere[2]);  // amber: more red than blue
   EXPECT_FALSE(isGrey(scenePixelAt(vy_Vector(20.0, 1.5, 0.0))));  // the robot's body
   EXPECT_TRUE(isGrey(scenePixel(100, 100)));
-}
-
-TEST_F(DemoSceneTest, FocusMarkerInFrontOfTheCameraCoversTheView) {
-  showFirstFrame();
-  demo.setupAfterFirstFrame();
-  demo.followFocus(2.0f);
-  drawFrame();
-  const Pixel centre = scenePixel(480, 270);
-  EXPECT_FALSE(isGrey(centre));
-  EXPECT_GT(centre[0], centre[1] + 40);  // the red bar
 }
 
 TEST_F(DemoSceneTest, InflatedShockWaveAddsLightAtTheOrigin) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,15 +13,38 @@
 
 namespace {
 
-class DemoE2E : public vy_test::DemoFixture {};
+using vy_test::pause;
 
-TEST_F(DemoE2E, StartedElsewhereFindsItsShadersAndClosesWithStatusZero) {
+double valueOf(const std::string &line) { return std::atof(line.c_str() + line.find(' ') + 1); }
+
+class DemoE2E : public vy_test::DemoFixture {
+ protected:
+  // Lines from `from` on that begin with the label.
+  std::vector<std::string> linesWith(const std::string &label, size_t from) {
+    std::vector<std::string> found;
+    const std::vector<std::string> lines = demo_->outputLines();
+    for (size_t i = from; i < lines.size(); ++i)
+      if (lines[i].rfind(label, 0) == 0) found.push_back(lines[i]);
+    return found;
+  }
+};
+
+// The demo starts with the robot, some 100 units ahead, in focus, and
+// prints where each value starts.
+TEST_F(DemoE2E, StartedElsewhereFindsItsShadersPrintsItsStartAndClosesWithStatusZero) {
   start("/");
   const XWindowAttributes a = attributes();
   EXPECT_EQ(a.width, 960);
   EXPECT_EQ(a.height, 540);
+  const std::vector<std::string> lines = demo_->outputLines();
+  ASSERT_GE(lines.size(), kStartLines);
+  EXPECT_EQ(lines[0], "Size: 5");
+  EXPECT_EQ(lines[1], "Weight: 1");
+  EXPECT_EQ(lines[2].rfind("PintCenter: ", 0), 0u);
+  EXPECT_NEAR(startFocus(), 100.0, 1.5) << lines[2];
+  EXPECT_EQ(lines[3], "PintDist: 0.01");
   pointerAt(480, 270);
-  EXPECT_EQ(firstReactionToKey2(), "Size: 6");
+  EXPECT_EQ(pressUntilPrinted('2', kStartLines), std::vector<std::string>{"Size: 6"});
   const std::string errors = demo_->errors();
   EXPECT_EQ(errors.find("Link Err."), std::string::npos) << errors;
   EXPECT_EQ(errors.find("InfoLog:"), std::string::npos) << errors;
@@ -29,31 +54,33 @@ TEST_F(DemoE2E, StartedElsewhereFindsItsShadersAndClosesWithStatusZero) {
 TEST_F(DemoE2E, NumberKeysTuneTheBlurAndPrintTheValues) {
   start(vy_test::demoDirectory());
   pointerAt(300, 200);
-  ASSERT_EQ(firstReactionToKey2(), "Size: 6");
+  const double focus = startFocus();
+  ASSERT_EQ(pressUntilPrinted('2', kStartLines), std::vector<std::string>{"Size: 6"});
   size_t seen = demo_->outputLines().size();
 
   // Edge keys: one line per press, however long the key is held.
   EXPECT_EQ(pressUntilPrinted('1', seen, 600), std::vector<std::string>{"Size: 5"});
   seen = demo_->outputLines().size();
 
-  // Level keys: a line every frame while held; the first step is exact.
+  // Level keys: a line every step while held; the first step is exact.
   struct LevelKey {
     char key;
-    std::string firstLine;
+    std::string label;
+    double firstValue;
   };
   const LevelKey levelKeys[] = {
-      {'5', "PintCenter: 1"},   // already at the near bound: printed unchanged
-      {'7', "PintDist: 0.01"},  // already at the lower bound
-      {'6', "PintCenter: 2"},
-      {'8', "PintDist: 0.02"},
-      {'3', "Weight: 0.9"},
+      {'5', "PintCenter: ", focus - 1.0},
+      {'7', "PintDist: ", 0.01},  // already at the lower bound: printed unchanged
+      {'6', "PintCenter: ", focus},
+      {'8', "PintDist: ", 0.02},
+      {'3', "Weight: ", 0.9},
   };
   for (const LevelKey &k : levelKeys) {
     const std::vector<std::string> lines = pressUntilPrinted(k.key, seen, 0);
     ASSERT_FALSE(lines.empty()) << "key " << k.key;
-    EXPECT_EQ(lines.front(), k.firstLine) << "key " << k.key;
-    const std::string label = k.firstLine.substr(0, k.firstLine.find(' ') + 1);
-    for (const std::string &line : lines) EXPECT_EQ(line.rfind(label, 0), 0u) << line;
+    EXPECT_EQ(lines.front().rfind(k.label, 0), 0u) << "key " << k.key << ": " << lines.front();
+    EXPECT_NEAR(valueOf(lines.front()), k.firstValue, 2e-3) << "key " << k.key << ": " << lines.front();
+    for (const std::string &line : lines) EXPECT_EQ(line.rfind(k.label, 0), 0u) << line;
     seen += lines.size();
   }
   const std::vector<std::string> lines = pressUntilPrinted('4', seen, 0);
@@ -62,10 +89,24 @@ TEST_F(DemoE2E, NumberKeysTuneTheBlurAndPrintTheValues) {
   expectCleanExitAfterClose();
 }
 
+// A held key steps by the clock, not once per frame: a second and a half
+// of '8' gives one step, then 25 a second after a quarter of a second, some
+// 32 in all, at the few frames a second of a software renderer too.
+TEST_F(DemoE2E, AHeldKeyStepsByTheClock) {
+  start(vy_test::demoDirectory());
+  pointerAt(300, 200);
+  const size_t seen = demo_->outputLines().size();
+  holdKey('8', 1500);
+  const std::vector<std::string> lines = linesWith("PintDist: ", seen);
+  EXPECT_GE(lines.size(), 20u);
+  EXPECT_LE(lines.size(), 42u);
+  expectCleanExitAfterClose();
+}
+
 TEST_F(DemoE2E, KeysWithThePointerOutsideDoNothing) {
   start(vy_test::demoDirectory());
   pointerAt(300, 200);
-  ASSERT_EQ(firstReactionToKey2(), "Size: 6");
+  ASSERT_EQ(pressUntilPrinted('2', kStartLines), std::vector<std::string>{"Size: 6"});
   const size_t seen = demo_->outputLines().size();
   pointerAt(1100, 700);  // beside the window on the 1280 by 1024 screen
   for (char key : std::string("12345678")) holdKey(key, 600);
@@ -81,20 +122,24 @@ TEST_F(DemoE2E, KeysWithThePointerOutsideDoNothing) {
 TEST_F(DemoE2E, QuickTapsEachActOnce) {
   start(vy_test::demoDirectory());
   pointerAt(300, 200);
-  ASSERT_EQ(firstReactionToKey2(), "Size: 6");
+  const double focus = startFocus();
   size_t seen = demo_->outputLines().size();
 
   ASSERT_TRUE(vy_test::xdotool("key --delay 12 2 2 2"));
   std::vector<std::string> lines;
   for (int i = 0; i < 100 && lines.size() < 3; ++i) lines = linesAfter(seen);
-  EXPECT_EQ(lines, (std::vector<std::string>{"Size: 7", "Size: 8", "Size: 9"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Size: 6", "Size: 7", "Size: 8"}));
   seen += lines.size();
 
   // A level key tapped between frames steps once per tap too.
   ASSERT_TRUE(vy_test::xdotool("key --delay 12 6 6"));
   lines.clear();
   for (int i = 0; i < 100 && lines.size() < 2; ++i) lines = linesAfter(seen);
-  EXPECT_EQ(lines, (std::vector<std::string>{"PintCenter: 2", "PintCenter: 3"}));
+  pause(500);
+  lines = linesAfter(seen);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NEAR(valueOf(lines[0]), focus + 1.0, 2e-3) << lines[0];
+  EXPECT_NEAR(valueOf(lines[1]), focus + 2.0, 2e-3) << lines[1];
   expectCleanExitAfterClose();
 }
 

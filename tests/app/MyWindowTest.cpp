@@ -4,6 +4,7 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -424,6 +425,98 @@ TEST_F(MyWindowTest, LargeBlurHasNoRings) {
     for (size_t i = 1; i < profile.size(); ++i) {
       EXPECT_LE(profile[i], profile[i - 1] + 1) << "size " << size << " x " << 480 + i;
     }
+  }
+}
+
+// A white disc of the given radius in pixels, centred on window pixel
+// (cx, cy) (y from the top), at a window depth.
+void drawDisc(int cx, int cy, float radius, float depth) {
+  const float z = depth * 2.0f - 1.0f;
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glBegin(GL_TRIANGLE_FAN);
+  for (int i = 0; i < 64; ++i) {
+    const double a = 2.0 * 3.14159265358979 * i / 64;
+    glVertex3f(static_cast<float>((cx + radius * std::cos(a)) / 480.0 - 1.0),
+               static_cast<float>(1.0 - (cy - radius * std::sin(a)) / 270.0), z);  // counter-clockwise
+  }
+  glEnd();
+}
+
+// Distance from (cx, cy) along (dx, dy) at which the red channel first falls
+// below half its value at the centre, interpolated between pixels.
+double halfValueDistance(const PatternWindow &window, int cx, int cy, int dx, int dy) {
+  const double half = window.pixel(cx, cy)[0] / 2.0;
+  double previous = window.pixel(cx, cy)[0];
+  for (int k = 1; k < 200; ++k) {
+    const double value = window.pixel(cx + k * dx, cy + k * dy)[0];
+    if (value < half) {
+      const double step = std::hypot(dx, dy);
+      return step * ((k - 1) + (previous - half) / (previous - value));
+    }
+    previous = value;
+  }
+  return 0.0;
+}
+
+// At the largest radius a thin bright line blurs into a peak that falls
+// smoothly on both sides, as a lens spreads it: no flat top and no hard
+// sides, which a uniform (box) kernel gives.
+TEST_F(MyWindowTest, LargestBlurOfAThinLineHasNoFlatTopAndSoftSides) {
+  drawFirstFrame();
+  window_->pattern = [] {
+    drawBand(-1.0f, 1.0f, 0.9f, 0.0f, 0.0f, 0.0f);
+    drawBand(-8.0f / 480.0f, 8.0f / 480.0f, 0.89f, 1.0f, 1.0f, 1.0f);  // 16 pixels wide
+  };
+  window_->pintCenter = 0.2f;
+  window_->pintDist = 0.01f;
+  window_->size = 64;
+  drawFrame();
+  const std::vector<int> profile = rowProfile(*window_, 480 - 160, 480 + 160);
+  const int peak = *std::max_element(profile.begin(), profile.end());
+  ASSERT_GT(peak, 20);
+  // Pixels at or above a share of the peak.
+  auto widthAbove = [&](double share) {
+    return std::count_if(profile.begin(), profile.end(), [&](int v) { return v >= share * peak; });
+  };
+  const auto top = widthAbove(0.95);
+  const auto foot = widthAbove(0.05);
+  EXPECT_LT(top * 4, foot) << "top " << top << " foot " << foot;
+  // Each side falls from 90 to 10 percent of the peak over many pixels,
+  // without a step larger than a tenth of the peak.
+  EXPECT_GE(widthAbove(0.1) - widthAbove(0.9), 2 * 24);
+  for (size_t i = 1; i < profile.size(); ++i) EXPECT_LE(std::abs(profile[i] - profile[i - 1]) * 10, peak) << i;
+  // And it falls steadily: no rings.
+  const size_t middle = 160;
+  for (size_t i = middle + 2; i < profile.size(); ++i) EXPECT_LE(profile[i], profile[i - 1] + 1) << i;
+  for (size_t i = middle - 2; i > 0; --i) EXPECT_LE(profile[i - 1], profile[i] + 1) << i;
+}
+
+// A small bright disc out of focus spreads alike in every direction: its
+// half-value distance along the diagonals matches that along the axes
+// (a square kernel would reach 41 percent further along the diagonals).
+TEST_F(MyWindowTest, BlurredPointIsRound) {
+  drawFirstFrame();
+  struct Case {
+    int size;
+    float discRadius;
+  };
+  for (const Case c : {Case{15, 6.0f}, Case{64, 16.0f}}) {
+    window_->pattern = [c] {
+      drawBand(-1.0f, 1.0f, 0.9f, 0.0f, 0.0f, 0.0f);
+      drawDisc(480, 270, c.discRadius, 0.89f);
+    };
+    window_->pintCenter = 0.2f;
+    window_->pintDist = 0.01f;
+    window_->size = c.size;
+    drawFrame();
+    ASSERT_GT(window_->pixel(480, 270)[0], 20) << "size " << c.size;
+    double axes = 0.0, diagonals = 0.0;
+    for (int sx : {-1, 1}) {
+      for (int sy : {-1, 1}) diagonals += halfValueDistance(*window_, 480, 270, sx, sy) / 4.0;
+      axes += (halfValueDistance(*window_, 480, 270, sx, 0) + halfValueDistance(*window_, 480, 270, 0, sx)) / 4.0;
+    }
+    EXPECT_GT(axes, c.discRadius + c.size / 8.0) << "size " << c.size;
+    EXPECT_NEAR(diagonals / axes, 1.0, 0.1) << "size " << c.size << ": axes " << axes << ", diagonals " << diagonals;
   }
 }
 

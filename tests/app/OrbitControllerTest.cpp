@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,34 @@ TEST_F(OrbitControllerTest, WheelMovesAlongTheViewButNotCloserThanFive) {
   ASSERT_TRUE(pumpUntil([&] { return Fl::event_dy() != 0; }));
   frame();
   expectVector(camera_.getPosition(), 0.0, 0.0, 12.0);
+}
+
+// Beyond the maximum distance a wheel step is undone whole, and so is a
+// zoom drag's step.
+TEST_F(OrbitControllerTest, WheelAndZoomDragStopAtTheMaximumDistance) {
+  EXPECT_EQ(controller_->getMaxDistance(), std::numeric_limits<double>::infinity());
+  controller_->setMaxDistance(108.0);
+  ASSERT_TRUE(xdotool("click 5"));  // wheel down: one step away from the point
+  ASSERT_TRUE(pumpUntil([&] { return Fl::event_dy() != 0; }));
+  frame();
+  expectVector(camera_.getPosition(), 0.0, 0.0, 105.0);
+  ASSERT_TRUE(xdotool("click 5"));  // 110 would be too far: undone
+  ASSERT_TRUE(pumpUntil([&] { return Fl::event_dy() != 0; }));
+  frame();
+  expectVector(camera_.getPosition(), 0.0, 0.0, 105.0);
+
+  setButton(VY_MOUSE_LEFT, true);
+  setButton(VY_MOUSE_RIGHT, true);
+  frame();
+  pointerAt(200, 170);  // 20 pixels down: 2 units backwards
+  frame();
+  EXPECT_NEAR(distanceToLookAt(), 107.0, 1e-9);
+  pointerAt(200, 190);  // 2 more: too far, undone
+  frame();
+  EXPECT_NEAR(distanceToLookAt(), 107.0, 1e-9);
+  setButton(VY_MOUSE_LEFT, false);
+  setButton(VY_MOUSE_RIGHT, false);
+  frame();
 }
 
 TEST_F(OrbitControllerTest, LeftAndRightDragZooms) {

@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "DepthOfField.h"
 #include "MyWindow.h"
 #include "ShaderBuilder.h"
 
@@ -48,9 +49,10 @@ class ShaderBuilderTest : public ::testing::Test {
     return path;
   }
 
-  std::string buildAndCaptureErrors(const std::string &vert, const char *frag, bool *linked = nullptr) {
+  std::string buildAndCaptureErrors(const std::string &vert, const char *frag, bool *linked = nullptr,
+                                    const std::string &preamble = std::string()) {
     testing::internal::CaptureStderr();
-    const bool ok = buildShaderProgram(vert.c_str(), frag, ids_);
+    const bool ok = buildShaderProgram(vert.c_str(), frag, preamble, ids_);
     if (linked) *linked = ok;
     return testing::internal::GetCapturedStderr();
   }
@@ -157,17 +159,23 @@ TEST_F(ShaderBuilderTest, DemoShadersBuild) {
     EXPECT_TRUE(linked) << frag;
     deleteShaderProgram(ids_);
   }
+  // The depth-of-field passes take the constants they share with the
+  // window from its preamble.
+  const std::string shared = dof::shaderPreamble();
   bool linked = false;
-  EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", &linked), "");
+  EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", &linked, shared), "");
   EXPECT_TRUE(linked);
   deleteShaderProgram(ids_);
-  EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", &linked), "");
+  EXPECT_EQ(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", &linked, shared), "");
   EXPECT_TRUE(linked);
+  deleteShaderProgram(ids_);
+  EXPECT_NE(buildAndCaptureErrors("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", &linked), "");
+  EXPECT_FALSE(linked) << "the prepare pass builds without the shared circle of confusion";
   // The blur pass in both directions, with the tap count compiled in (one
   // tap to the most the window unrolls) or as a uniform.
   for (const char *direction : {"#define ROWS\n", "#define COLUMNS\n"}) {
     for (const char *reach : {"#define REACH 1\n", "#define REACH 16\n", ""}) {
-      const std::string preamble = std::string(direction) + reach;
+      const std::string preamble = shared + direction + reach;
       deleteShaderProgram(ids_);
       testing::internal::CaptureStderr();
       EXPECT_TRUE(buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", preamble, ids_)) << preamble;

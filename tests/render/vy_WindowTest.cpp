@@ -386,6 +386,13 @@ TEST_F(WindowTest, TapsAndWheelStepsBetweenPollsAreEachTakenOnce) {
   EXPECT_EQ(window_->takeKeyPresses('1', true), 0);
   EXPECT_EQ(window_->takeWheelDelta(), 0);
 
+  // Function keys are counted alike, by their vy_SpecialKey.
+  ASSERT_TRUE(xdotool("key --delay 12 F12 F12"));
+  vy_test::pumpEvents(30);
+  EXPECT_EQ(window_->takeSpecialKeyPresses(VY_KEY_F12, true), 2);
+  EXPECT_EQ(window_->takeSpecialKeyPresses(VY_KEY_F12, true), 0);
+  EXPECT_EQ(window_->takeSpecialKeyPresses(VY_KEY_F12 + 1, true), 0);
+
   // Held past the keyboard's auto-repeat delay, a key is still one press.
   ASSERT_TRUE(xdotool("keydown 1"));
   vy_test::pumpEvents(120);  // 1.2 s
@@ -450,6 +457,15 @@ TEST_F(WindowTest, LeftDoubleClickInsideIsRecordedWithItsPosition) {
   movePointerOutside();
   ASSERT_TRUE(xdotool("click --repeat 2 --delay 80 1"));
   EXPECT_FALSE(takeWithin(1.5));
+
+  // A key held meanwhile sends its auto-repeat between the two clicks.
+  movePointerInside();
+  ASSERT_TRUE(xdotool("keydown a sleep 0.8 click --repeat 2 --delay 120 1 sleep 0.2 keyup a"));
+  EXPECT_TRUE(takeWithin(10.0));
+  // Two clicks with a long pause between them are two single clicks, also
+  // when a slow frame takes both at once.
+  ASSERT_TRUE(xdotool("click 1 sleep 0.7 click 1"));
+  EXPECT_FALSE(takeWithin(1.2));
 }
 
 TEST_F(WindowTest, DestroyingTheWindowUpdatesTheLiveCount) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdlib>
 #include <ctime>
 #include <iterator>
 
@@ -19,6 +20,10 @@ namespace {
 constexpr int kSnapJpegQuality = 80;
 constexpr std::uint32_t kWaitMargin = 25;  // stop waiting this long before the deadline
 constexpr int kButtonStateBit = 24;        // FL_BUTTON1 is bit 24 of the event state
+// Two left presses make a double-click when the second comes this soon
+// after the first and this near it (pixels each way).
+constexpr unsigned long kDoubleClickMilliseconds = 500;
+constexpr int kDoubleClickReach = 4;
 
 constexpr int kSpecialKeyCodes[] = {
     0xFFE2, 0xFFE1, 0xFFE4, 0xFFE3, 0xFFEA, 0xFFE9, 0xFF0D, 0xFF08,
@@ -214,7 +219,15 @@ void vy_Window::getMousePosition(int *x, int *y, bool insideOnly) const {
 }
 
 int vy_Window::takeKeyPresses(char key, bool insideOnly) {
-  const int code = static_cast<unsigned char>(key);
+  return takePressesOf(static_cast<unsigned char>(key), insideOnly);
+}
+
+int vy_Window::takeSpecialKeyPresses(int key, bool insideOnly) {
+  if (key < 0 || key >= static_cast<int>(std::size(kSpecialKeyCodes))) return 0;
+  return takePressesOf(kSpecialKeyCodes[key], insideOnly);
+}
+
+int vy_Window::takePressesOf(int code, bool insideOnly) {
   const auto found = pendingPresses_.find(code);
   const int presses = found == pendingPresses_.end() ? 0 : found->second;
   if (found != pendingPresses_.end()) pendingPresses_.erase(found);
@@ -256,18 +269,7 @@ void vy_Window::recordEvent(int event, const Fl_Window *window) {
   if (!drawnOnce_) return;
   switch (event) {
     case FL_PUSH:
-      // FLTK counts a press of the same button soon after the previous one,
-      // near where it was, as the next click of a multiple click; the second
-      // makes the double-click (a third in the same run is not another).
-      if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() == 1 && isInThisWindow(window)) {
-        int x = -1, y = -1;
-        getMousePosition(&x, &y, false);
-        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
-          doubleClicked_ = true;
-          doubleClickX_ = x;
-          doubleClickY_ = y;
-        }
-      }
+      recordPress(window);
       break;
     case FL_KEYDOWN: {
       const int code = Fl::event_key();
@@ -286,6 +288,35 @@ void vy_Window::recordEvent(int event, const Fl_Window *window) {
       break;
     default:
       break;
+  }
+}
+
+// A left press soon after the previous one, near where it was, continues a
+// run of clicks; the second of a run makes the double-click (a third is not
+// another). The run is counted here rather than by FLTK, which starts a new
+// one at every key event, so that a held key's auto-repeat does not swallow
+// the double-click. The times are the events' own, so that a slow frame
+// that takes both presses at once does not make two clicks a second apart
+// one double-click.
+void vy_Window::recordPress(const Fl_Window *window) {
+  if (Fl::event_button() != FL_LEFT_MOUSE || !isInThisWindow(window)) {
+    clickRun_ = 0;
+    return;
+  }
+  int x = -1, y = -1;
+  getMousePosition(&x, &y, false);
+  const unsigned long time = fl_event_time;
+  const bool continues = clickRun_ > 0 && time - lastPressTime_ <= kDoubleClickMilliseconds &&
+                         std::abs(x - lastPressX_) <= kDoubleClickReach &&
+                         std::abs(y - lastPressY_) <= kDoubleClickReach;
+  clickRun_ = continues ? clickRun_ + 1 : 1;
+  lastPressTime_ = time;
+  lastPressX_ = x;
+  lastPressY_ = y;
+  if (clickRun_ == 2 && x >= 0 && x < width_ && y >= 0 && y < height_) {
+    doubleClicked_ = true;
+    doubleClickX_ = x;
+    doubleClickY_ = y;
   }
 }
 

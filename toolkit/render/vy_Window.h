@@ -87,6 +87,8 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   // set and the pointer outside, they are forgotten and 0 is returned.
   int takeKeyPresses(char key, bool insideOnly);
   bool isSpecialKeyDown(int key, bool insideOnly) const;
+  // The same for a vy_SpecialKey; any other value has no presses.
+  int takeSpecialKeyPresses(int key, bool insideOnly);
   bool isMouseButtonDown(int button, bool insideOnly) const;
   void getMousePosition(int *x, int *y, bool insideOnly) const;
   // The wheel steps recorded since the previous call, summed.
@@ -198,6 +200,8 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   bool passesInsideRule(bool insideOnly) const { return !insideOnly || isMouseInside(); }
   static int recordAndDispatch(int event, Fl_Window *window);
   void recordEvent(int event, const Fl_Window *window);
+  void recordPress(const Fl_Window *window);
+  int takePressesOf(int code, bool insideOnly);
   bool isInThisWindow(const Fl_Window *window) const;
   void startRecordingInput();
   static void reportKeyRepeatWithoutRelease();
@@ -216,5 +220,8 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   int pendingWheelSteps_ = 0;
   bool doubleClicked_ = false;
   int doubleClickX_ = -1, doubleClickY_ = -1;
+  int clickRun_ = 0;                 // left presses in the present run of clicks
+  unsigned long lastPressTime_ = 0;  // of the run's latest press (event time, ms)
+  int lastPressX_ = -1, lastPressY_ = -1;
   static int liveWindows_;
 };
