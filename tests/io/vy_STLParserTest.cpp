@@ -204,7 +204,7 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
     const char *name;
     std::string bytes;
     Failure failure;
-    std::size_t place;  // line or triangle
+    std::size_t place;  // text line, or byte of a binary file
   };
   const std::vector<Case> cases = {
       {"first line is a facet", "facet normal 0 0 1\n" + corners + close, Failure::BadHeader, 1},
@@ -237,11 +237,11 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
            "vertex 1 1 0\nendloop\nendfacet\nendsolid\n",
        Failure::TargetRefused, 0},
       {"binary count beyond numbering", binarySTL(one, "big", 0xFFFFFFFFll),
-       Failure::BinaryCountTooLarge, 0},
-      {"binary records missing", binarySTL(one, "short", 2), Failure::BinarySizeMismatch, 0},
+       Failure::BinaryCountTooLarge, 80},
+      {"binary records missing", binarySTL(one, "short", 2), Failure::BinarySizeMismatch, 80},
       {"binary record too many", binarySTL(twoTriangles(), "long", 1),
-       Failure::BinarySizeMismatch, 0},
-      {"binary nan coordinate", nanBinary, Failure::NotFinite, 1},
+       Failure::BinarySizeMismatch, 80},
+      {"binary nan coordinate", nanBinary, Failure::NotFinite, 84},
   };
   for (const Case &c : cases) {
     vy_IndexFaceSet set;

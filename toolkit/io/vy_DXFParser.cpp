@@ -33,37 +33,32 @@ bool isNamed(std::string_view value, std::string_view name) {
 
 }  // namespace
 
-const char *vy_DXFParser::failureName(Failure failure) {
-  // In the order of the enumeration.
-  static const char *const kNames[] = {
-      "None", "NoTarget", "CannotOpen", "ReadError", "NotText", "BadGroupCode", "BadCoordinate",
-      "NoFaces", "TooManyVertices", "TargetRefused",
-  };
-  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
-  static_assert(kCount == static_cast<std::size_t>(Failure::TargetRefused) + 1,
-                "one name for every failure");
-  const auto index = static_cast<std::size_t>(failure);
-  return index < kCount ? kNames[index] : "?";
-}
-
-bool vy_DXFParser::fail(Failure failure, std::size_t place) {
-  failure_ = failure;
-  failurePlace_ = place;
-  return false;
-}
-
 bool vy_DXFParser::read(const std::string &file, bool merge) {
-  failure_ = Failure::None;
-  failurePlace_ = 0;
+  startRead();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  Input input;
+  return openInput(file, &input) && readInput(input, merge);
+}
+
+bool vy_DXFParser::readBytes(std::string_view bytes, bool merge) {
+  startRead();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  Input input(bytes);
+  return readInput(input, merge);
+}
+
+void vy_DXFParser::startRead() {
+  clearReadRecord();
   inFace_ = sawFace_ = hasFourth_ = ended_ = false;
   corners_.fill(vy_Vector(0, 0, 0));
   face_.clear();
-  vertices_.reset(merge);
+  vertices_.reset(false);
   faces_.clear();
-  if (getParserData() == nullptr) return fail(Failure::NoTarget);
-  FileHandle handle(std::fopen(file.c_str(), "rb"));
-  if (!handle) return fail(Failure::CannotOpen);
-  bool ok = readLines(handle.get());
+}
+
+bool vy_DXFParser::readInput(Input &input, bool merge) {
+  vertices_.reset(merge);
+  bool ok = readLines(input);
   if (ok && !sawFace_) ok = fail(Failure::NoFaces);
   ok = ok && build(merge);
   if (!ok) {
@@ -78,8 +73,8 @@ bool vy_DXFParser::read(const std::string &file, bool merge) {
 // counts; a group code whose value line is missing ends the file.
 // A last line without a line break counts: a file that ends with "EOF"
 // and no break is still whole.
-bool vy_DXFParser::readLines(FILE *file) {
-  LineReader lines(file);
+bool vy_DXFParser::readLines(Input &input) {
+  LineReader lines(input);
   // Sized from the file, the lists need not grow (and copy) along the way:
   // a corner takes well over 48 bytes, a face over 150.
   constexpr std::size_t kFewestBytesPerCorner = 48, kFewestBytesPerFace = 150;
@@ -103,11 +98,7 @@ bool vy_DXFParser::readLines(FILE *file) {
   std::string_view line;
   while (lines.nextUntilLineFeed(&line))
     if (!handleLine(line)) return false;
-  switch (lines.status()) {
-    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
-    case LineReader::Status::ReadError: return fail(Failure::ReadError);
-    default: break;
-  }
+  if (!linesEnded(lines)) return false;
   return lines.unfinished().empty() || handleLine(lines.unfinished());
 }
 

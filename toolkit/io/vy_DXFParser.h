@@ -29,42 +29,24 @@
 
 class vy_DXFParser : public vy_ParserBase {
  public:
-  enum class Failure {
-    None,
-    NoTarget,         // no shape to read into
-    CannotOpen,       // the file cannot be opened
-    ReadError,        // the file cannot be read to its end
-    NotText,          // a zero byte: a binary DXF or no DXF at all
-    BadGroupCode,     // a group code line that is not an integer
-    BadCoordinate,    // a corner coordinate that is not a finite number
-    NoFaces,          // the file holds no 3DFACE entity
-    TooManyVertices,  // more corners than an int can number
-    TargetRefused,    // makeFromData refused the faces
-  };
-
   vy_DXFParser() = default;
   ~vy_DXFParser() override = default;
 
   // Reads file into the target; merge joins equal corner positions and is
   // handed to makeFromData as its flag.
   bool read(const std::string &file, bool merge);
-
-  // Why the last read answered false; None after a successful one.
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
-  // The line (from 1) the failure was found on; 0 when it belongs to none.
-  std::size_t getFailurePlace() const { return failurePlace_; }
+  // The same over the bytes of a file in memory.
+  bool readBytes(std::string_view bytes, bool merge);
 
  private:
-  bool fail(Failure failure, std::size_t place = 0);
-  bool readLines(FILE *file);
+  void startRead();
+  bool readInput(Input &input, bool merge);
+  bool readLines(Input &input);
   bool handlePair(int code, std::string_view value, std::size_t valueLine);
   bool setCoordinate(int code, std::string_view value, std::size_t valueLine);
   bool addFace();
   bool build(bool merge);
 
-  Failure failure_ = Failure::None;
-  std::size_t failurePlace_ = 0;
   bool inFace_ = false;
   bool sawFace_ = false;
   bool ended_ = false;  // the end marker was read

@@ -22,6 +22,19 @@ bool parseOneNumberGroup(TokenCursor *cursor, float *value) {
          cursor->take(")");
 }
 
+// The name of an Object chunk from its opening line: the text between the
+// quotes (blanks included), or else the word after "Object"; empty for any
+// other line.
+std::string objectName(std::string_view line) {
+  const std::string_view head = line.substr(0, line.find('{'));
+  vy_ParserBase::TokenCursor words(head);
+  if (words.next() != "Object") return std::string();
+  const std::size_t open = head.find('"');
+  const std::size_t close = open == std::string_view::npos ? open : head.find('"', open + 1);
+  if (close != std::string_view::npos) return std::string(head.substr(open + 1, close - open - 1));
+  return std::string(words.next());
+}
+
 }  // namespace
 
 vy_MQOParser::vy_MQOParser() : chunkTree_(std::make_unique<vy_Tree>(kRootName)) {}
@@ -44,46 +57,8 @@ bool vy_MQOParser::hasTarget() const {
   return getParserData() != nullptr || meshTarget_ != nullptr;
 }
 
-bool vy_MQOParser::fail(Failure failure) {
-  failure_ = failure;
-  return false;
-}
-
 bool vy_MQOParser::failReading(const LineReader &lines, Failure atEnd) {
-  switch (lines.status()) {
-    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
-    case LineReader::Status::ReadError: return fail(Failure::ReadError);
-    default: return fail(atEnd);
-  }
-}
-
-const char *vy_MQOParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::NoText: return "NoText";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotText: return "NotText";
-    case Failure::BadHeader: return "BadHeader";
-    case Failure::BadCount: return "BadCount";
-    case Failure::ChunkInsideData: return "ChunkInsideData";
-    case Failure::ChunksTooDeep: return "ChunksTooDeep";
-    case Failure::BadVertexLine: return "BadVertexLine";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::TooFewVertices: return "TooFewVertices";
-    case Failure::BadCornerCount: return "BadCornerCount";
-    case Failure::BadVertexGroup: return "BadVertexGroup";
-    case Failure::BadMaterialGroup: return "BadMaterialGroup";
-    case Failure::BadCoordinateGroup: return "BadCoordinateGroup";
-    case Failure::FaceWithoutVertices: return "FaceWithoutVertices";
-    case Failure::BadMaterialLine: return "BadMaterialLine";
-    case Failure::DataCutOff: return "DataCutOff";
-    case Failure::VertexOutOfRange: return "VertexOutOfRange";
-    case Failure::FaceWithoutCoords: return "FaceWithoutCoords";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
+  return linesEnded(lines) ? fail(atEnd) : false;
 }
 
 std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
@@ -96,27 +71,60 @@ std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
 
 bool vy_MQOParser::readMQOFile(const std::string &file, const std::string &object, int material,
                                bool flag) {
-  failure_ = Failure::None;
+  clearReadRecord();
   if (!hasTarget()) return fail(Failure::NoTarget);
-  std::unique_ptr<FILE, int (*)(FILE *)> handle(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!handle) return fail(Failure::CannotOpen);
-  LineReader lines(handle.get());
-  if (!readHeader(&lines)) return false;
-  resetRead(object, material);
-  if (!parseText(&lines)) return false;
-  handle.reset();
-  return finishRead(flag);
+  Input input;
+  return openInput(file, &input) && readDocument(input, true, object, material, flag);
+}
+
+bool vy_MQOParser::readMQOBytes(std::string_view bytes, const std::string &object, int material,
+                                bool flag) {
+  clearReadRecord();
+  if (!hasTarget()) return fail(Failure::NoTarget);
+  Input input(bytes);
+  return readDocument(input, true, object, material, flag);
 }
 
 bool vy_MQOParser::readMQOData(const char *text, const std::string &object, int material,
                                bool flag) {
-  failure_ = Failure::None;
+  clearReadRecord();
   if (!hasTarget()) return fail(Failure::NoTarget);
   if (!text) return fail(Failure::NoText);
+  Input input{std::string_view(text)};
+  return readDocument(input, false, object, material, flag);
+}
+
+bool vy_MQOParser::readDocument(Input &input, bool withHeader, const std::string &object,
+                                int material, bool flag) {
+  LineReader lines(input);
+  if (withHeader && !readHeader(&lines)) return false;
   resetRead(object, material);
-  LineReader lines{std::string_view(text)};
   if (!parseText(&lines)) return false;
+  input = Input();  // a file is closed before the shape is built
   return finishRead(flag);
+}
+
+
+bool vy_MQOParser::listObjects(const std::string &file, std::vector<std::string> *names) {
+  clearReadRecord();
+  names->clear();
+  Input input;
+  if (!openInput(file, &input)) return false;
+  LineReader lines(input);
+  if (!readHeader(&lines)) return false;
+  std::size_t depth = 0;
+  std::string_view line;
+  while (lines.next(&line)) {
+    if (line.find('{') != std::string_view::npos) {
+      if (depth++ == 0) {
+        std::string name = objectName(line);
+        if (!name.empty()) names->push_back(std::move(name));
+      }
+    } else if (line.find('}') != std::string_view::npos && depth > 0) {
+      --depth;
+    }
+  }
+  return linesEnded(lines);
 }
 
 // The first two lines, joined, must be exactly these words.
@@ -167,7 +175,11 @@ bool vy_MQOParser::parseText(LineReader *lines) {
   bool ok = true;
   while (ok && lines->next(&line)) ok = parseLine(line);
   lines_ = nullptr;
-  if (!ok) return false;
+  if (!ok) {
+    failure_.kind = PlaceKind::Line;
+    failure_.place = lines->lineNumber();
+    return false;
+  }
   if (lines->status() != LineReader::Status::End) return failReading(*lines, Failure::ReadError);
   // Vertex or face data cut off inside its chunk is incomplete.
   for (const OpenChunk &chunk : openChunks_) {
@@ -204,6 +216,8 @@ bool vy_MQOParser::openChunk(std::string_view line) {
   std::string name = popWord(&head, "");
   std::string value = popWord(&head, "");
   replaceChars(&value, "\"", "");
+  // An object's name is all that stands between its quotes, blanks too.
+  if (name == "Object") value = objectName(line);
 
   Chunk kind = Chunk::Other;
   if (name == "Object" && value == objectName_) {
@@ -390,7 +404,7 @@ bool vy_MQOParser::parseMaterialLine(std::string_view line) {
 // ------------------------------------------------------------ after reading
 
 bool vy_MQOParser::finishRead(bool flag) {
-  if (!checkVertexNumbers()) return fail(Failure::VertexOutOfRange);
+  if (!checkVertexNumbers()) return fail(Failure::IndexOutOfRange);
   dropUnusedVertices();
   std::vector<std::vector<int>> duplicates;
   if (seamSplit_ && !coordStart_.empty())

@@ -32,37 +32,12 @@ class _vy_MQOPropertyList : public vy_TreeBaseObject {
 // The file is untrusted: every count and index in it is checked against the
 // data actually read, nothing is allocated from a declared count, and any
 // malformed line makes the whole read answer false. Like every file reader
-// it reports nothing; getFailure tells why the last read answered false.
+// it reports nothing; getFailure tells why the last read answered false,
+// and getFailurePlace on which line.
 class vy_MQOParser : public vy_ParserBase {
  public:
   // Deepest chunk nesting accepted; real files nest three or four levels.
   static constexpr int kMaxChunkDepth = 64;
-
-  enum class Failure {
-    None,
-    NoTarget,            // neither a shape nor a mesh to fill
-    NoText,              // a null text
-    CannotOpen,          // the file cannot be opened
-    ReadError,           // the file cannot be read to its end
-    NotText,             // a zero byte in the file
-    BadHeader,           // not "Metasequoia Document Format Text Ver 1.0"
-    BadCount,            // a vertex or face count that is negative, text or too large
-    ChunkInsideData,     // a chunk opened inside a vertex or face chunk
-    ChunksTooDeep,       // chunks nested deeper than kMaxChunkDepth
-    BadVertexLine,       // a coordinate that is not a number
-    TooManyVertices,     // more vertex lines than the chunk announced
-    TooFewVertices,      // the vertex chunk closed before its count was reached
-    BadCornerCount,      // a face whose corner count is not 3 or 4
-    BadVertexGroup,      // a malformed V(...) group
-    BadMaterialGroup,    // a malformed M(...) group
-    BadCoordinateGroup,  // a malformed UV(...) group
-    FaceWithoutVertices, // a face line without a V(...) group
-    BadMaterialLine,     // a malformed group of a material line
-    DataCutOff,          // the text ends inside a vertex or face chunk
-    VertexOutOfRange,    // a face names a vertex the object does not have
-    FaceWithoutCoords,   // a mesh target needs three coordinates per face
-    TargetRefused,       // the shape or the mesh refused the data
-  };
 
   vy_MQOParser();
   ~vy_MQOParser() override;
@@ -81,15 +56,20 @@ class vy_MQOParser : public vy_ParserBase {
   // flag is handed to the shape's makeFromData.
   bool readMQOFile(const std::string &file, const std::string &object, int material, bool flag);
   bool readMQOData(const char *text, const std::string &object, int material, bool flag);
+  // readMQOFile over the bytes of a file in memory (header test included).
+  bool readMQOBytes(std::string_view bytes, const std::string &object, int material, bool flag);
+
+  // The names of the file's objects in file order: the name of every
+  // Object chunk at the top level, as written between its quotes. False,
+  // with the failure recorded, for a file that cannot be read or whose
+  // header is not that of a Metasequoia text file.
+  bool listObjects(const std::string &file, std::vector<std::string> *names);
 
   // The three corner coordinates of triangle face of the last read, or an
   // empty list. (The vertices and faces themselves go to the target.)
   std::vector<vy_TexCoord> getFaceCoords(std::size_t face) const;
   const std::vector<vy_Material> &getMaterials() const { return materials_; }
   const vy_Tree *getChunkTree() const { return chunkTree_.get(); }
-  // Why the last read answered false; None after a successful one.
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
 
  private:
   enum class Chunk { Root, Other, Object, Material, Vertex, Face };
@@ -99,10 +79,10 @@ class vy_MQOParser : public vy_ParserBase {
   };
 
   bool hasTarget() const;
-  // Records why the read fails; returns false for the caller to pass on.
-  bool fail(Failure failure);
   // Why the lines ran out: a zero byte, a read error, or else atEnd.
   bool failReading(const LineReader &lines, Failure atEnd);
+  bool readDocument(Input &input, bool withHeader, const std::string &object, int material,
+                    bool flag);
   bool readHeader(LineReader *lines);
   void resetRead(const std::string &object, int material);
   bool parseText(LineReader *lines);
@@ -157,5 +137,4 @@ class vy_MQOParser : public vy_ParserBase {
   const LineReader *lines_ = nullptr;  // the text being read
   std::vector<OpenChunk> openChunks_;
   int objectDepth_ = 0;
-  Failure failure_ = Failure::None;
 };

@@ -1,5 +1,6 @@
 #include <toolkit/io/vy_STLOut.h>
 
+#include <toolkit/io/vy_LittleEndian.h>
 #include <toolkit/io/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
@@ -14,16 +15,7 @@ const char kBinaryHeader[] = "binary STL written by the vy toolkit";
 constexpr std::size_t kHeaderBytes = 80;
 constexpr std::size_t kRecordBytes = 50;
 
-void putLittleEndian32(unsigned char *out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-void putFloat(unsigned char *out, double value) {
-  const float narrow = static_cast<float>(value);
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &narrow, sizeof bits);
-  putLittleEndian32(out, bits);
-}
+void putFloat(unsigned char *out, double value) { vy_PutLEFloat(out, static_cast<float>(value)); }
 
 void putVector(unsigned char *out, const vy_Vector &v) {
   putFloat(out, v.x);
@@ -93,7 +85,7 @@ bool vy_STLOut::writeBinary(vy_OutputFile &out) const {
   unsigned char prefix[kHeaderBytes + 4];
   std::memset(prefix, ' ', kHeaderBytes);
   std::memcpy(prefix, kBinaryHeader, sizeof kBinaryHeader - 1);
-  putLittleEndian32(prefix + kHeaderBytes, static_cast<std::uint32_t>(triangles));
+  vy_PutLE32(prefix + kHeaderBytes, static_cast<std::uint32_t>(triangles));
   out.write(prefix, sizeof prefix);
   const bool all = forEachFacet([&out](const vy_Vector *corners, int count, const vy_Vector &) {
     for (int k = 1; k + 1 < count; ++k) {

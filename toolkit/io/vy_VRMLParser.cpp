@@ -27,42 +27,39 @@ bool inUnitRange(const double *values, int count) {
 
 }  // namespace
 
-const char *vy_VRMLParser::failureName(Failure failure) {
-  // In the order of the enumeration.
-  static const char *const kNames[] = {
-      "None", "NoTarget", "CannotOpen", "ReadError", "NotText", "TooLarge", "BadHeader",
-      "UnclosedShape", "UnclosedList", "BadMaterial", "BadPoint", "BadIndex", "IndexOutOfRange",
-      "TooFewCorners", "TooManyVertices", "TargetRefused",
-  };
-  constexpr std::size_t kCount = sizeof kNames / sizeof kNames[0];
-  static_assert(kCount == static_cast<std::size_t>(Failure::TargetRefused) + 1,
-                "one name for every failure");
-  const auto index = static_cast<std::size_t>(failure);
-  return index < kCount ? kNames[index] : "?";
-}
-
-bool vy_VRMLParser::fail(Failure failure, std::size_t position) {
-  failure_ = failure;
-  failurePlace_ = position == std::string::npos || position > text_.size()
-                      ? 0
-                      : 1 + static_cast<std::size_t>(
-                                std::count(text_.begin(), text_.begin() + position, '\n'));
-  return false;
+// The failure, at the line of position in the text (none for npos).
+bool vy_VRMLParser::failAt(Failure failure, std::size_t position) {
+  if (position == std::string::npos || position > text_.size()) return fail(failure);
+  return fail(failure, 1 + static_cast<std::size_t>(
+                               std::count(text_.begin(), text_.begin() + position, '\n')));
 }
 
 bool vy_VRMLParser::read(const std::string &file, bool materialMode, bool merge) {
-  failure_ = Failure::None;
-  failurePlace_ = 0;
+  startRead();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  Input input;
+  return openInput(file, &input) && readInput(input, materialMode, merge);
+}
+
+bool vy_VRMLParser::readBytes(std::string_view bytes, bool materialMode, bool merge) {
+  startRead();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  Input input(bytes);
+  return readInput(input, materialMode, merge);
+}
+
+void vy_VRMLParser::startRead() {
+  clearReadRecord();
   text_.clear();
-  vertices_.reset(merge);
+  vertices_.reset(false);
   faces_.clear();
   materials_.clear();
-  if (getParserData() == nullptr) return fail(Failure::NoTarget);
-  FileHandle handle(std::fopen(file.c_str(), "rb"));
-  if (!handle) return fail(Failure::CannotOpen);
-  bool ok = readText(handle.get());
-  handle.reset();
-  if (ok && text_.compare(0, sizeof kHeader - 1, kHeader) != 0) ok = fail(Failure::BadHeader, 0);
+}
+
+bool vy_VRMLParser::readInput(Input &input, bool materialMode, bool merge) {
+  vertices_.reset(merge);
+  bool ok = readText(input);
+  if (ok && text_.compare(0, sizeof kHeader - 1, kHeader) != 0) ok = failAt(Failure::BadHeader, 0);
   if (ok) {
     // Rough room for the lists, below what a file of points and faces
     // takes, so that most of the growing (and copying) is saved.
@@ -81,23 +78,13 @@ bool vy_VRMLParser::read(const std::string &file, bool materialMode, bool merge)
   return ok;
 }
 
-// The whole file, read straight into the text when its size is known.
-bool vy_VRMLParser::readText(FILE *file) {
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return fail(Failure::ReadError);
-    if (static_cast<unsigned long>(size) > kLargestText) return fail(Failure::TooLarge);
-    text_.resize(static_cast<std::size_t>(size));
-    if (std::fread(&text_[0], 1, text_.size(), file) != text_.size()) return fail(Failure::ReadError);
-  }
-  // Whatever the size did not tell (a file that grew, or one without size).
-  char block[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    if (text_.size() + got > kLargestText) return fail(Failure::TooLarge);
-    text_.append(block, got);
-  }
-  if (std::ferror(file)) return fail(Failure::ReadError);
+// The whole input, read straight into the text.
+bool vy_VRMLParser::readText(Input &input) {
+  if (input.size() > kLargestText) return fail(Failure::TooLarge);
+  text_.resize(static_cast<std::size_t>(input.size()));
+  const std::string_view bytes = input.read(text_.size());
+  if (bytes.size() != text_.size()) return fail(Failure::ReadError);
+  text_.assign(bytes.data(), bytes.size());
   return std::memchr(text_.data(), '\0', text_.size()) == nullptr || fail(Failure::NotText);
 }
 
@@ -144,13 +131,13 @@ bool vy_VRMLParser::readShapes() {
   std::size_t at = findIn("Shape", 0, text_.size());
   while (at != std::string::npos) {
     const std::size_t open = text_.find('{', at);
-    if (open == std::string::npos) return fail(Failure::UnclosedShape, at);
+    if (open == std::string::npos) return failAt(Failure::UnclosedShape, at);
     std::size_t end = open;
     for (int depth = 0; end < text_.size(); ++end) {
       if (text_[end] == '{') ++depth;
       if (text_[end] == '}' && --depth == 0) break;
     }
-    if (end == text_.size()) return fail(Failure::UnclosedShape, at);
+    if (end == text_.size()) return failAt(Failure::UnclosedShape, at);
     if (!readShape(at, end)) return false;
     at = findIn("Shape", end + 1, text_.size());
   }
@@ -176,8 +163,8 @@ bool vy_VRMLParser::readValues(const char *keyword, std::size_t from, std::size_
   const std::size_t first = at + std::strlen(keyword);
   TokenCursor cursor(std::string_view(text_).substr(first, end - first), brackets());
   for (int i = 0; i < count; ++i)
-    if (!parseSignedNumber(cursor.next(), &values[i])) return fail(Failure::BadMaterial, at);
-  if (!inUnitRange(values, count)) return fail(Failure::BadMaterial, at);
+    if (!parseSignedNumber(cursor.next(), &values[i])) return failAt(Failure::BadMaterial, at);
+  if (!inUnitRange(values, count)) return failAt(Failure::BadMaterial, at);
   for (int i = 0; i < count; ++i) values[i] = clampedUnit(values[i]);
   return true;
 }
@@ -208,7 +195,7 @@ bool vy_VRMLParser::listAfter(std::size_t at, std::size_t end, std::string_view 
   const std::size_t open = shape.find('[', at);
   if (open == std::string::npos) return true;
   const std::size_t close = shape.find(']', open);
-  if (close == std::string::npos) return fail(Failure::UnclosedList, open);
+  if (close == std::string::npos) return failAt(Failure::UnclosedList, open);
   *inside = shape.substr(open + 1, close - open - 1);
   return true;
 }
@@ -228,8 +215,8 @@ bool vy_VRMLParser::readPoints(std::size_t start, std::size_t end) {
     double c[3];
     for (int axis = 0; axis < 3; ++axis) {
       if (axis > 0) token = cursor.next();
-      if (token.empty()) return fail(Failure::BadPoint, positionOf(list) + list.size());
-      if (!parseSignedNumber(token, &c[axis])) return fail(Failure::BadPoint, positionOf(token));
+      if (token.empty()) return failAt(Failure::BadCoordinate, positionOf(list) + list.size());
+      if (!parseSignedNumber(token, &c[axis])) return failAt(Failure::BadCoordinate, positionOf(token));
     }
     const int number = vertices_.add(vy_Vector(c[0], c[1], c[2]));
     if (number == 0) return fail(Failure::TooManyVertices);
@@ -249,13 +236,13 @@ bool vy_VRMLParser::readFaces(std::size_t start, std::size_t end, int material) 
   for (token = cursor.next(); !token.empty(); token = cursor.next()) {
     const std::size_t position = positionOf(token);
     int index = 0;
-    if (!parseInteger(token, &index) || index < kFaceEnd) return fail(Failure::BadIndex, position);
+    if (!parseInteger(token, &index) || index < kFaceEnd) return failAt(Failure::BadIndex, position);
     if (index == kFaceEnd) {
       if (!closeFace(token, material)) return false;
       continue;
     }
     if (static_cast<std::size_t>(index) >= shapePoints_.size())
-      return fail(Failure::IndexOutOfRange, position);
+      return failAt(Failure::IndexOutOfRange, position);
     face_.push_back(shapePoints_[static_cast<std::size_t>(index)]);
   }
   // The last face need not end with -1.
@@ -266,7 +253,7 @@ bool vy_VRMLParser::readFaces(std::size_t start, std::size_t end, int material) 
 bool vy_VRMLParser::closeFace(std::string_view token, int material) {
   if (face_.empty()) return true;
   if (face_.size() < 3)
-    return fail(Failure::TooFewCorners, positionOf(token));
+    return failAt(Failure::TooFewCorners, positionOf(token));
   faces_.add(face_, material);
   face_.clear();
   return true;

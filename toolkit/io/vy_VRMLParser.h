@@ -28,42 +28,22 @@
 
 class vy_VRMLParser : public vy_ParserBase {
  public:
-  enum class Failure {
-    None,
-    NoTarget,         // no shape to read into
-    CannotOpen,       // the file cannot be opened
-    ReadError,        // the file cannot be read to its end
-    NotText,          // a zero byte in the file
-    TooLarge,         // a file over 2 GB, more than the reader takes into memory
-    BadHeader,        // the first line does not begin with "#VRML V2.0"
-    UnclosedShape,    // a Shape whose braces never close
-    UnclosedList,     // a point or index list whose "]" is not in its shape
-    BadMaterial,      // a material value that is missing, no number or out of range
-    BadPoint,         // a coordinate that is no finite number, or a point short of three
-    BadIndex,         // an index that is no integer, or negative other than -1
-    IndexOutOfRange,  // an index naming a point the shape does not have
-    TooFewCorners,    // a face of one or two corners
-    TooManyVertices,  // more points than an int can number
-    TargetRefused,    // makeFromData refused the faces
-  };
-
   vy_VRMLParser() = default;
   ~vy_VRMLParser() override = default;
 
   // materialMode: the target draws with its palette when a shape gave a
   // material. merge joins equal positions and is handed to makeFromData.
   bool read(const std::string &file, bool materialMode, bool merge);
-
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
-  // The line (from 1) the failure was found on; 0 when it belongs to none.
-  std::size_t getFailurePlace() const { return failurePlace_; }
+  // The same over the bytes of a file in memory.
+  bool readBytes(std::string_view bytes, bool materialMode, bool merge);
   // The materials of the last read's shapes, in file order.
   const std::vector<vy_Material> &getMaterials() const { return materials_; }
 
  private:
-  bool fail(Failure failure, std::size_t position = std::string::npos);
-  bool readText(FILE *file);
+  void startRead();
+  bool readInput(Input &input, bool materialMode, bool merge);
+  bool failAt(Failure failure, std::size_t position);
+  bool readText(Input &input);
   void dropComments();
   bool readShapes();
   bool readShape(std::size_t start, std::size_t end);
@@ -82,8 +62,6 @@ class vy_VRMLParser : public vy_ParserBase {
   bool closeFace(std::string_view token, int material);
   bool build(bool materialMode, bool merge);
 
-  Failure failure_ = Failure::None;
-  std::size_t failurePlace_ = 0;
   std::string text_;
   vy_VertexList vertices_;
   std::vector<int> shapePoints_;  // vertex number of each point of the shape

@@ -1,0 +1,192 @@
+// Model files by name: the format follows the extension, every reader takes
+// the same bytes from a file and from memory, and a refusal is one line
+// that says why and where.
+#include <gtest/gtest.h>
+#include <toolkit/io/vy_DXFParser.h>
+#include <toolkit/io/vy_MQOParser.h>
+#include <toolkit/io/vy_ModelFile.h>
+#include <toolkit/io/vy_STLParser.h>
+#include <toolkit/io/vy_VRMLParser.h>
+#include <toolkit/shape/vy_IndexFaceSet.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vy_ModelFileTestSupport.h"
+
+using namespace vy_model_test;
+using vy_stl_test::writeFile;
+
+namespace {
+
+using Failure = vy_ParserBase::Failure;
+
+const char kTriangleVRML[] =
+    "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet {\n"
+    "  coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n  coordIndex [ 0 1 2 -1 ] } }\n";
+const char kTriangleDXF[] =
+    "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+    "12\n0\n22\n1\n32\n0\n0\nENDSEC\n0\nEOF\n";
+const char kTriangleMQO[] =
+    "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"first one\" {\n\tvertex 3 {\n"
+    "\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\n"
+    "Object \"second\" {\n\tvertex 4 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n\t}\n"
+    "\tface 1 {\n\t\t4 V(0 1 2 3)\n\t}\n}\nEof\n";
+
+std::string triangleSTL() {
+  return vy_stl_test::textSTL({{unitSquare()[0], unitSquare()[1], unitSquare()[3]}});
+}
+
+TEST(vy_ModelFile, FormatFollowsTheExtensionInAnyCase) {
+  const std::pair<const char *, vy_ModelFormat> cases[] = {
+      {"a.mqo", VY_MODEL_MQO},        {"b.STL", VY_MODEL_STL},   {"c.wrl", VY_MODEL_VRML},
+      {"dir.x/d.VRML", VY_MODEL_VRML}, {"e.dxf", VY_MODEL_DXF},   {"f.vyd", VY_MODEL_DATA},
+      {"g.obj", VY_MODEL_UNKNOWN},    {"dir.stl/h", VY_MODEL_UNKNOWN}, {"stl", VY_MODEL_UNKNOWN},
+  };
+  for (const auto &c : cases) EXPECT_EQ(vy_ModelFile::formatOf(c.first), c.second) << c.first;
+}
+
+// Each reader reads the bytes of a file in memory as it reads the file.
+TEST(vy_ModelFile, EveryReaderReadsFromMemoryAsFromAFile) {
+  struct Case {
+    const char *name;
+    std::string bytes;
+    std::function<bool(vy_IndexFaceSet *, const std::string &)> fromFile;
+    std::function<bool(vy_IndexFaceSet *, const std::string &)> fromMemory;
+  };
+  const std::vector<Case> cases = {
+      {"stl", triangleSTL(),
+       [](vy_IndexFaceSet *set, const std::string &path) {
+         vy_STLParser p;
+         p.setParserData(set);
+         return p.read(path, true);
+       },
+       [](vy_IndexFaceSet *set, const std::string &bytes) {
+         vy_STLParser p;
+         p.setParserData(set);
+         return p.readBytes(bytes, true);
+       }},
+      {"wrl", kTriangleVRML,
+       [](vy_IndexFaceSet *set, const std::string &path) {
+         vy_VRMLParser p;
+         p.setParserData(set);
+         return p.read(path, false, false);
+       },
+       [](vy_IndexFaceSet *set, const std::string &bytes) {
+         vy_VRMLParser p;
+         p.setParserData(set);
+         return p.readBytes(bytes, false, false);
+       }},
+      {"dxf", kTriangleDXF,
+       [](vy_IndexFaceSet *set, const std::string &path) {
+         vy_DXFParser p;
+         p.setParserData(set);
+         return p.read(path, false);
+       },
+       [](vy_IndexFaceSet *set, const std::string &bytes) {
+         vy_DXFParser p;
+         p.setParserData(set);
+         return p.readBytes(bytes, false);
+       }},
+      {"mqo", kTriangleMQO,
+       [](vy_IndexFaceSet *set, const std::string &path) {
+         vy_MQOParser p;
+         p.setParserData(set);
+         return p.readMQOFile(path, "second", -1, true);
+       },
+       [](vy_IndexFaceSet *set, const std::string &bytes) {
+         vy_MQOParser p;
+         p.setParserData(set);
+         return p.readMQOBytes(bytes, "second", -1, true);
+       }},
+  };
+  for (const Case &c : cases) {
+    vy_IndexFaceSet fromFile, fromMemory;
+    ASSERT_TRUE(c.fromFile(&fromFile, writeFile(std::string("same.") + c.name, c.bytes))) << c.name;
+    ASSERT_TRUE(c.fromMemory(&fromMemory, c.bytes)) << c.name;
+    EXPECT_GT(fromFile.getFaceSize(), 0) << c.name;
+    EXPECT_EQ(storedPositions(fromMemory), storedPositions(fromFile)) << c.name;
+    EXPECT_EQ(faceIndices(fromMemory), faceIndices(fromFile)) << c.name;
+    // A zero byte makes no text, in memory as in a file.
+    const std::string zero = c.bytes.substr(0, 40) + std::string(1, '\0') + c.bytes.substr(40);
+    vy_IndexFaceSet refused;
+    EXPECT_FALSE(c.fromMemory(&refused, zero)) << c.name;
+    EXPECT_FALSE(c.fromFile(&refused, writeFile(std::string("zero.") + c.name, zero))) << c.name;
+  }
+}
+
+// The failure record names the reason, its line or byte, and what the
+// reader met there; a refusal through vy_ModelFile says it in one line.
+TEST(vy_ModelFile, RefusalsSayWhyAndWhere) {
+  vy_IndexFaceSet set;
+  vy_ModelFile files;
+  struct Case {
+    const char *name;
+    std::string bytes;
+    const char *error;  // the start of getError
+  };
+  const std::vector<Case> cases = {
+      {"bad.dxf", "0\n3DFACE\n10\nabc\n0\nEOF\n",
+       "BadCoordinate at line 4 (a coordinate that is no number"},
+      {"bad.wrl", "#VRML V1.0 ascii\n", "BadHeader at line 1 (the start does not name"},
+      {"bad.stl", vy_stl_test::binarySTL({}, "short", 3), "BinarySizeMismatch at byte 80 ("},
+      {"bad.mqo", std::string(kTriangleMQO).replace(std::string(kTriangleMQO).find("3 V(0 1 2)"), 10,
+                                                   "3 V(0 1)"),
+       "BadVertexGroup at line 11 (a malformed V(...) group)"},
+      {"nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n",
+       "NoFaces (nothing in the file is faces the reader takes)"},
+      {"x.obj", "", "no known format for the file name"},
+  };
+  for (const Case &c : cases) {
+    const std::string path = writeFile(c.name, c.bytes);
+    vy_ModelFile::ReadOptions options;
+    options.object = "first one";
+    EXPECT_FALSE(files.readModel(path, &set, options)) << c.name;
+    EXPECT_EQ(files.getError().rfind(c.error, 0), 0u) << c.name << ": " << files.getError();
+    EXPECT_EQ(files.getError().find('\n'), std::string::npos) << c.name;
+  }
+}
+
+TEST(vy_ModelFile, ReadsTheMetasequoiaObjectAskedForOrTheFirst) {
+  const std::string path = writeFile("objects.mqo", kTriangleMQO);
+  vy_MQOParser lister;
+  std::vector<std::string> names;
+  ASSERT_TRUE(lister.listObjects(path, &names));
+  EXPECT_EQ(names, (std::vector<std::string>{"first one", "second"}));
+
+  vy_ModelFile files;
+  vy_ModelFile::ReadOptions options;
+  vy_IndexFaceSet second;
+  options.object = "second";
+  ASSERT_TRUE(files.readModel(path, &second, options)) << files.getError();
+  EXPECT_EQ(second.getFaceSize(), 2);
+  options.object = "third";
+  EXPECT_FALSE(files.readModel(path, &second, options));
+  EXPECT_EQ(files.getError(), "no object \"third\" in the file");
+  EXPECT_FALSE(lister.listObjects(writeFile("not.mqo", "Metasequoia Document\nFormat Text Ver 2.0\n"),
+                                  &names));
+  EXPECT_EQ(lister.getFailure(), Failure::BadHeader);
+}
+
+// Written by extension and read back by extension, a face set keeps its
+// positions and faces in every format that holds it as it is.
+TEST(vy_ModelFile, WritesByExtensionWhatItReadsBack) {
+  vy_IndexFaceSet square;
+  makeFaceSet(&square, unitSquare(), {{0, 1, 2, 3}});
+  vy_ModelFile files;
+  for (const char *name : {"out.stl", "out.dxf", "out.wrl"}) {
+    const std::string path = vy_ScratchPath(name);
+    ASSERT_TRUE(files.writeModel(path, &square, {})) << name << ": " << files.getError();
+    vy_IndexFaceSet back;
+    ASSERT_TRUE(files.readModel(path, &back, {})) << name << ": " << files.getError();
+    EXPECT_EQ(faceIndices(back), faceIndices(square)) << name;
+    EXPECT_EQ(storedPositions(back), storedPositions(square)) << name;
+  }
+  // The data file holds solids only.
+  EXPECT_FALSE(files.writeModel(vy_ScratchPath("out.vyd"), &square, {}));
+  EXPECT_FALSE(files.getError().empty());
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// Model files read and written by their names: the format follows the
+// extension, and each read or write goes through the one reader or writer
+// of that format. A program reads any model file the toolkit reads into a
+// shape (a face set or a solid) and writes a shape in any format the
+// toolkit writes, and gets one line that says why when it cannot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class vy_ParserData;
+
+enum vy_ModelFormat {
+  VY_MODEL_UNKNOWN,
+  VY_MODEL_MQO,   // .mqo: Metasequoia text
+  VY_MODEL_STL,   // .stl: STL, text or binary
+  VY_MODEL_VRML,  // .wrl, .vrml: VRML 2.0
+  VY_MODEL_DXF,   // .dxf: DXF text
+  VY_MODEL_DATA,  // .vyd: the toolkit's solid data file
+};
+
+class vy_ModelFile {
+ public:
+  struct ReadOptions {
+    bool merge = false;    // join corners that share a position (STL, VRML, DXF)
+    std::string object;    // the Metasequoia object to read; empty: the file's first
+    bool palette = false;  // the shape draws with the file's materials (MQO, VRML)
+  };
+  struct WriteOptions {
+    bool binary = false;            // binary STL, binary data file
+    bool trianglesAsThree = false;  // DXF triangles without a repeated fourth corner
+    bool splitQuads = false;        // VRML: a solid's quadrilaterals as two triangles
+  };
+
+  // The format of a file name, by its extension in any case.
+  static vy_ModelFormat formatOf(const std::string &file);
+  static const char *formatName(vy_ModelFormat format);
+
+  // Reads file into shape. False when the file cannot be read into it;
+  // getError then says why and where.
+  bool readModel(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
+  // Writes shape to file; false, with getError, when the shape cannot be
+  // written in the format or the write fails.
+  bool writeModel(const std::string &file, vy_ParserData *shape, const WriteOptions &options);
+
+  // Why the last read or write failed, as one line; empty after success.
+  const std::string &getError() const { return error_; }
+  // What the last read left out, "2 IndexedLineSet, 1 Sphere"; empty when
+  // it took everything.
+  const std::string &getSkipped() const { return skipped_; }
+
+ private:
+  bool readMQO(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
+  bool refuse(std::string error);
+
+  std::string error_;
+  std::string skipped_;
+};
