@@ -123,11 +123,11 @@ MyWindow::~MyWindow() {
 
 void MyWindow::resize(int x, int y, int w, int h) {
   vy_Window::resize(x, y, w, h);
-  posX = x;
-  posY = y;
-  width = w;
-  height = h;
-  engine.setWindowSize(w, h);
+  posX_ = x;
+  posY_ = y;
+  width_ = w;
+  height_ = h;
+  engine_.setWindowSize(w, h);
 }
 
 void MyWindow::preInit() {

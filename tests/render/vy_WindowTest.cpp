@@ -31,9 +31,9 @@ class RecordingWindow : public vy_Window {
   void preDrawRight() override { calls.push_back("preDrawRight"); }
   void postDrawRight() override { calls.push_back("postDrawRight"); }
 
-  std::uint32_t lastFrameTime() const { return lastTime; }
+  std::uint32_t lastFrameTime() const { return lastTime_; }
   // The display offers no stereo visual; this drives draw's stereo path.
-  void forceStereoFlag(bool on) { stereo = on; }
+  void forceStereoFlag(bool on) { stereo_ = on; }
 
   std::vector<std::string> calls;
 };

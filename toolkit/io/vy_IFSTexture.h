@@ -1,3 +1,6 @@
+// A textured polygon mesh: an owned face set plus one texture coordinate per
+// vertex. Vertices split along texture seams remember their duplicates so
+// that they can share one normal and move together.
 #pragma once
 
 #include <toolkit/io/vy_Texture.h>
@@ -10,9 +13,6 @@
 class vy_IndexFaceSet;
 struct vy_D3DXMotion;
 
-// A textured polygon mesh: an owned face set plus one texture coordinate per
-// vertex. Vertices split along texture seams remember their duplicates so
-// that they can share one normal and move together.
 class vy_IFSTexture : public vy_Texture {
  public:
   explicit vy_IFSTexture(vy_Image *image = nullptr);

@@ -1,3 +1,5 @@
+// The Metasequoia text reader, vy_MQOParser, and the payload of the nodes
+// of the chunk tree it builds.
 #pragma once
 
 #include <toolkit/io/vy_ParserBase.h>

@@ -1,3 +1,5 @@
+// A list of independent textured triangles. Triangle t's corner c lives at
+// index 3t + c of both arrays, which always hold three entries per triangle.
 #pragma once
 
 #include <toolkit/io/vy_Texture.h>
@@ -8,8 +10,6 @@
 
 class vy_IndexFaceSet;
 
-// A list of independent textured triangles. Triangle t's corner c lives at
-// index 3t + c of both arrays, which always hold three entries per triangle.
 class vy_MeshTexture : public vy_Texture {
  public:
   static constexpr int kCorners = 3;

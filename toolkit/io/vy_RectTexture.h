@@ -1,9 +1,9 @@
+// An axis-aligned textured rectangle in the model's XY plane, centred on the
+// origin, showing a window of its image or repeating the whole image.
 #pragma once
 
 #include <toolkit/io/vy_Texture.h>
 
-// An axis-aligned textured rectangle in the model's XY plane, centred on the
-// origin, showing a window of its image or repeating the whole image.
 class vy_RectTexture : public vy_Texture {
  public:
   explicit vy_RectTexture(vy_Image *image = nullptr);

@@ -1,6 +1,6 @@
+// A texture coordinate pair (u, v) in single precision, as OpenGL takes it.
 #pragma once
 
-// A texture coordinate pair (u, v) in single precision, as OpenGL takes it.
 struct vy_TexCoord {
   float x = 0.0f;
   float y = 0.0f;

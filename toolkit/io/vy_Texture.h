@@ -1,3 +1,5 @@
+// Base of the drawable shapes that carry an image. The image is either the
+// texture's own one or an external one that the caller keeps alive.
 #pragma once
 
 #include <toolkit/io/vy_Image.h>
@@ -7,8 +9,6 @@
 
 #include <string>
 
-// Base of the drawable shapes that carry an image. The image is either the
-// texture's own one or an external one that the caller keeps alive.
 class vy_Texture : public vy_Shape {
  public:
   enum TextureMode { MODULATE = 0, REPLACE = 1, DECAL = 2 };

@@ -1,9 +1,9 @@
+// One textured triangle; corner ids 0 to 2.
 #pragma once
 
 #include <toolkit/io/vy_Texture.h>
 #include <toolkit/math/vy_Vector.h>
 
-// One textured triangle; corner ids 0 to 2.
 class vy_TriTexture : public vy_Texture {
  public:
   static constexpr int kCorners = 3;

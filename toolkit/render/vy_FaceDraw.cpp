@@ -106,7 +106,7 @@ void vy_FaceDraw::drawSmooth(const vy_Model &model, vy_IndexFaceSet &faces, bool
   const vy_FVector *normals = faces.getVertexNormalData();
   const int *indices = faces.getFaceIndexData();
   const int indexCount = faces.getFaceSize() * corners;
-  if (arrayMode) {
+  if (arrayMode_) {
     const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY | vy_draw::NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, floatsOf(positions));
     glNormalPointer(GL_FLOAT, 0, floatsOf(normals));
@@ -196,7 +196,7 @@ void vy_FaceDraw::drawPick(const vy_IndexFaceSet &faces) {
   const vy_PickVolume volume(positions, faces.getPosSize());
   for (int f = 0; f < faceCount; ++f) {
     if (volume.excludes(&indices[f * corners], corners)) continue;
-    glPushName(static_cast<GLuint>(3 * f));
+    glPushName(vy_draw::pickName(f, vy_draw::PICK_FACE));
     glBegin(GL_POLYGON);
     for (int c = 0; c < corners; ++c) {
       glVertex3fv(&positions[indices[f * corners + c]].x);

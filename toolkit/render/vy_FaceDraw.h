@@ -15,8 +15,8 @@ class vy_FaceDraw {
 
   // With array mode on, smooth face sets go to OpenGL as client vertex
   // arrays in one glDrawElements instead of per-vertex calls.
-  void setArrayMode(bool mode) { arrayMode = mode; }
-  bool getArrayMode() const { return arrayMode; }
+  void setArrayMode(bool mode) { arrayMode_ = mode; }
+  bool getArrayMode() const { return arrayMode_; }
 
   // Draws the model's faces; lit is true when the scene has lights, drawMode
   // holds the model's draw-mode bits, pick wraps each face in a selection name.
@@ -33,5 +33,5 @@ class vy_FaceDraw {
   void drawPerFaceMaterial(const vy_Model &model, vy_IndexFaceSet &faces, bool lit);
   void drawPick(const vy_IndexFaceSet &faces);
 
-  bool arrayMode = false;
+  bool arrayMode_ = false;
 };

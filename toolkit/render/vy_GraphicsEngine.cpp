@@ -21,7 +21,7 @@
 #include <toolkit/scene/vy_ProjectBase.h>
 #include <toolkit/scene/vy_Scene.h>
 
-int vy_GraphicsEngine::engineCounter = 1;
+int vy_GraphicsEngine::engineCounter_ = 1;
 
 namespace {
 
@@ -94,15 +94,6 @@ vy_Matrix matrixFromGL(const GLdouble values[16]) {
   return m;
 }
 
-// The element kind a drawer's selection name stands for.
-int elementKindOfName(unsigned name) {
-  switch (name % 3) {
-    case 0: return VY_KIND_LOOP;
-    case 1: return VY_KIND_EDGE;
-    default: return VY_KIND_VERTEX;
-  }
-}
-
 // M x (v, w) divided by its w; false when that w is too small.
 bool projectPoint(const vy_Matrix &m, const vy_HVector &v, vy_HVector *out) {
   vy_HVector h = m * v;
@@ -114,61 +105,61 @@ bool projectPoint(const vy_Matrix &m, const vy_HVector &v, vy_HVector *out) {
 }  // namespace
 
 vy_GraphicsEngine::vy_GraphicsEngine()
-    : pointDraw(std::make_unique<vy_PointDraw>()),
-      lineDraw(std::make_unique<vy_LineDraw>()),
-      faceDraw(std::make_unique<vy_FaceDraw>()),
-      textureDraw(std::make_unique<vy_TextureDraw>()),
-      selectBuffer(kSelectBufferSize, 0u),
-      pickBufferLimit(kDefaultPickBufferLimit) {}
+    : pointDraw_(std::make_unique<vy_PointDraw>()),
+      lineDraw_(std::make_unique<vy_LineDraw>()),
+      faceDraw_(std::make_unique<vy_FaceDraw>()),
+      textureDraw_(std::make_unique<vy_TextureDraw>()),
+      selectBuffer_(kSelectBufferSize, 0u),
+      pickBufferLimit_(kDefaultPickBufferLimit) {}
 
 vy_GraphicsEngine::~vy_GraphicsEngine() = default;
 
 void vy_GraphicsEngine::initWindowSize(int newWidth, int newHeight) {
-  engineID = engineCounter++;
-  linkRevision = -1;
-  linkID = -1;
-  width = newWidth;
-  height = newHeight;
-  displayLink = nullptr;
-  sizeChanged = false;
-  textureOn = false;
+  engineID_ = engineCounter_++;
+  linkRevision_ = -1;
+  linkID_ = -1;
+  width_ = newWidth;
+  height_ = newHeight;
+  displayLink_ = nullptr;
+  sizeChanged_ = false;
+  textureOn_ = false;
   setArrayMode(true);
   setTextureBindCache(true);
 }
 
 void vy_GraphicsEngine::setScene(vy_DisplayLink *link) {
-  displayLink = link;
-  linkID = -1;
-  linkRevision = -1;
+  displayLink_ = link;
+  linkID_ = -1;
+  linkRevision_ = -1;
 }
 
 void vy_GraphicsEngine::setWindowSize(int newWidth, int newHeight) {
-  width = newWidth;
-  height = newHeight;
-  sizeChanged = true;
+  width_ = newWidth;
+  height_ = newHeight;
+  sizeChanged_ = true;
 }
 
 void vy_GraphicsEngine::setArrayMode(bool mode) {
-  arrayMode = mode;
-  pointDraw->setArrayMode(mode);
-  lineDraw->setArrayMode(mode);
-  faceDraw->setArrayMode(mode);
-  textureDraw->setArrayMode(mode);
+  arrayMode_ = mode;
+  pointDraw_->setArrayMode(mode);
+  lineDraw_->setArrayMode(mode);
+  faceDraw_->setArrayMode(mode);
+  textureDraw_->setArrayMode(mode);
 }
 
 void vy_GraphicsEngine::setTextureBindCache(bool mode) {
-  textureDraw->setTextureBindCache(mode);
+  textureDraw_->setTextureBindCache(mode);
 }
 
 bool vy_GraphicsEngine::getTextureBindCache() const {
-  return textureDraw->getTextureBindCache();
+  return textureDraw_->getTextureBindCache();
 }
 
 void vy_GraphicsEngine::clearTextureCache() {
   vy_TextureDraw::clearTextureCache();
   // Other windows' contexts may have held the cleared textures: every
   // engine sets its projection on each frame from now on.
-  ++engineCounter;
+  ++engineCounter_;
 }
 
 int vy_GraphicsEngine::getTextureMemory() const { return vy_TextureDraw::getTextureMemory(); }
@@ -198,10 +189,10 @@ void vy_GraphicsEngine::initOpenGL() {
   // A new context knows neither the projection, the fog nor texturing:
   // make the next frame set them again.
   glDisable(GL_TEXTURE_2D);
-  textureOn = false;
-  linkRevision = -1;
-  linkID = -1;
-  sizeChanged = true;
+  textureOn_ = false;
+  linkRevision_ = -1;
+  linkID_ = -1;
+  sizeChanged_ = true;
 }
 
 void vy_GraphicsEngine::selectDrawBuffer(int eye) {
@@ -231,8 +222,8 @@ void vy_GraphicsEngine::loadIdentityView() {
 // Multiplies the current (projection) matrix by the link's projection.
 void vy_GraphicsEngine::multiplyProjection(const vy_ProjectBase *projection) {
   const double aspect =
-      static_cast<double>(width) / static_cast<double>(height > 0 ? height : 1);
-  if (displayLink == nullptr || projection == nullptr) {
+      static_cast<double>(width_) / static_cast<double>(height_ > 0 ? height_ : 1);
+  if (displayLink_ == nullptr || projection == nullptr) {
     gluPerspective(40.0, aspect, 1.0, 6000.0);
   } else {
     switch (projection->getMode()) {
@@ -260,16 +251,16 @@ void vy_GraphicsEngine::multiplyProjection(const vy_ProjectBase *projection) {
 }
 
 void vy_GraphicsEngine::applyProjection() {
-  glViewport(0, 0, width, height);
-  loadProjection(displayLink != nullptr ? displayLink->getProjection() : nullptr);
+  glViewport(0, 0, width_, height_);
+  loadProjection(displayLink_ != nullptr ? displayLink_->getProjection() : nullptr);
 }
 
 void vy_GraphicsEngine::applyStereoProjection(int eye) {
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, width_, height_);
   const vy_ProjectBase *projection = nullptr;
-  if (displayLink != nullptr) {
-    projection = displayLink->getStereoProjection(eye);
-    if (projection == nullptr) projection = displayLink->getProjection();
+  if (displayLink_ != nullptr) {
+    projection = displayLink_->getStereoProjection(eye);
+    if (projection == nullptr) projection = displayLink_->getProjection();
   }
   loadProjection(projection);
 }
@@ -304,17 +295,17 @@ void vy_GraphicsEngine::applyModelMatrix(const vy_Model *model) {
 // --- frame set-up ----------------------------------------------------------
 
 void vy_GraphicsEngine::prepareFrame(bool mayResetProjection) {
-  if (displayLink == nullptr) {
+  if (displayLink_ == nullptr) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     return;
   }
-  vy_Scene *scene = displayLink->getObjectKind() == VY_KIND_SCENE
-                        ? dynamic_cast<vy_Scene *>(displayLink)
+  vy_Scene *scene = displayLink_->getObjectKind() == VY_KIND_SCENE
+                        ? dynamic_cast<vy_Scene *>(displayLink_)
                         : nullptr;
   bool fogDue = false;
-  if (displayLink->getID() != linkID || displayLink->getRevision() != linkRevision) {
-    linkID = displayLink->getID();
-    linkRevision = displayLink->getRevision();
+  if (displayLink_->getID() != linkID_ || displayLink_->getRevision() != linkRevision_) {
+    linkID_ = displayLink_->getID();
+    linkRevision_ = displayLink_->getRevision();
     if (mayResetProjection) applyProjection();
     fogDue = true;
     if (scene != nullptr) scene->takeFogChange();
@@ -360,7 +351,7 @@ void vy_GraphicsEngine::applyFog(vy_Scene &scene) {
 
 bool vy_GraphicsEngine::setupLights() {
   for (int i = 0; i < kMaxLights; ++i) glDisable(GL_LIGHT0 + i);
-  const auto &lights = displayLink->getLightList();
+  const auto &lights = displayLink_->getLightList();
   int used = 0;
   for (vy_Model *model : lights) {
     if (used == kMaxLights) break;
@@ -379,8 +370,8 @@ void vy_GraphicsEngine::drawModel(vy_Model *model, bool lit, bool pick) {
   if (model == nullptr) return;
   if (pick) {
     if (!model->getPickMode()) return;
-    glLoadName(static_cast<GLuint>(pickList.size()));
-    pickList.push_back(model);
+    glLoadName(static_cast<GLuint>(pickList_.size()));
+    pickList_.push_back(model);
   }
   vy_Shape *shape = model->getShape();
   if (shape == nullptr) return;
@@ -389,11 +380,11 @@ void vy_GraphicsEngine::drawModel(vy_Model *model, bool lit, bool pick) {
   applyModelMatrix(model);
   model->preDraw();
   if (vy_IsTextureKind(shape->getObjectKind())) {
-    if (!textureOn) {
+    if (!textureOn_) {
       glEnable(GL_TEXTURE_2D);
-      textureOn = true;
+      textureOn_ = true;
     }
-    textureDraw->drawTexture(model, lit, pick);
+    textureDraw_->drawTexture(model, lit, pick);
   } else {
     drawShape(model, lit, pick);
   }
@@ -404,31 +395,31 @@ void vy_GraphicsEngine::drawModel(vy_Model *model, bool lit, bool pick) {
 void vy_GraphicsEngine::drawShape(vy_Model *model, bool lit, bool pick) {
   const int mode = model->getDrawMode();
   if (mode == VY_DRAW_NONE) return;
-  if (textureOn) {
+  if (textureOn_) {
     glDisable(GL_TEXTURE_2D);
-    textureOn = false;
+    textureOn_ = false;
   }
-  if ((mode & VY_DRAW_FACE) != 0) faceDraw->drawFaces(model, lit, mode, pick);
-  if ((mode & VY_DRAW_POINT) != 0) pointDraw->drawPoints(model, pick);
-  if ((mode & VY_DRAW_LINE) != 0) lineDraw->drawLines(model, pick);
+  if ((mode & VY_DRAW_FACE) != 0) faceDraw_->drawFaces(model, lit, mode, pick);
+  if ((mode & VY_DRAW_POINT) != 0) pointDraw_->drawPoints(model, pick);
+  if ((mode & VY_DRAW_LINE) != 0) lineDraw_->drawLines(model, pick);
   setCapability(GL_LIGHTING, lit);
 }
 
 void vy_GraphicsEngine::drawModels(bool pick, bool stereo) {
-  if (displayLink == nullptr) return;
+  if (displayLink_ == nullptr) return;
   const bool lit = setupLights();
-  if (pick) pickList.clear();
-  textureDraw->resetLastTexture();
+  if (pick) pickList_.clear();
+  textureDraw_->resetLastTexture();
   // The drawers' entry state (internal/vy_DrawSupport.h): no client array
   // on, whatever the window's hooks did before.
   vy_draw::disableClientArrays();
-  for (vy_Model *model : displayLink->getModelList()) drawModel(model, lit, pick);
+  for (vy_Model *model : displayLink_->getModelList()) drawModel(model, lit, pick);
 
-  const auto &overlays = displayLink->getOverlayList();
+  const auto &overlays = displayLink_->getOverlayList();
   if (overlays.empty()) return;
-  if (stereo && !displayLink->getStereoOverlayMode()) {
+  if (stereo && !displayLink_->getStereoOverlayMode()) {
     applyProjection();
-    applyCamera(displayLink->getCamera());
+    applyCamera(displayLink_->getCamera());
   }
   glDisable(GL_DEPTH_TEST);
   for (vy_Model *model : overlays) drawModel(model, lit, pick);
@@ -436,30 +427,30 @@ void vy_GraphicsEngine::drawModels(bool pick, bool stereo) {
 }
 
 void vy_GraphicsEngine::drawScene(bool pick) {
-  if (sizeChanged || projectionSharedWithOthers()) {
+  if (sizeChanged_ || projectionSharedWithOthers()) {
     applyProjection();
-    sizeChanged = false;
+    sizeChanged_ = false;
   }
   prepareFrame(true);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // A window's own drawing hooks may leave another matrix mode current.
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  if (displayLink != nullptr) applyCamera(displayLink->getCamera());
+  if (displayLink_ != nullptr) applyCamera(displayLink_->getCamera());
   drawModels(pick, false);
   glPopMatrix();
   glFlush();
 }
 
 void vy_GraphicsEngine::drawStereo(int eye) {
-  if (sizeChanged || projectionSharedWithOthers()) sizeChanged = false;
+  if (sizeChanged_ || projectionSharedWithOthers()) sizeChanged_ = false;
   prepareFrame(false);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   applyStereoProjection(eye);
   glPushMatrix();
-  if (displayLink != nullptr) {
-    const vy_Model *camera = displayLink->getStereoCamera(eye);
-    applyCamera(camera != nullptr ? camera : displayLink->getCamera());
+  if (displayLink_ != nullptr) {
+    const vy_Model *camera = displayLink_->getStereoCamera(eye);
+    applyCamera(camera != nullptr ? camera : displayLink_->getCamera());
   }
   drawModels(false, true);
   glPopMatrix();
@@ -469,7 +460,7 @@ void vy_GraphicsEngine::drawStereo(int eye) {
 // --- picking ---------------------------------------------------------------
 
 void vy_GraphicsEngine::setPickBufferLimit(int entries) {
-  pickBufferLimit = std::max(entries, kSelectBufferSize);
+  pickBufferLimit_ = std::max(entries, kSelectBufferSize);
 }
 
 bool vy_GraphicsEngine::pick(vy_PickData *data, int pixelSize, int x, int y) {
@@ -495,10 +486,10 @@ bool vy_GraphicsEngine::pick(vy_PickData *data, int pixelSize, int x, int y) {
 }
 
 int vy_GraphicsEngine::selectionPass(int pixelSize, int x, int y) {
-  glViewport(0, 0, width, height);
+  glViewport(0, 0, width_, height_);
   GLint pickViewport[4];
   glGetIntegerv(GL_VIEWPORT, pickViewport);
-  glSelectBuffer(static_cast<GLsizei>(selectBuffer.size()), selectBuffer.data());
+  glSelectBuffer(static_cast<GLsizei>(selectBuffer_.size()), selectBuffer_.data());
   glRenderMode(GL_SELECT);
   glInitNames();
   glPushName(0);
@@ -508,18 +499,18 @@ int vy_GraphicsEngine::selectionPass(int pixelSize, int x, int y) {
   const double size = std::max(pixelSize, 1);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPickMatrix(x, height - y, size, size, pickViewport);
-  multiplyProjection(displayLink != nullptr ? displayLink->getProjection() : nullptr);
+  gluPickMatrix(x, height_ - y, size, size, pickViewport);
+  multiplyProjection(displayLink_ != nullptr ? displayLink_->getProjection() : nullptr);
   loadIdentityView();
-  if (displayLink != nullptr) applyCamera(displayLink->getCamera());
+  if (displayLink_ != nullptr) applyCamera(displayLink_->getCamera());
   drawModels(true, false);
   return glRenderMode(GL_RENDER);
 }
 
 bool vy_GraphicsEngine::growSelectBuffer() {
-  const std::size_t limit = static_cast<std::size_t>(pickBufferLimit);
-  if (selectBuffer.size() >= limit) return false;
-  selectBuffer.assign(std::min(selectBuffer.size() * kSelectBufferGrowth, limit), 0u);
+  const std::size_t limit = static_cast<std::size_t>(pickBufferLimit_);
+  if (selectBuffer_.size() >= limit) return false;
+  selectBuffer_.assign(std::min(selectBuffer_.size() * kSelectBufferGrowth, limit), 0u);
   return true;
 }
 
@@ -527,19 +518,19 @@ bool vy_GraphicsEngine::growSelectBuffer() {
 // model's index in pickList, then the element name a drawer pushed. Only
 // the hits OpenGL counted are read, and none past the buffer's end.
 void vy_GraphicsEngine::addHits(vy_PickData *data, int hits) const {
-  const std::size_t size = selectBuffer.size();
+  const std::size_t size = selectBuffer_.size();
   std::size_t at = 0;
   for (int hit = 0; hit < hits && at + kHitHeader <= size; ++hit) {
-    const std::size_t names = selectBuffer[at];
+    const std::size_t names = selectBuffer_[at];
     const std::size_t end = at + kHitHeader + names;
     if (names > size || end > size) return;
-    const std::size_t modelIndex = selectBuffer[at + kHitHeader];
+    const std::size_t modelIndex = selectBuffer_[at + kHitHeader];
     // A hit outside any element's name (one name only) names no element.
-    if (names >= 2 && modelIndex < pickList.size()) {
-      const unsigned element = selectBuffer[end - 1];
-      data->addRecord(pickList[modelIndex], static_cast<int>(element / 3),
-                      elementKindOfName(element), selectBuffer[at + 1] / kSelectDepthScale,
-                      selectBuffer[at + 2] / kSelectDepthScale);
+    if (names >= 2 && modelIndex < pickList_.size()) {
+      const vy_draw::PickedElement element = vy_draw::decodePickName(selectBuffer_[end - 1]);
+      data->addRecord(pickList_[modelIndex], element.id, element.kind,
+                      selectBuffer_[at + 1] / kSelectDepthScale,
+                      selectBuffer_[at + 2] / kSelectDepthScale);
     }
     at = end;
   }
@@ -553,8 +544,8 @@ bool vy_GraphicsEngine::readViewMatrix(vy_Matrix *projectionView) {
   GLdouble modelView[16];
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
-  if (displayLink != nullptr) applyCamera(displayLink->getCamera());
-  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (displayLink_ != nullptr) applyCamera(displayLink_->getCamera());
+  glGetIntegerv(GL_VIEWPORT, viewport_);
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
   glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
   glPopMatrix();
@@ -568,8 +559,8 @@ bool vy_GraphicsEngine::worldToScreen(const vy_Vector &world, vy_Vector *out) {
   readViewMatrix(&projectionView);
   vy_HVector h;
   if (!projectPoint(projectionView, vy_HVector(world, 1.0), &h)) return false;
-  out->set(viewport[2] * (h.x + 1.0) / 2.0 + viewport[0],
-           viewport[1] + height - 1 - viewport[3] * (h.y + 1.0) / 2.0,
+  out->set(viewport_[2] * (h.x + 1.0) / 2.0 + viewport_[0],
+           viewport_[1] + height_ - 1 - viewport_[3] * (h.y + 1.0) / 2.0,
            (h.z + 1.0) / 2.0);
   return true;
 }
@@ -578,11 +569,11 @@ bool vy_GraphicsEngine::viewingRay(double x, double y, vy_Vector *nearPoint,
                                    vy_Vector *farPoint) {
   vy_Matrix projectionView;
   readViewMatrix(&projectionView);
-  if (viewport[2] <= 0 || viewport[3] <= 0) return false;
+  if (viewport_[2] <= 0 || viewport_[3] <= 0) return false;
   vy_Matrix inverse = projectionView;
   if (!inverse.invert()) return false;
-  const double nx = (x - viewport[0]) * 2.0 / viewport[2] - 1.0;
-  const double ny = (height - y - 1.0 - viewport[1]) * 2.0 / viewport[3] - 1.0;
+  const double nx = (x - viewport_[0]) * 2.0 / viewport_[2] - 1.0;
+  const double ny = (height_ - y - 1.0 - viewport_[1]) * 2.0 / viewport_[3] - 1.0;
   vy_HVector nearH;
   vy_HVector farH;
   if (!projectPoint(inverse, vy_HVector(vy_Vector(nx, ny, -1.0), 1.0), &nearH)) return false;
@@ -594,13 +585,13 @@ bool vy_GraphicsEngine::viewingRay(double x, double y, vy_Vector *nearPoint,
 
 bool vy_GraphicsEngine::screenToWorld(double x, double y, double distance,
                                       vy_Vector *out) {
-  if (displayLink == nullptr || out == nullptr) return false;
+  if (displayLink_ == nullptr || out == nullptr) return false;
   vy_Vector nearPoint;
   vy_Vector farPoint;
   if (!viewingRay(x, y, &nearPoint, &farPoint)) return false;
   vy_Vector direction = farPoint - nearPoint;
   direction.normalize();
-  const vy_Model *camera = displayLink->getCamera();
+  const vy_Model *camera = displayLink_->getCamera();
   const vy_Vector eye = camera != nullptr ? camera->getGlobalPosition() : vy_Vector();
   *out = eye + direction * distance;
   return true;
@@ -608,7 +599,7 @@ bool vy_GraphicsEngine::screenToWorld(double x, double y, double distance,
 
 bool vy_GraphicsEngine::screenToPlane(double x, double y, vy_Plane *plane,
                                       vy_Vector *out) {
-  if (displayLink == nullptr || plane == nullptr || out == nullptr) return false;
+  if (displayLink_ == nullptr || plane == nullptr || out == nullptr) return false;
   vy_Vector nearPoint;
   vy_Vector farPoint;
   if (!viewingRay(x, y, &nearPoint, &farPoint)) return false;

@@ -35,7 +35,7 @@ class vy_GraphicsEngine {
   // the revision of a destroyed one, so the next frame applies its
   // projection and fog whatever the trackers held.
   void setScene(vy_DisplayLink *link);
-  vy_DisplayLink *getScene() const { return displayLink; }
+  vy_DisplayLink *getScene() const { return displayLink_; }
 
   // OpenGL state defaults; run on every new context.
   void initOpenGL();
@@ -58,7 +58,7 @@ class vy_GraphicsEngine {
   // takes five). Values below the starting size of 2560 entries are raised
   // to it.
   void setPickBufferLimit(int entries);
-  int getPickBufferLimit() const { return pickBufferLimit; }
+  int getPickBufferLimit() const { return pickBufferLimit_; }
 
   // Window coordinates (y down) and depth in [0, 1] of a world point.
   bool worldToScreen(const vy_Vector &world, vy_Vector *out);
@@ -69,21 +69,21 @@ class vy_GraphicsEngine {
   bool screenToPlane(double x, double y, vy_Plane *plane, vy_Vector *out);
 
   void setArrayMode(bool mode);
-  bool getArrayMode() const { return arrayMode; }
+  bool getArrayMode() const { return arrayMode_; }
   void setTextureBindCache(bool mode);
   bool getTextureBindCache() const;
   void clearTextureCache();
   int getTextureMemory() const;
 
-  int getEngineID() const { return engineID; }
-  int getWidth() const { return width; }
-  int getHeight() const { return height; }
+  int getEngineID() const { return engineID_; }
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
 
   // The engine counter shared by all engines of the process.
-  static int getEngineCounter() { return engineCounter; }
+  static int getEngineCounter() { return engineCounter_; }
 
  private:
-  bool projectionSharedWithOthers() const { return engineCounter > 2; }
+  bool projectionSharedWithOthers() const { return engineCounter_ > 2; }
 
   void applyProjection();
   void applyStereoProjection(int eye);
@@ -109,25 +109,25 @@ class vy_GraphicsEngine {
   bool readViewMatrix(vy_Matrix *projectionView);
   bool viewingRay(double x, double y, vy_Vector *nearPoint, vy_Vector *farPoint);
 
-  std::unique_ptr<vy_PointDraw> pointDraw;
-  std::unique_ptr<vy_LineDraw> lineDraw;
-  std::unique_ptr<vy_FaceDraw> faceDraw;
-  std::unique_ptr<vy_TextureDraw> textureDraw;
+  std::unique_ptr<vy_PointDraw> pointDraw_;
+  std::unique_ptr<vy_LineDraw> lineDraw_;
+  std::unique_ptr<vy_FaceDraw> faceDraw_;
+  std::unique_ptr<vy_TextureDraw> textureDraw_;
 
-  int engineID = 0;
-  vy_DisplayLink *displayLink = nullptr;
-  int linkRevision = 0;
-  int linkID = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned int> selectBuffer;
-  int pickBufferLimit;
-  bool arrayMode = false;
-  bool sizeChanged = false;
-  bool textureOn = false;
-  std::vector<vy_Model *> pickList;
-  int viewport[4] = {0, 0, 0, 0};
-  std::vector<unsigned char> readBuffer;
+  int engineID_ = 0;
+  vy_DisplayLink *displayLink_ = nullptr;
+  int linkRevision_ = 0;
+  int linkID_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<unsigned int> selectBuffer_;
+  int pickBufferLimit_;
+  bool arrayMode_ = false;
+  bool sizeChanged_ = false;
+  bool textureOn_ = false;
+  std::vector<vy_Model *> pickList_;
+  int viewport_[4] = {0, 0, 0, 0};
+  std::vector<unsigned char> readBuffer_;
 
-  static int engineCounter;
+  static int engineCounter_;
 };

@@ -36,7 +36,7 @@ void vy_LineDraw::drawFaceSetPick(const vy_IndexFaceSet &faces) {
   const vy_PickVolume volume(positions, faces.getPosSize());
   for (int i = 0; i < edgeCount; ++i) {
     if (volume.excludes(&edges[2 * i], 2)) continue;
-    glPushName(static_cast<GLuint>(3 * i + 1));
+    glPushName(vy_draw::pickName(i, vy_draw::PICK_EDGE));
     glBegin(GL_LINES);
     glVertex3fv(&positions[edges[2 * i]].x);
     glVertex3fv(&positions[edges[2 * i + 1]].x);
@@ -50,7 +50,7 @@ void vy_LineDraw::drawFaceSet(const vy_IndexFaceSet &faces) {
   const int *edges = faces.getEdges().data();
   const int edgeCount = faces.getEdgeSize();
   if (edgeCount <= 0) return;
-  if (arrayMode) {
+  if (arrayMode_) {
     const vy_ClientArrayScope arrays(vy_draw::VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, reinterpret_cast<const float *>(positions));
     glDrawElements(GL_LINES, 2 * edgeCount, GL_UNSIGNED_INT, edges);

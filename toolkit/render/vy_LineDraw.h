@@ -13,8 +13,8 @@ class vy_LineDraw {
 
   // With array mode on, single-colour face-set edges go to OpenGL as one
   // vertex array and one glDrawElements.
-  void setArrayMode(bool mode) { arrayMode = mode; }
-  bool getArrayMode() const { return arrayMode; }
+  void setArrayMode(bool mode) { arrayMode_ = mode; }
+  bool getArrayMode() const { return arrayMode_; }
 
   // Draws the model's edges; pick wraps each edge in a selection name.
   void drawLines(vy_Model *model, bool pick);
@@ -23,5 +23,5 @@ class vy_LineDraw {
   void drawFaceSetPick(const vy_IndexFaceSet &faces);
   void drawFaceSet(const vy_IndexFaceSet &faces);
 
-  bool arrayMode = false;
+  bool arrayMode_ = false;
 };

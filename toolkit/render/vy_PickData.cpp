@@ -22,20 +22,20 @@ std::vector<T> permuted(const std::vector<T> &values, const std::vector<std::siz
 }  // namespace
 
 void vy_PickData::clearPicks() {
-  models.clear();
-  elementIDs.clear();
-  elementKinds.clear();
-  nearDepths.clear();
-  farDepths.clear();
+  models_.clear();
+  elementIDs_.clear();
+  elementKinds_.clear();
+  nearDepths_.clear();
+  farDepths_.clear();
 }
 
 void vy_PickData::addRecord(vy_Model *model, int elementID, int elementKind, double nearDepth,
                             double farDepth) {
-  models.push_back(model);
-  elementIDs.push_back(elementID);
-  elementKinds.push_back(elementKind);
-  nearDepths.push_back(nearDepth);
-  farDepths.push_back(farDepth);
+  models_.push_back(model);
+  elementIDs_.push_back(elementID);
+  elementKinds_.push_back(elementKind);
+  nearDepths_.push_back(nearDepth);
+  farDepths_.push_back(farDepth);
 }
 
 bool vy_PickData::validIndex(int index, const char *operation, int code) const {
@@ -45,36 +45,36 @@ bool vy_PickData::validIndex(int index, const char *operation, int code) const {
 }
 
 vy_Model *vy_PickData::getModel(int index) const {
-  return validIndex(index, "getModel", 1) ? models[static_cast<std::size_t>(index)] : nullptr;
+  return validIndex(index, "getModel", 1) ? models_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 int vy_PickData::getElementID(int index) const {
-  return validIndex(index, "getElementID", 1) ? elementIDs[static_cast<std::size_t>(index)] : -1;
+  return validIndex(index, "getElementID", 1) ? elementIDs_[static_cast<std::size_t>(index)] : -1;
 }
 
 int vy_PickData::getElementKind(int index) const {
-  return validIndex(index, "getElementKind", 1) ? elementKinds[static_cast<std::size_t>(index)]
+  return validIndex(index, "getElementKind", 1) ? elementKinds_[static_cast<std::size_t>(index)]
                                                 : -1;
 }
 
 double vy_PickData::getNearDepth(int index) const {
-  return validIndex(index, "getNearDepth", 1) ? nearDepths[static_cast<std::size_t>(index)]
+  return validIndex(index, "getNearDepth", 1) ? nearDepths_[static_cast<std::size_t>(index)]
                                               : kNoDepth;
 }
 
 double vy_PickData::getFarDepth(int index) const {
-  return validIndex(index, "getFarDepth", 1) ? farDepths[static_cast<std::size_t>(index)]
+  return validIndex(index, "getFarDepth", 1) ? farDepths_[static_cast<std::size_t>(index)]
                                              : kNoDepth;
 }
 
 void vy_PickData::sortByNearDepth() {
-  std::vector<std::size_t> order(models.size());
+  std::vector<std::size_t> order(models_.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [this](std::size_t a, std::size_t b) { return nearDepths[a] < nearDepths[b]; });
-  models = permuted(models, order);
-  elementIDs = permuted(elementIDs, order);
-  elementKinds = permuted(elementKinds, order);
-  nearDepths = permuted(nearDepths, order);
-  farDepths = permuted(farDepths, order);
+                   [this](std::size_t a, std::size_t b) { return nearDepths_[a] < nearDepths_[b]; });
+  models_ = permuted(models_, order);
+  elementIDs_ = permuted(elementIDs_, order);
+  elementKinds_ = permuted(elementKinds_, order);
+  nearDepths_ = permuted(nearDepths_, order);
+  farDepths_ = permuted(farDepths_, order);
 }

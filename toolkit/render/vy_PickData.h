@@ -24,7 +24,7 @@ class vy_PickData : public vy_BaseObject {
   void addRecord(vy_Model *model, int elementID, int elementKind, double nearDepth,
                  double farDepth);
 
-  int getRecordCount() const { return static_cast<int>(models.size()); }
+  int getRecordCount() const { return static_cast<int>(models_.size()); }
   // The five values of record `index`. An index outside [0, count) is
   // reported and answers null, -1 (ID and kind) or 1.0 (depths, as far away
   // as the depth range goes).
@@ -41,9 +41,9 @@ class vy_PickData : public vy_BaseObject {
  private:
   bool validIndex(int index, const char *operation, int code) const;
 
-  std::vector<vy_Model *> models;  // not owned
-  std::vector<int> elementIDs;
-  std::vector<int> elementKinds;
-  std::vector<double> nearDepths;
-  std::vector<double> farDepths;
+  std::vector<vy_Model *> models_;  // not owned
+  std::vector<int> elementIDs_;
+  std::vector<int> elementKinds_;
+  std::vector<double> nearDepths_;
+  std::vector<double> farDepths_;
 };

@@ -62,7 +62,7 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
     const vy_PickVolume volume(positions, count);
     for (int i = 0; i < count; ++i) {
       if (volume.excludes(i)) continue;
-      glPushName(static_cast<GLuint>(3 * i + 2));
+      glPushName(vy_draw::pickName(i, vy_draw::PICK_VERTEX));
       glBegin(GL_POINTS);
       glVertex3fv(&positions[i].x);
       glEnd();
@@ -71,7 +71,7 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
     return;
   }
   if (count <= 0) return;
-  if (arrayMode) {
+  if (arrayMode_) {
     drawPointArray(positions, count);
     return;
   }
@@ -84,7 +84,7 @@ void vy_PointDraw::drawPointSetPick(const vy_Point &points) {
   const vy_IDAdmin &ids = points.getPointArray().getIDAdmin();
   const int end = ids.getFirstID() - 1;
   for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id)) {
-    glPushName(static_cast<GLuint>(3 * id + 2));
+    glPushName(vy_draw::pickName(id, vy_draw::PICK_VERTEX));
     glBegin(GL_POINTS);
     glVertex3fv(&points.getVertex(id)->x);
     glEnd();
@@ -101,7 +101,7 @@ void vy_PointDraw::drawPointSet(const vy_Model &model, const vy_Point &points,
   // One array draw covers IDs 0 to used - 1: only valid without holes in
   // the IDs and without hidden points, which the array cannot leave out.
   const bool dense = ids.getMaxID() + 1 == used && points.isAllDrawn();
-  if (!perElement && arrayMode && dense) {
+  if (!perElement && arrayMode_ && dense) {
     drawPointArray(points.getPointArray().getBuffer(), used);
     return;
   }

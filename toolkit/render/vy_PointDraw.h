@@ -14,8 +14,8 @@ class vy_PointDraw {
 
   // With array mode on, single-colour vertices go to OpenGL as one vertex
   // array and one glDrawArrays where the data allows it.
-  void setArrayMode(bool mode) { arrayMode = mode; }
-  bool getArrayMode() const { return arrayMode; }
+  void setArrayMode(bool mode) { arrayMode_ = mode; }
+  bool getArrayMode() const { return arrayMode_; }
 
   // Draws the model's vertices; pick wraps each vertex in a selection name.
   void drawPoints(vy_Model *model, bool pick);
@@ -25,5 +25,5 @@ class vy_PointDraw {
   void drawPointSet(const vy_Model &model, const vy_Point &points, bool perElement);
   void drawPointSetPick(const vy_Point &points);
 
-  bool arrayMode = false;
+  bool arrayMode_ = false;
 };

@@ -179,7 +179,7 @@ void vy_SolidDraw::drawFaces(vy_Model *model, vy_Solid &solid, bool lit, bool pi
   const bool reverse = model->getReverseOrder();
   if (pick) {
     forEachInOrder(loops, reverse, [&solid](vy_Loop &loop) {
-      glPushName(static_cast<GLuint>(3 * loop.getID()));
+      glPushName(vy_draw::pickName(loop.getID(), vy_draw::PICK_FACE));
       drawLoop(solid, loop, Normals::NONE);
       glPopName();
     });
@@ -228,7 +228,7 @@ void vy_SolidDraw::drawLines(vy_Model *model, vy_Solid &solid, bool pick) {
     for (vy_Edge *edge : edges) {
       vy_Vector start, end;
       glLineWidth(static_cast<GLfloat>(sizeOr(edge->getLineWidth(), modelWidth)));
-      glPushName(static_cast<GLuint>(3 * edge->getID() + 1));
+      glPushName(vy_draw::pickName(edge->getID(), vy_draw::PICK_EDGE));
       if (edge->getCurve() != nullptr) {
         drawCurve(*edge->getCurve());
       } else if (edgeEnds(*edge, &start, &end)) {
@@ -267,7 +267,7 @@ void vy_SolidDraw::drawPoints(vy_Model *model, vy_Solid &solid, bool pick) {
   if (pick) {
     for (vy_Vertex *v : vertices) {
       glPointSize(static_cast<GLfloat>(sizeOr(v->getPointSize(), modelSize)));
-      glPushName(static_cast<GLuint>(3 * v->getID() + 2));
+      glPushName(vy_draw::pickName(v->getID(), vy_draw::PICK_VERTEX));
       glBegin(GL_POINTS);
       sendVertex(v->getPosition());
       glEnd();

@@ -17,12 +17,12 @@ class vy_SolidDraw {
   // Faces: flat or smooth, lit or not, with palette materials per loop;
   // loops that are triangulated are drawn from their triangles, others as
   // one polygon; loops without a normal are left out. Culling is the
-  // caller's. Pick wraps each loop in the name 3 x loop ID.
+  // caller's. Pick names each loop by its ID, as a face.
   static void drawFaces(vy_Model *model, vy_Solid &solid, bool lit, bool pick);
   // Edges (unlit), each at its own width or the model's; an edge with a
-  // curve is drawn along the curve's samples. Pick names: 3 x edge ID + 1.
+  // curve is drawn along the curve's samples. Pick names each edge by its ID.
   static void drawLines(vy_Model *model, vy_Solid &solid, bool pick);
-  // Vertices (unlit), each at its own size or the model's. Pick names:
-  // 3 x vertex ID + 2.
+  // Vertices (unlit), each at its own size or the model's. Pick names each
+  // vertex by its ID.
   static void drawPoints(vy_Model *model, vy_Solid &solid, bool pick);
 };

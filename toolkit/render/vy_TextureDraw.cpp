@@ -279,7 +279,7 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
       const vy_TexCoord size = static_cast<const vy_RectTexture *>(texture)->getTextureSize();
       const double w = size.x / 2.0;
       const double h = size.y / 2.0;
-      glPushName(0);
+      glPushName(vy_draw::pickName(0, vy_draw::PICK_FACE));
       glBegin(GL_QUADS);
       glVertex3d(-w, -h, 0.0);
       glVertex3d(w, -h, 0.0);
@@ -291,7 +291,7 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
     }
     case VY_KIND_TRITEXTURE: {
       const vy_Vector *corners = static_cast<const vy_TriTexture *>(texture)->getPosArray();
-      glPushName(0);
+      glPushName(vy_draw::pickName(0, vy_draw::PICK_FACE));
       glBegin(GL_TRIANGLES);
       for (int corner = 0; corner < 3; ++corner)
         glVertex3d(corners[corner].x, corners[corner].y, corners[corner].z);
@@ -303,7 +303,7 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
       const auto *mesh = static_cast<const vy_MeshTexture *>(texture);
       const std::vector<vy_Vector> &positions = mesh->getPosArray();
       for (int tri = 0; tri < mesh->getTriNum(); ++tri) {
-        glPushName(static_cast<GLuint>(3 * tri));
+        glPushName(vy_draw::pickName(tri, vy_draw::PICK_FACE));
         glBegin(GL_TRIANGLES);
         for (int corner = 0; corner < 3; ++corner) {
           const vy_Vector &p = positions[3 * static_cast<std::size_t>(tri) + corner];
@@ -321,7 +321,7 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
       const int *indices = set->getFaceIndexData();
       if (corners == 0 || !positions || !indices) break;
       for (int face = 0; face < set->getFaceSize(); ++face) {
-        glPushName(static_cast<GLuint>(3 * face));
+        glPushName(vy_draw::pickName(face, vy_draw::PICK_FACE));
         glBegin(GL_POLYGON);
         for (int corner = 0; corner < corners; ++corner) {
           const vy_FVector &p = positions[indices[face * corners + corner]];

@@ -1,3 +1,9 @@
+// Draws the texture shapes (rectangle, triangle, mesh, textured face set)
+// and keeps the process-wide cache of the OpenGL texture objects made from
+// images. Drawing needs the window's context current and follows the
+// drawers' GL state policy (internal/vy_DrawSupport.h). The cache owns each
+// texture through a vy_GLTexture, so a texture released while another
+// context (or none) is current is deleted later under its own context.
 #pragma once
 
 #include <vector>
@@ -10,12 +16,6 @@ class vy_TriTexture;
 class vy_MeshTexture;
 class vy_IFSTexture;
 
-// Draws the texture shapes (rectangle, triangle, mesh, textured face set)
-// and keeps the process-wide cache of the OpenGL texture objects made from
-// images. Drawing needs the window's context current and follows the
-// drawers' GL state policy (internal/vy_DrawSupport.h). The cache owns each
-// texture through a vy_GLTexture, so a texture released while another
-// context (or none) is current is deleted later under its own context.
 class vy_TextureDraw {
  public:
   vy_TextureDraw();

@@ -52,27 +52,27 @@ Fl_Event_Dispatch &dispatchBeforeRecording() {
 
 }  // namespace
 
-int vy_Window::liveWindows = 0;
+int vy_Window::liveWindows_ = 0;
 
 void vy_Window::setTimeSource(TimeSource source) {
   timeSource() = source ? source : monotonicMilliseconds;
 }
 
 vy_Window::vy_Window(int x, int y, int w, int h, std::string title)
-    : Fl_Gl_Window(x, y, w, h), vy_BaseObject(VY_KIND_WINDOW), width(w), height(h), posX(x), posY(y) {
+    : Fl_Gl_Window(x, y, w, h), vy_BaseObject(VY_KIND_WINDOW), width_(w), height_(h), posX_(x), posY_(y) {
   copy_label(title.c_str());
-  engine.initWindowSize(w, h);
+  engine_.initWindowSize(w, h);
   setFrameMode(VY_FRAME_FREE);
-  ++liveWindows;
+  ++liveWindows_;
   startRecordingInput();
 }
 
 vy_Window::~vy_Window() {
   stopRecordingInput();
-  snapImage.clear();
+  snapImage_.clear();
   // Fl_Gl_Window's destructor hides the window without calling our hide().
   releaseContextObjects();
-  if (--liveWindows == 0) vy_TextOutput::release();
+  if (--liveWindows_ == 0) vy_TextOutput::release();
 }
 
 void vy_Window::hide() {
@@ -83,7 +83,7 @@ void vy_Window::hide() {
 void vy_Window::releaseContextObjects() {
   if (context() != nullptr) make_current();
   // Textures of this context go now; those of other contexts wait for them.
-  engine.clearTextureCache();
+  engine_.clearTextureCache();
   if (context() == nullptr) return;
   vy_DeletePendingGLObjects();
   vy_ForgetGLContext(context());
@@ -95,25 +95,25 @@ void vy_Window::draw() {
   vy_DeletePendingGLObjects();
   if (!valid()) {
     preInit();
-    engine.initOpenGL();
+    engine_.initOpenGL();
     postInit();
   }
   preDraw();
-  if (stereo) {
-    engine.selectDrawBuffer(0);
+  if (stereo_) {
+    engine_.selectDrawBuffer(0);
     preDrawLeft();
-    engine.drawStereo(0);
+    engine_.drawStereo(0);
     postDrawLeft();
-    engine.selectDrawBuffer(1);
+    engine_.selectDrawBuffer(1);
     preDrawRight();
-    engine.drawStereo(1);
+    engine_.drawStereo(1);
     postDrawRight();
   } else {
-    engine.drawScene(false);
+    engine_.drawScene(false);
   }
   postDraw();
-  if (!drawnOnce) reportKeyRepeatWithoutRelease();
-  drawnOnce = true;
+  if (!drawnOnce_) reportKeyRepeatWithoutRelease();
+  drawnOnce_ = true;
 }
 
 // By default X reports a held key's auto-repeat as release and press pairs,
@@ -126,42 +126,42 @@ void vy_Window::reportKeyRepeatWithoutRelease() {
 // --- frame pacing
 
 void vy_Window::setFrameMode(int mode) {
-  frameMode = mode;
-  if (mode != VY_FRAME_FREE) lastTime = timeSource()();
+  frameMode_ = mode;
+  if (mode != VY_FRAME_FREE) lastTime_ = timeSource()();
 }
 
 void vy_Window::setFrameInterval(int milliseconds) {
-  if (milliseconds >= 0) frameInterval = milliseconds;
+  if (milliseconds >= 0) frameInterval_ = milliseconds;
 }
 
 int vy_Window::refreshWindow(bool drawFlag) {
   if (!parent()) return 0;
   if (!drawFlag) return 1;
-  if (frameMode != VY_FRAME_FREE) {
-    nowTime = timeSource()();
-    if ((frameMode & VY_FRAME_SKIP) && skipThisFrame()) return 1;
-    if (frameMode & VY_FRAME_WAIT) waitForDeadline();
+  if (frameMode_ != VY_FRAME_FREE) {
+    nowTime_ = timeSource()();
+    if ((frameMode_ & VY_FRAME_SKIP) && skipThisFrame()) return 1;
+    if (frameMode_ & VY_FRAME_WAIT) waitForDeadline();
   }
   redraw();
-  if (frameMode != VY_FRAME_FREE) lastTime = nowTime;
+  if (frameMode_ != VY_FRAME_FREE) lastTime_ = nowTime_;
   return 1;
 }
 
 bool vy_Window::skipThisFrame() {
-  const std::uint32_t interval = static_cast<std::uint32_t>(frameInterval);
-  if (lastTime + interval * static_cast<std::uint32_t>(skipCount) < nowTime) {
-    ++skipCount;
+  const std::uint32_t interval = static_cast<std::uint32_t>(frameInterval_);
+  if (lastTime_ + interval * static_cast<std::uint32_t>(skipCount_) < nowTime_) {
+    ++skipCount_;
     return true;
   }
-  skipCount = 1;
+  skipCount_ = 1;
   return false;
 }
 
 void vy_Window::waitForDeadline() {
-  const std::uint32_t deadline = lastTime + static_cast<std::uint32_t>(frameInterval);
-  while (nowTime + kWaitMargin < deadline) {
-    Fl::wait((deadline - nowTime - kWaitMargin) / 1000.0);
-    nowTime = timeSource()();
+  const std::uint32_t deadline = lastTime_ + static_cast<std::uint32_t>(frameInterval_);
+  while (nowTime_ + kWaitMargin < deadline) {
+    Fl::wait((deadline - nowTime_ - kWaitMargin) / 1000.0);
+    nowTime_ = timeSource()();
   }
 }
 
@@ -180,7 +180,7 @@ bool vy_Window::isMouseInside() const {
     mx -= top->x();
     my -= top->y();
   }
-  return mx >= posX && mx < posX + width && my >= posY && my < posY + height;
+  return mx >= posX_ && mx < posX_ + width_ && my >= posY_ && my < posY_ + height_;
 }
 
 bool vy_Window::isKeyDown(char key, bool insideOnly) const {
@@ -206,8 +206,8 @@ void vy_Window::getMousePosition(int *x, int *y, bool insideOnly) const {
     // The root coordinates are used because Fl::event_x() is relative to
     // whichever window received the event, which may be this child window.
     const Fl_Window *top = topWindow();
-    px = Fl::event_x_root() - (top ? top->x() : 0) - posX;
-    py = Fl::event_y_root() - (top ? top->y() : 0) - posY;
+    px = Fl::event_x_root() - (top ? top->x() : 0) - posX_;
+    py = Fl::event_y_root() - (top ? top->y() : 0) - posY_;
   }
   if (x) *x = px;
   if (y) *y = py;
@@ -215,15 +215,15 @@ void vy_Window::getMousePosition(int *x, int *y, bool insideOnly) const {
 
 int vy_Window::takeKeyPresses(char key, bool insideOnly) {
   const int code = static_cast<unsigned char>(key);
-  const auto found = pendingPresses.find(code);
-  const int presses = found == pendingPresses.end() ? 0 : found->second;
-  if (found != pendingPresses.end()) pendingPresses.erase(found);
+  const auto found = pendingPresses_.find(code);
+  const int presses = found == pendingPresses_.end() ? 0 : found->second;
+  if (found != pendingPresses_.end()) pendingPresses_.erase(found);
   return passesInsideRule(insideOnly) ? presses : 0;
 }
 
 int vy_Window::takeWheelDelta() {
-  const int delta = pendingWheelSteps;
-  pendingWheelSteps = 0;
+  const int delta = pendingWheelSteps_;
+  pendingWheelSteps_ = 0;
   Fl::e_dy = 0;
   return delta;
 }
@@ -253,7 +253,7 @@ int vy_Window::recordAndDispatch(int event, Fl_Window *window) {
 
 // Polling starts with the first frame: nothing earlier is kept.
 void vy_Window::recordEvent(int event, const Fl_Window *window) {
-  if (!drawnOnce) return;
+  if (!drawnOnce_) return;
   switch (event) {
     case FL_PUSH:
       // FLTK counts a press of the same button soon after the previous one,
@@ -262,27 +262,27 @@ void vy_Window::recordEvent(int event, const Fl_Window *window) {
       if (Fl::event_button() == FL_LEFT_MOUSE && Fl::event_clicks() == 1 && isInThisWindow(window)) {
         int x = -1, y = -1;
         getMousePosition(&x, &y, false);
-        if (x >= 0 && x < width && y >= 0 && y < height) {
-          doubleClicked = true;
-          doubleClickX = x;
-          doubleClickY = y;
+        if (x >= 0 && x < width_ && y >= 0 && y < height_) {
+          doubleClicked_ = true;
+          doubleClickX_ = x;
+          doubleClickY_ = y;
         }
       }
       break;
     case FL_KEYDOWN: {
       const int code = Fl::event_key();
       // Auto-repeat sends further key-down events without a key-up.
-      if (heldKeys.insert(code).second) ++pendingPresses[code];
+      if (heldKeys_.insert(code).second) ++pendingPresses_[code];
       break;
     }
     case FL_KEYUP:
-      heldKeys.erase(Fl::event_key());
+      heldKeys_.erase(Fl::event_key());
       break;
     case FL_UNFOCUS:
-      heldKeys.clear();  // the key-up events go elsewhere now
+      heldKeys_.clear();  // the key-up events go elsewhere now
       break;
     case FL_MOUSEWHEEL:
-      pendingWheelSteps += Fl::event_dy();
+      pendingWheelSteps_ += Fl::event_dy();
       break;
     default:
       break;
@@ -297,17 +297,17 @@ bool vy_Window::isInThisWindow(const Fl_Window *window) const {
 }
 
 bool vy_Window::takeDoubleClick(int *x, int *y) {
-  if (!doubleClicked) return false;
-  doubleClicked = false;
-  if (x) *x = doubleClickX;
-  if (y) *y = doubleClickY;
+  if (!doubleClicked_) return false;
+  doubleClicked_ = false;
+  if (x) *x = doubleClickX_;
+  if (y) *y = doubleClickY_;
   return true;
 }
 
 char vy_Window::getLastKey() {
   if (Fl::focus() && Fl::focus() == topWindow())
-    lastKey = static_cast<char>(Fl::event_key() & 0xFF);
-  return lastKey;
+    lastKey_ = static_cast<char>(Fl::event_key() & 0xFF);
+  return lastKey_;
 }
 
 void vy_Window::waitForClick(int *x, int *y) {
@@ -315,7 +315,7 @@ void vy_Window::waitForClick(int *x, int *y) {
   while (!isMouseButtonDown(VY_MOUSE_LEFT, true)) {
     if (isMouseButtonDown(VY_MOUSE_MIDDLE, true) || isMouseButtonDown(VY_MOUSE_RIGHT, true)) break;
     if (Fl::check() == 0) break;
-    if (drawnOnce) getMousePosition(&lastX, &lastY, true);
+    if (drawnOnce_) getMousePosition(&lastX, &lastY, true);
   }
   if (x) *x = lastX;
   if (y) *y = lastY;
@@ -340,7 +340,7 @@ bool vy_Window::pickModels(bool waitFirst, vy_PickData *data, int pixelSize, int
   }
   // The pass draws with this window's context, outside its draw.
   if (!makeContextCurrent()) return false;
-  return engine.pick(data, pixelSize, x, y);
+  return engine_.pick(data, pixelSize, x, y);
 }
 
 // --- stereo
@@ -355,7 +355,7 @@ void vy_Window::switchGlMode(int newMode) {
 }
 
 void vy_Window::setStereoMode(bool on) {
-  engine.clearTextureCache();
+  engine_.clearTextureCache();
   if (on) {
     Fl_Window *top = topWindow();
     if (!top) return;
@@ -374,24 +374,24 @@ void vy_Window::setStereoMode(bool on) {
       glGetBooleanv(GL_STEREO, &hasStereo);
     }
     if (hasStereo) {
-      stereo = true;
+      stereo_ = true;
     } else {
       setStereoMode(false);
     }
     return;
   }
   switchGlMode(mode() & ~FL_STEREO);
-  stereo = false;
+  stereo_ = false;
 }
 
 // --- geometry
 
 void vy_Window::resizeWindow(int x, int y, int w, int h) {
-  posX = x;
-  posY = y;
-  width = w;
-  height = h;
-  engine.setWindowSize(w, h);
+  posX_ = x;
+  posY_ = y;
+  width_ = w;
+  height_ = h;
+  engine_.setWindowSize(w, h);
   resize(x, y, w, h);
 }
 
@@ -414,11 +414,11 @@ bool vy_Window::captureImage(vy_Image *image, int source) {
 }
 
 bool vy_Window::captureToFile(const std::string &fileName, int format, int source) {
-  if (!captureImage(&snapImage, source)) return false;
+  if (!captureImage(&snapImage_, source)) return false;
   switch (format) {
-    case VY_CAPTURE_PNG: return snapImage.writePNG(fileName, false);
-    case VY_CAPTURE_JPEG: return snapImage.writeJPG(fileName, kSnapJpegQuality);
-    default: return snapImage.writeBMP(fileName, false);
+    case VY_CAPTURE_PNG: return snapImage_.writePNG(fileName, false);
+    case VY_CAPTURE_JPEG: return snapImage_.writeJPG(fileName, kSnapJpegQuality);
+    default: return snapImage_.writeBMP(fileName, false);
   }
 }
 
@@ -426,20 +426,20 @@ bool vy_Window::captureToFile(const std::string &fileName, int format, int sourc
 // the image's top-down.
 bool vy_Window::captureBuffer(vy_Image *image, int buffer) {
   if (!image) return false;
-  const int w = engine.getWidth();
-  const int h = engine.getHeight();
+  const int w = engine_.getWidth();
+  const int h = engine_.getHeight();
   if (w <= 0 || h <= 0 || !shown() || !context()) return false;
   make_current();
   if (image->getWidth() != w || image->getHeight() != h) image->newImage(w, h, false);
-  readBack.resize(static_cast<size_t>(w) * h * 3);
+  readBack_.resize(static_cast<size_t>(w) * h * 3);
   GLint previousReadBuffer = GL_BACK;
   glGetIntegerv(GL_READ_BUFFER, &previousReadBuffer);
   glReadBuffer(buffer == 0 ? GL_FRONT : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, readBack.data());
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, readBack_.data());
   glReadBuffer(static_cast<GLenum>(previousReadBuffer));
   for (int i = 0; i < h; ++i) {
-    const unsigned char *src = &readBack[static_cast<size_t>(i) * w * 3];
+    const unsigned char *src = &readBack_[static_cast<size_t>(i) * w * 3];
     unsigned char *dst = image->getRowPointer(h - 1 - i);
     for (int j = 0; j < w; ++j, src += 3, dst += 4) {
       dst[0] = src[0];
@@ -488,8 +488,8 @@ bool vy_Window::captureScreen(vy_Image *image) {
   const Visual *visual = rootAttributes.visual;
   if (!visual || !visual->red_mask) return false;  // only direct colour screens
 
-  const int w = width;
-  const int h = height;
+  const int w = width_;
+  const int h = height_;
   if (w <= 0 || h <= 0) return false;
   const int x0 = std::max(screenX, 0);
   const int y0 = std::max(screenY, 0);

@@ -69,12 +69,12 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
 
   // --- per-frame control
   int refreshWindow(bool drawFlag);
-  bool hasDrawnFrame() const { return drawnOnce; }
+  bool hasDrawnFrame() const { return drawnOnce_; }
   void setFrameMode(int mode);
-  int getFrameMode() const { return frameMode; }
+  int getFrameMode() const { return frameMode_; }
   void setFrameInterval(int milliseconds);
-  int getFrameInterval() const { return frameInterval; }
-  int getSkippedFrames() const { return skipCount - 1; }
+  int getFrameInterval() const { return frameInterval_; }
+  int getSkippedFrames() const { return skipCount_ - 1; }
 
   // --- input polling; none of these waits
   // From the first drawn frame on, the window records the key presses and
@@ -109,14 +109,14 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
 
   // --- stereo
   void setStereoMode(bool on);
-  bool getStereoMode() const { return stereo; }
+  bool getStereoMode() const { return stereo_; }
 
   // --- geometry
   void resizeWindow(int x, int y, int w, int h);
-  int getWindowWidth() const { return width; }
-  int getWindowHeight() const { return height; }
-  int getWindowX() const { return posX; }
-  int getWindowY() const { return posY; }
+  int getWindowWidth() const { return width_; }
+  int getWindowHeight() const { return height_; }
+  int getWindowX() const { return posX_; }
+  int getWindowY() const { return posY_; }
 
   // --- capture
   // Colour buffers go through OpenGL (this window's context is made
@@ -125,27 +125,27 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   // Captures into snapImage and writes it as PNG (1), JPEG of quality 80
   // (2) or, for any other format, a bitmap.
   bool captureToFile(const std::string &fileName, int format, int source);
-  const vy_Image &getSnapImage() const { return snapImage; }
+  const vy_Image &getSnapImage() const { return snapImage_; }
 
   // --- engine forwarders
-  void setScene(vy_DisplayLink *link) { engine.setScene(link); }
-  void clearTextureCache() { engine.clearTextureCache(); }
-  vy_GraphicsEngine &getEngine() { return engine; }
-  void setArrayMode(bool mode) { engine.setArrayMode(mode); }
-  bool getArrayMode() const { return engine.getArrayMode(); }
-  void setTextureBindCache(bool mode) { engine.setTextureBindCache(mode); }
-  bool getTextureBindCache() const { return engine.getTextureBindCache(); }
-  int getTextureMemory() const { return engine.getTextureMemory(); }
+  void setScene(vy_DisplayLink *link) { engine_.setScene(link); }
+  void clearTextureCache() { engine_.clearTextureCache(); }
+  vy_GraphicsEngine &getEngine() { return engine_; }
+  void setArrayMode(bool mode) { engine_.setArrayMode(mode); }
+  bool getArrayMode() const { return engine_.getArrayMode(); }
+  void setTextureBindCache(bool mode) { engine_.setTextureBindCache(mode); }
+  bool getTextureBindCache() const { return engine_.getTextureBindCache(); }
+  int getTextureMemory() const { return engine_.getTextureMemory(); }
   // Window and world coordinates; they read this window's OpenGL state, so
   // they answer false until the window has been shown.
   bool worldToScreen(const vy_Vector &position, vy_Vector *out) {
-    return makeContextCurrent() && engine.worldToScreen(position, out);
+    return makeContextCurrent() && engine_.worldToScreen(position, out);
   }
   bool screenToWorld(double x, double y, double distance, vy_Vector *out) {
-    return makeContextCurrent() && engine.screenToWorld(x, y, distance, out);
+    return makeContextCurrent() && engine_.screenToWorld(x, y, distance, out);
   }
   bool screenToPlane(double x, double y, vy_Plane *plane, vy_Vector *out) {
-    return makeContextCurrent() && engine.screenToPlane(x, y, plane, out);
+    return makeContextCurrent() && engine_.screenToPlane(x, y, plane, out);
   }
 
   // --- class-wide text output
@@ -156,7 +156,7 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   static void clearTextWindow() { vy_TextOutput::clearWindow(); }
   static bool setTextOutFile(const std::string &fileName) { return vy_TextOutput::setFile(fileName); }
 
-  static int getLiveWindows() { return liveWindows; }
+  static int getLiveWindows() { return liveWindows_; }
   static void setTimeSource(TimeSource source);
 
   void draw() override;
@@ -177,17 +177,17 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
  protected:
   Fl_Window *topWindow() const;
 
-  vy_GraphicsEngine engine;
-  vy_Image snapImage;
-  bool drawnOnce = false;
-  int width, height, posX, posY;
-  char lastKey = 0;
-  int frameMode = VY_FRAME_FREE;
-  std::uint32_t nowTime = 0;
-  std::uint32_t lastTime = 0;
-  int frameInterval = 0;
-  int skipCount = 1;
-  bool stereo = false;
+  vy_GraphicsEngine engine_;
+  vy_Image snapImage_;
+  bool drawnOnce_ = false;
+  int width_, height_, posX_, posY_;
+  char lastKey_ = 0;
+  int frameMode_ = VY_FRAME_FREE;
+  std::uint32_t nowTime_ = 0;
+  std::uint32_t lastTime_ = 0;
+  int frameInterval_ = 0;
+  int skipCount_ = 1;
+  bool stereo_ = false;
 
  private:
   bool makeContextCurrent() {
@@ -209,12 +209,12 @@ class vy_Window : public Fl_Gl_Window, public vy_BaseObject {
   bool captureScreen(vy_Image *image);
   void releaseContextObjects();
 
-  std::vector<unsigned char> readBack;  // colour buffer rows as read from OpenGL
+  std::vector<unsigned char> readBack_;  // colour buffer rows as read from OpenGL
   // Input recorded between polls, by FLTK key code.
-  std::map<int, int> pendingPresses;
-  std::set<int> heldKeys;  // down as far as the events tell
-  int pendingWheelSteps = 0;
-  bool doubleClicked = false;
-  int doubleClickX = -1, doubleClickY = -1;
-  static int liveWindows;
+  std::map<int, int> pendingPresses_;
+  std::set<int> heldKeys_;  // down as far as the events tell
+  int pendingWheelSteps_ = 0;
+  bool doubleClicked_ = false;
+  int doubleClickX_ = -1, doubleClickY_ = -1;
+  static int liveWindows_;
 };

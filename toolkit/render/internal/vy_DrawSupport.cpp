@@ -2,6 +2,7 @@
 
 #include <toolkit/math/vy_FVector.h>
 #include <toolkit/scene/vy_Model.h>
+#include <toolkit/shape/vy_BaseObject.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Material.h>
 
@@ -166,6 +167,15 @@ vy_IndexFaceSet *faceSetOf(const vy_Model &model) {
   // The reserved kinds of the family are carried by no class; a shape that
   // claims one without being a face set is not drawn.
   return dynamic_cast<vy_IndexFaceSet *>(shape);
+}
+
+PickedElement decodePickName(GLuint name) {
+  const int id = static_cast<int>(name / kPickKinds);
+  switch (name % kPickKinds) {
+    case PICK_FACE: return {id, VY_KIND_LOOP};
+    case PICK_EDGE: return {id, VY_KIND_EDGE};
+    default: return {id, VY_KIND_VERTEX};
+  }
 }
 
 }  // namespace vy_draw

@@ -128,4 +128,22 @@ ElementColors elementColoring(const vy_Model &model, const vy_Color &modelColor)
 // The model's shape as a face set when its kind is of the face-set family.
 vy_IndexFaceSet *faceSetOf(const vy_Model &model);
 
+// --- selection names
+// In pick mode a drawer pushes one name per element: pickName of the
+// element's index in its shape (its ID for solids and point sets, 0 for the
+// single face of a rectangle or triangle texture) and the element's kind.
+// The engine reads the names of the hits back with decodePickName.
+enum PickKind : GLuint { PICK_FACE = 0, PICK_EDGE = 1, PICK_VERTEX = 2 };
+constexpr GLuint kPickKinds = 3;
+
+inline GLuint pickName(int element, PickKind kind) {
+  return static_cast<GLuint>(element) * kPickKinds + kind;
+}
+
+struct PickedElement {
+  int id;    // the element of pickName
+  int kind;  // VY_KIND_LOOP for a face, VY_KIND_EDGE or VY_KIND_VERTEX
+};
+PickedElement decodePickName(GLuint name);
+
 }  // namespace vy_draw
