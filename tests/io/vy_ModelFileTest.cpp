@@ -50,70 +50,52 @@ TEST(vy_ModelFile, FormatFollowsTheExtensionInAnyCase) {
 
 // Each reader reads the bytes of a file in memory as it reads the file.
 TEST(vy_ModelFile, EveryReaderReadsFromMemoryAsFromAFile) {
+  // Each reads a path, or with inMemory the bytes themselves.
+  using Read = std::function<bool(vy_IndexFaceSet *, const std::string &, bool inMemory)>;
   struct Case {
     const char *name;
     std::string bytes;
-    std::function<bool(vy_IndexFaceSet *, const std::string &)> fromFile;
-    std::function<bool(vy_IndexFaceSet *, const std::string &)> fromMemory;
+    Read read;
   };
   const std::vector<Case> cases = {
       {"stl", triangleSTL(),
-       [](vy_IndexFaceSet *set, const std::string &path) {
+       [](vy_IndexFaceSet *set, const std::string &in, bool inMemory) {
          vy_STLParser p;
          p.setParserData(set);
-         return p.read(path, true);
-       },
-       [](vy_IndexFaceSet *set, const std::string &bytes) {
-         vy_STLParser p;
-         p.setParserData(set);
-         return p.readBytes(bytes, true);
+         return inMemory ? p.readBytes(in, true) : p.read(in, true);
        }},
       {"wrl", kTriangleVRML,
-       [](vy_IndexFaceSet *set, const std::string &path) {
+       [](vy_IndexFaceSet *set, const std::string &in, bool inMemory) {
          vy_VRMLParser p;
          p.setParserData(set);
-         return p.read(path, false, false);
-       },
-       [](vy_IndexFaceSet *set, const std::string &bytes) {
-         vy_VRMLParser p;
-         p.setParserData(set);
-         return p.readBytes(bytes, false, false);
+         return inMemory ? p.readBytes(in, false, false) : p.read(in, false, false);
        }},
       {"dxf", kTriangleDXF,
-       [](vy_IndexFaceSet *set, const std::string &path) {
+       [](vy_IndexFaceSet *set, const std::string &in, bool inMemory) {
          vy_DXFParser p;
          p.setParserData(set);
-         return p.read(path, false);
-       },
-       [](vy_IndexFaceSet *set, const std::string &bytes) {
-         vy_DXFParser p;
-         p.setParserData(set);
-         return p.readBytes(bytes, false);
+         return inMemory ? p.readBytes(in, false) : p.read(in, false);
        }},
       {"mqo", kTriangleMQO,
-       [](vy_IndexFaceSet *set, const std::string &path) {
+       [](vy_IndexFaceSet *set, const std::string &in, bool inMemory) {
          vy_MQOParser p;
          p.setParserData(set);
-         return p.readMQOFile(path, "second", -1, true);
-       },
-       [](vy_IndexFaceSet *set, const std::string &bytes) {
-         vy_MQOParser p;
-         p.setParserData(set);
-         return p.readMQOBytes(bytes, "second", -1, true);
+         return inMemory ? p.readMQOBytes(in, "second", -1, true)
+                         : p.readMQOFile(in, "second", -1, true);
        }},
   };
   for (const Case &c : cases) {
     vy_IndexFaceSet fromFile, fromMemory;
-    ASSERT_TRUE(c.fromFile(&fromFile, writeFile(std::string("same.") + c.name, c.bytes))) << c.name;
-    ASSERT_TRUE(c.fromMemory(&fromMemory, c.bytes)) << c.name;
+    ASSERT_TRUE(c.read(&fromFile, writeFile(std::string("same.") + c.name, c.bytes), false)) << c.name;
+    ASSERT_TRUE(c.read(&fromMemory, c.bytes, true)) << c.name;
     EXPECT_GT(fromFile.getFaceSize(), 0) << c.name;
     EXPECT_EQ(storedPositions(fromMemory), storedPositions(fromFile)) << c.name;
     EXPECT_EQ(faceIndices(fromMemory), faceIndices(fromFile)) << c.name;
     // A zero byte makes no text, in memory as in a file.
     const std::string zero = c.bytes.substr(0, 40) + std::string(1, '\0') + c.bytes.substr(40);
     vy_IndexFaceSet refused;
-    EXPECT_FALSE(c.fromMemory(&refused, zero)) << c.name;
-    EXPECT_FALSE(c.fromFile(&refused, writeFile(std::string("zero.") + c.name, zero))) << c.name;
+    EXPECT_FALSE(c.read(&refused, zero, true)) << c.name;
+    EXPECT_FALSE(c.read(&refused, writeFile(std::string("zero.") + c.name, zero), false)) << c.name;
   }
 }
 
