@@ -1,6 +1,7 @@
 #include <toolkit/io/vy_ImageCodec.h>
 
 #include <toolkit/io/vy_Image.h>
+#include <toolkit/io/vy_OutputFile.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,10 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
 
 bool isRegularFile(const struct stat &status) { return S_ISREG(status.st_mode); }
 
@@ -66,12 +63,13 @@ bool vy_ImageInputFile::readRest(std::vector<unsigned char> &bytes, std::size_t 
   return std::ferror(file_) == 0;
 }
 
+// Through a temporary beside the file: a failed write leaves the old file.
 vy_ImageStatus vy_WriteFile(const std::string &name,
                             const std::function<vy_ImageStatus(std::FILE *)> &writeTo) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
-  if (!file) return VY_IMAGE_CANNOT_OPEN;
-  vy_ImageStatus status = writeTo(file.get());
-  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
+  vy_OutputFile file;
+  if (!file.open(name, "wb")) return VY_IMAGE_CANNOT_OPEN;
+  vy_ImageStatus status = writeTo(file.stream());
+  if (status == VY_IMAGE_OK && !file.close()) status = VY_IMAGE_BAD_DATA;
   return status;
 }
 
