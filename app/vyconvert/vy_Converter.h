@@ -37,5 +37,11 @@ class vy_Converter {
   // The whole program: arguments in, messages to out and err, the exit
   // status back.
   static int run(const std::vector<std::string> &arguments, std::ostream &out, std::ostream &err);
+  // Toolkit reports made on the way are gathered into the lines of the
+  // problems they belong to (or a note when the conversion went through).
   static int convert(const Options &options, std::ostream &out, std::ostream &err);
+
+ private:
+  static int convertQuietly(const Options &options, vy_ModelFormat from, vy_ModelFormat to,
+                            std::ostream &out, std::ostream &err);
 };

@@ -470,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, vy_MQOParserBadData,
     testing::Values(
         BadCase{"five_corners", withFace("5 V(0 1 2 3 0) UV(0 0 1 0 1 1 0 1 0 0)"), Failure::BadCornerCount},
-        BadCase{"two_corners", withFace("2 V(0 1)"), Failure::BadCornerCount},
+        BadCase{"one_corner", withFace("1 V(0)"), Failure::BadCornerCount},
         BadCase{"corner_count_text", withFace("three V(0 1 2)"), Failure::BadCornerCount},
         BadCase{"short_vertex_group", withFace("4 V(0 1 2)"), Failure::BadVertexGroup},
         BadCase{"long_vertex_group", withFace("3 V(0 1 2 3)"), Failure::BadVertexGroup},

@@ -117,26 +117,31 @@ TEST(vy_ModelFile, RefusalsSayWhyAndWhere) {
       {"bad.mqo", std::string(kTriangleMQO).replace(std::string(kTriangleMQO).find("3 V(0 1 2)"), 10,
                                                    "3 V(0 1)"),
        "BadVertexGroup at line 11 (a malformed V(...) group)"},
-      {"nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n",
-       "NoFaces (nothing in the file is faces the reader takes)"},
+      {"nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "NoFaces (no faces in the file)"},
+      {"points.dxf", "0\nPOINT\n10\n1\n0\nPOINT\n10\n2\n0\nEOF\n",
+       "NoFaces (no faces: 2 POINT skipped)"},
+      // An empty result is refused too, though the reader took the file.
+      {"sphere.wrl", "#VRML V2.0 utf8\nShape { geometry Sphere { } }\nShape { geometry Text { } }\n",
+       "NoFaces (no faces: 1 Sphere, 1 Text skipped)"},
+      {"empty.stl", "solid empty\nendsolid empty\n", "NoFaces (no faces in the file)"},
       {"x.obj", "", "no known format for the file name"},
   };
   for (const Case &c : cases) {
     const std::string path = writeFile(c.name, c.bytes);
-    vy_ModelFile::ReadOptions options;
-    options.object = "first one";
-    EXPECT_FALSE(files.readModel(path, &set, options)) << c.name;
+    EXPECT_FALSE(files.readModel(path, &set, {})) << c.name;
     EXPECT_EQ(files.getError().rfind(c.error, 0), 0u) << c.name << ": " << files.getError();
     EXPECT_EQ(files.getError().find('\n'), std::string::npos) << c.name;
   }
 }
 
-TEST(vy_ModelFile, ReadsTheMetasequoiaObjectAskedForOrTheFirst) {
+TEST(vy_ModelFile, ReadsTheMetasequoiaObjectAskedForOrAll) {
   const std::string path = writeFile("objects.mqo", kTriangleMQO);
   vy_MQOParser lister;
-  std::vector<std::string> names;
-  ASSERT_TRUE(lister.listObjects(path, &names));
-  EXPECT_EQ(names, (std::vector<std::string>{"first one", "second"}));
+  std::vector<vy_MQOParser::ObjectEntry> objects;
+  ASSERT_TRUE(lister.listObjects(path, &objects));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].name, "first one");
+  EXPECT_EQ(objects[1].name, "second");
 
   vy_ModelFile files;
   vy_ModelFile::ReadOptions options;
@@ -147,8 +152,13 @@ TEST(vy_ModelFile, ReadsTheMetasequoiaObjectAskedForOrTheFirst) {
   options.object = "third";
   EXPECT_FALSE(files.readModel(path, &second, options));
   EXPECT_EQ(files.getError(), "no object \"third\" in the file");
+  // Without a name, every object the file shows, as one.
+  vy_IndexFaceSet all;
+  ASSERT_TRUE(files.readModel(path, &all, {})) << files.getError();
+  EXPECT_EQ(all.getFaceSize(), 3);
+  EXPECT_EQ(files.getFacesRead(), 3u);
   EXPECT_FALSE(lister.listObjects(writeFile("not.mqo", "Metasequoia Document\nFormat Text Ver 2.0\n"),
-                                  &names));
+                                  &objects));
   EXPECT_EQ(lister.getFailure(), Failure::BadHeader);
 }
 
@@ -156,13 +166,15 @@ TEST(vy_ModelFile, ReadsTheMetasequoiaObjectAskedForOrTheFirst) {
 // positions and faces in every format that holds it as it is.
 TEST(vy_ModelFile, WritesByExtensionWhatItReadsBack) {
   vy_IndexFaceSet square;
-  makeFaceSet(&square, unitSquare(), {{0, 1, 2, 3}});
+  makeFaceSet(&square, unitSquare(), {{0, 1, 2}, {0, 2, 3}});
   vy_ModelFile files;
   for (const char *name : {"out.stl", "out.dxf", "out.wrl"}) {
     const std::string path = vy_ScratchPath(name);
     ASSERT_TRUE(files.writeModel(path, &square, {})) << name << ": " << files.getError();
     vy_IndexFaceSet back;
-    ASSERT_TRUE(files.readModel(path, &back, {})) << name << ": " << files.getError();
+    vy_ModelFile::ReadOptions merged;
+    merged.merge = true;
+    ASSERT_TRUE(files.readModel(path, &back, merged)) << name << ": " << files.getError();
     EXPECT_EQ(faceIndices(back), faceIndices(square)) << name;
     EXPECT_EQ(storedPositions(back), storedPositions(square)) << name;
   }

@@ -8,6 +8,7 @@
 #include <toolkit/shape/vy_Material.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -54,18 +55,28 @@ class vy_MQOParser : public vy_ParserBase {
   void setPaletteMode(bool on) { paletteMode_ = on; }
   bool getPaletteMode() const { return paletteMode_; }
 
-  // material: negative keeps every face, else only faces of that material.
-  // flag is handed to the shape's makeFromData.
+  // object: the object to read (also one whose visible attribute is 0), or
+  // kEveryObject. material: negative keeps every face, else only faces of
+  // that material. flag is handed to the shape's makeFromData.
   bool readMQOFile(const std::string &file, const std::string &object, int material, bool flag);
   bool readMQOData(const char *text, const std::string &object, int material, bool flag);
   // readMQOFile over the bytes of a file in memory (header test included).
   bool readMQOBytes(std::string_view bytes, const std::string &object, int material, bool flag);
 
-  // The names of the file's objects in file order: the name of every
-  // Object chunk at the top level, as written between its quotes. False,
-  // with the failure recorded, for a file that cannot be read or whose
-  // header is not that of a Metasequoia text file.
-  bool listObjects(const std::string &file, std::vector<std::string> *names);
+  // The object name that reads every object the file shows (all but those
+  // whose visible attribute is 0) into the one target.
+  static constexpr const char *kEveryObject = "";
+
+  // An object of the file as listObjects finds it.
+  struct ObjectEntry {
+    std::string name;  // as written between its quotes
+    int depth = 0;     // its level in the modeller's object tree
+    bool visible = true;
+  };
+  // The file's objects in file order: every Object chunk at the top level.
+  // False, with the failure recorded, for a file that cannot be read or
+  // whose header is not that of a Metasequoia text file.
+  bool listObjects(const std::string &file, std::vector<ObjectEntry> *objects);
 
   // The three corner coordinates of triangle face of the last read, or an
   // empty list. (The vertices and faces themselves go to the target.)
@@ -91,6 +102,10 @@ class vy_MQOParser : public vy_ParserBase {
   bool parseLine(std::string_view line);
   bool openChunk(std::string_view line);
   bool closeChunk();
+  bool parseObjectAttribute(std::string_view line);
+  void beginObject();
+  bool endObject();
+  void mirrorObject(int axis);
   bool parseVertexLine(std::string_view line);
   bool parseFaceLine(std::string_view line);
   bool parseMaterialLine(std::string_view line);
@@ -101,7 +116,6 @@ class vy_MQOParser : public vy_ParserBase {
   void addTriangle(const int *vertex, const vy_TexCoord *coord, int material);
 
   bool finishRead(bool flag);
-  bool checkVertexNumbers() const;
   void dropUnusedVertices();
   std::vector<std::vector<int>> splitSeams();
   bool buildShape(bool flag);
@@ -130,10 +144,24 @@ class vy_MQOParser : public vy_ParserBase {
 
   // State of the read in progress.
   std::string objectName_;
+  bool everyObject_ = false;
+  // The object being read: where its vertices and triangles start in the
+  // arrays, and its attributes.
+  struct Object {
+    std::string name;
+    std::uint64_t line = 0;
+    std::size_t firstVertex = 0;
+    std::size_t firstTriangle = 0;
+    bool visible = true;
+    int mirror = 0;      // 0 none, 1 a separate reflected copy, 2 a copy joined at the seam
+    int mirrorAxes = 1;  // bits: 1 x, 2 y, 4 z
+    double mirrorDistance = 0;  // how near the plane a point is on the seam
+  };
+  Object object_;
   int materialFilter_ = -1;
   long long declaredVertices_ = -1;
   long long vertexLines_ = 0;  // vertex lines of the object so far
-  int highestVertex_ = -1;     // highest vertex index a face names
+  int highestVertex_ = -1;     // highest vertex index a face of the object names
   std::size_t faceBound_ = 0;  // faces the rest of the text can hold at most
   bool quadReserved_ = false;
   const LineReader *lines_ = nullptr;  // the text being read

@@ -25,12 +25,15 @@ std::string lowerCase(std::string text) {
 
 // "BadIndex at line 12 (an index that is no integer, ...)": the failure,
 // its place and what it means, or the meaning given.
-std::string readFailure(const vy_ParserBase &parser, const char *meaning = nullptr) {
-  std::string text = parser.describeFailure() + " (";
-  text += meaning ? meaning : vy_ParserBase::failureMeaning(parser.getFailure());
-  if (parser.getFailure() == vy_ParserBase::Failure::NoFaces && !parser.getSkipped().empty())
-    text += "; skipped: " + parser.describeSkipped();
-  return text + ")";
+std::string readFailure(const vy_ParserBase &parser, const std::string &meaning = std::string()) {
+  return parser.describeFailure() + " (" +
+         (meaning.empty() ? vy_ParserBase::failureMeaning(parser.getFailure()) : meaning) + ")";
+}
+
+// "no faces: 1 Sphere, 1 Text skipped", or what an empty file gives.
+std::string noFaces(const vy_ParserBase &parser) {
+  return parser.getSkipped().empty() ? "no faces in the file"
+                                     : "no faces: " + parser.describeSkipped() + " skipped";
 }
 
 }  // namespace
@@ -70,33 +73,28 @@ bool vy_ModelFile::readModel(const std::string &file, vy_ParserData *shape,
                              const ReadOptions &options) {
   error_.clear();
   skipped_.clear();
+  facesRead_ = verticesRead_ = 0;
   if (shape == nullptr) return refuse("no shape to read into");
-  const auto finish = [&](const vy_ParserBase &parser, bool ok) {
-    skipped_ = parser.describeSkipped();
-    if (ok) return true;
-    const bool faceSetRefused =
-        parser.getFailure() == vy_ParserBase::Failure::TargetRefused && shape->getMostCorners() > 0;
-    return refuse(readFailure(parser, faceSetRefused ? "a face set holds faces of one corner count, "
-                                                       "three or four; a solid takes any"
-                                                     : nullptr));
-  };
   switch (formatOf(file)) {
     case VY_MODEL_MQO: return readMQO(file, shape, options);
     case VY_MODEL_STL: {
       vy_STLParser parser;
       parser.setParserData(shape);
       parser.setMaxCorners(shape->getMostCorners());
-      return finish(parser, parser.read(file, options.merge));
+      const bool ok = parser.read(file, options.merge);
+      return finishRead(parser, ok, *shape);
     }
     case VY_MODEL_VRML: {
       vy_VRMLParser parser;
       parser.setParserData(shape);
-      return finish(parser, parser.read(file, options.palette, options.merge));
+      const bool ok = parser.read(file, options.palette, options.merge);
+      return finishRead(parser, ok, *shape);
     }
     case VY_MODEL_DXF: {
       vy_DXFParser parser;
       parser.setParserData(shape);
-      return finish(parser, parser.read(file, options.merge));
+      const bool ok = parser.read(file, options.merge);
+      return finishRead(parser, ok, *shape);
     }
     case VY_MODEL_DATA:
       // The data file holds a solid's topology as it stands.
@@ -107,22 +105,46 @@ bool vy_ModelFile::readModel(const std::string &file, vy_ParserData *shape,
   return refuse("no known format for the file name (.mqo, .stl, .wrl, .vrml, .dxf or .vyd)");
 }
 
-// The object asked for, or the file's first: a missing object would read as
-// an empty one.
+// A read that found no faces is refused too, with what the file held.
+bool vy_ModelFile::finishRead(const vy_ParserBase &parser, bool ok, const vy_ParserData &shape) {
+  skipped_ = parser.describeSkipped();
+  facesRead_ = parser.getFaceCount();
+  verticesRead_ = parser.getVertexCount();
+  if (ok && facesRead_ > 0) return true;
+  if (ok) return refuse(std::string(vy_ParserBase::failureName(vy_ParserBase::Failure::NoFaces)) +
+                        " (" + noFaces(parser) + ")");
+  switch (parser.getFailure()) {
+    case vy_ParserBase::Failure::NoFaces: return refuse(readFailure(parser, noFaces(parser)));
+    case vy_ParserBase::Failure::TargetRefused:
+    case vy_ParserBase::Failure::TooManyCorners:
+      if (shape.getMostCorners() > 0)
+        return refuse(readFailure(parser, std::string(vy_ParserBase::failureMeaning(parser.getFailure())) +
+                                              "; a face set holds triangles and quadrilaterals, "
+                                              "a solid faces of any corner count"));
+      break;
+    default: break;
+  }
+  return refuse(readFailure(parser));
+}
+
+// The object asked for (also one the file hides), or every object it shows.
 bool vy_ModelFile::readMQO(const std::string &file, vy_ParserData *shape,
                            const ReadOptions &options) {
   vy_MQOParser parser;
-  std::vector<std::string> names;
-  if (!parser.listObjects(file, &names)) return refuse(readFailure(parser));
-  const std::string object = options.object.empty() && !names.empty() ? names[0] : options.object;
-  if (std::find(names.begin(), names.end(), object) == names.end())
-    return refuse(object.empty() ? "no object in the file" : "no object \"" + object + "\" in the file");
+  if (!options.object.empty()) {
+    std::vector<vy_MQOParser::ObjectEntry> objects;
+    if (!parser.listObjects(file, &objects)) return refuse(readFailure(parser));
+    const bool found = std::any_of(objects.begin(), objects.end(),
+                                   [&](const auto &entry) { return entry.name == options.object; });
+    if (!found) return refuse("no object \"" + options.object + "\" in the file");
+  }
   parser.setParserData(shape);
   // Texture seams mean nothing to the shape: every position stays one vertex.
   parser.setSeamSplit(false);
   parser.setPaletteMode(options.palette);
-  if (parser.readMQOFile(file, object, kEveryMaterial, kSharedEdges)) return true;
-  return refuse(readFailure(parser));
+  const std::string &object = options.object.empty() ? vy_MQOParser::kEveryObject : options.object;
+  const bool ok = parser.readMQOFile(file, object, kEveryMaterial, kSharedEdges);
+  return finishRead(parser, ok, *shape);
 }
 
 bool vy_ModelFile::writeModel(const std::string &file, vy_ParserData *shape,

@@ -5,9 +5,11 @@
 // toolkit writes, and gets one line that says why when it cannot.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+class vy_ParserBase;
 class vy_ParserData;
 
 enum vy_ModelFormat {
@@ -23,7 +25,7 @@ class vy_ModelFile {
  public:
   struct ReadOptions {
     bool merge = false;    // join corners that share a position (STL, VRML, DXF)
-    std::string object;    // the Metasequoia object to read; empty: the file's first
+    std::string object;    // the Metasequoia object to read; empty: every object it shows
     bool palette = false;  // the shape draws with the file's materials (MQO, VRML)
   };
   struct WriteOptions {
@@ -36,8 +38,8 @@ class vy_ModelFile {
   static vy_ModelFormat formatOf(const std::string &file);
   static const char *formatName(vy_ModelFormat format);
 
-  // Reads file into shape. False when the file cannot be read into it;
-  // getError then says why and where.
+  // Reads file into shape. False when the file cannot be read into it, or
+  // holds nothing the reader takes; getError then says why and where.
   bool readModel(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
   // Writes shape to file; false, with getError, when the shape cannot be
   // written in the format or the write fails.
@@ -48,11 +50,19 @@ class vy_ModelFile {
   // What the last read left out, "2 IndexedLineSet, 1 Sphere"; empty when
   // it took everything.
   const std::string &getSkipped() const { return skipped_; }
+  // The faces the last read found in the file (a quadrilateral that a face
+  // set holds as two triangles counts once; Metasequoia faces count as the
+  // triangles its reader makes), and the vertices it handed over.
+  std::size_t getFacesRead() const { return facesRead_; }
+  std::size_t getVerticesRead() const { return verticesRead_; }
 
  private:
   bool readMQO(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
+  bool finishRead(const vy_ParserBase &parser, bool ok, const vy_ParserData &shape);
   bool refuse(std::string error);
 
   std::string error_;
   std::string skipped_;
+  std::size_t facesRead_ = 0;
+  std::size_t verticesRead_ = 0;
 };

@@ -106,6 +106,12 @@ const char *vy_ParserBase::failureName(Failure failure) {
     case Failure::IndexOutOfRange: return "IndexOutOfRange";
     case Failure::NoFaces: return "NoFaces";
     case Failure::TargetRefused: return "TargetRefused";
+    case Failure::NestingTooDeep: return "NestingTooDeep";
+    case Failure::UnknownName: return "UnknownName";
+    case Failure::SelfReference: return "SelfReference";
+    case Failure::TooManyCopies: return "TooManyCopies";
+    case Failure::BadNode: return "BadNode";
+    case Failure::BadField: return "BadField";
     case Failure::FacetInFacet: return "FacetInFacet";
     case Failure::EndLoopOutside: return "EndLoopOutside";
     case Failure::CutOffInFacet: return "CutOffInFacet";
@@ -152,6 +158,12 @@ const char *vy_ParserBase::failureMeaning(Failure failure) {
     case Failure::IndexOutOfRange: return "a face names a vertex the file does not have";
     case Failure::NoFaces: return "nothing in the file is faces the reader takes";
     case Failure::TargetRefused: return "the shape refused the faces";
+    case Failure::NestingTooDeep: return "parts nested deeper than the reader follows";
+    case Failure::UnknownName: return "a reference to a name the file does not define";
+    case Failure::SelfReference: return "a part that contains itself";
+    case Failure::TooManyCopies: return "shared parts placed more often than the reader allows";
+    case Failure::BadNode: return "text where a node or entity must stand";
+    case Failure::BadField: return "a malformed value";
     case Failure::FacetInFacet: return "a facet opened inside a facet";
     case Failure::EndLoopOutside: return "an endloop outside a facet";
     case Failure::CutOffInFacet: return "the text ends inside a facet";
@@ -204,6 +216,7 @@ std::string vy_ParserBase::describeSkipped() const {
 void vy_ParserBase::clearReadRecord() {
   failure_ = FailureRecord();
   skipped_.clear();
+  faceCount_ = vertexCount_ = 0;
 }
 
 bool vy_ParserBase::fail(Failure failure, std::uint64_t line) {

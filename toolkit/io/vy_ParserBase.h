@@ -46,6 +46,12 @@ class vy_ParserBase {
     IndexOutOfRange,   // a face naming a vertex the file does not have
     NoFaces,           // nothing the reader takes (what was skipped is told beside)
     TargetRefused,     // the shape refused the faces
+    NestingTooDeep,    // parts nested deeper than the reader follows
+    UnknownName,       // a reference to a name the file does not define
+    SelfReference,     // a part that contains itself
+    TooManyCopies,     // shared parts placed so often that they pass the reader's limit
+    BadNode,           // text where a node or entity must stand
+    BadField,          // a value that is malformed
     // STL
     FacetInFacet,         // an "outer" line inside an open facet
     EndLoopOutside,       // an "endloop" line without an open facet
@@ -117,6 +123,11 @@ class vy_ParserBase {
   const std::vector<Skipped> &getSkipped() const { return skipped_; }
   // "2 IndexedLineSet, 1 Sphere"; empty when nothing was skipped.
   std::string describeSkipped() const;
+  // What the last successful read handed to the target: the faces as the
+  // file gave them (a quadrilateral a face set splits counts once), and the
+  // vertices.
+  std::size_t getFaceCount() const { return faceCount_; }
+  std::size_t getVertexCount() const { return vertexCount_; }
 
   // An empty marker would cut every line at its start, so it is ignored.
   void addCommentMarker(const std::string &marker);
@@ -218,6 +229,8 @@ class vy_ParserBase {
   vy_ParserData *target_ = nullptr;
   FailureRecord failure_;
   std::vector<Skipped> skipped_;
+  std::size_t faceCount_ = 0;
+  std::size_t vertexCount_ = 0;
 
  private:
   std::vector<char> lineBuffer_;

@@ -1,5 +1,6 @@
 #include <toolkit/io/vy_STLOut.h>
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_LittleEndian.h>
 #include <toolkit/io/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
@@ -23,6 +24,24 @@ void putVector(unsigned char *out, const vy_Vector &v) {
   putFloat(out + 8, v.z);
 }
 
+// The triangles a polygon is written as: a quadrilateral is cut along its
+// shorter diagonal (as the readers cut one for a face set), a larger
+// polygon into a fan from its first corner.
+template <typename Visit>
+void forEachTriangle(const vy_Vector *corners, int count, Visit visit) {
+  if (count == 4 && !vy_CutsAlongFirstDiagonal(corners[0], corners[1], corners[2], corners[3])) {
+    const vy_Vector first[3] = {corners[0], corners[1], corners[3]};
+    const vy_Vector second[3] = {corners[1], corners[2], corners[3]};
+    visit(first);
+    visit(second);
+    return;
+  }
+  for (int k = 1; k + 1 < count; ++k) {
+    const vy_Vector triangle[3] = {corners[0], corners[k], corners[k + 1]};
+    visit(triangle);
+  }
+}
+
 }  // namespace
 
 vy_Vector vy_STLOut::facetNormal(const vy_Vector *corners) {
@@ -38,7 +57,7 @@ bool vy_STLOut::write(const std::string &file) const {
   vy_OutputFile out;
   if (!out.open(file, format_ == VY_STL_BINARY ? "wb" : "w")) return false;
   const bool written = format_ == VY_STL_BINARY ? writeBinary(out) : writeText(out);
-  return out.close() && written;
+  return written && out.close();
 }
 
 bool vy_STLOut::forEachFacet(const FacetVisitor &visit) const {
@@ -66,19 +85,23 @@ long long vy_STLOut::triangleCount() const {
   return corners < 3 ? 0 : static_cast<long long>(faceSet_->getFaceSize()) * (corners - 2);
 }
 
+// STL facets are triangles: each triangle of the polygon is written with
+// the polygon's normal.
 bool vy_STLOut::writeText(vy_OutputFile &out) const {
   out.print("solid design\n");
   const bool all = forEachFacet([&out](const vy_Vector *corners, int count, const vy_Vector &n) {
-    out.print(" facet normal %e %e %e\n  outer loop\n", n.x, n.y, n.z);
-    for (int k = 0; k < count; ++k)
-      out.print("   vertex %e %e %e\n", corners[k].x, corners[k].y, corners[k].z);
-    return out.print("  endloop\n endfacet\n");
+    forEachTriangle(corners, count, [&](const vy_Vector *triangle) {
+      out.print(" facet normal %e %e %e\n  outer loop\n", n.x, n.y, n.z);
+      for (int k = 0; k < 3; ++k)
+        out.print("   vertex %e %e %e\n", triangle[k].x, triangle[k].y, triangle[k].z);
+      out.print("  endloop\n endfacet\n");
+    });
+    return out.good();
   });
   // A facet that could not be given ends the file there.
   return all && out.print("endsolid design\n");
 }
 
-// Polygons are cut into a fan of triangles from their first corner.
 bool vy_STLOut::writeBinary(vy_OutputFile &out) const {
   const long long triangles = triangleCount();
   if (triangles < 0 || triangles > 0xFFFFFFFFll) return false;
@@ -88,13 +111,12 @@ bool vy_STLOut::writeBinary(vy_OutputFile &out) const {
   vy_PutLE32(prefix + kHeaderBytes, static_cast<std::uint32_t>(triangles));
   out.write(prefix, sizeof prefix);
   const bool all = forEachFacet([&out](const vy_Vector *corners, int count, const vy_Vector &) {
-    for (int k = 1; k + 1 < count; ++k) {
-      const vy_Vector triangle[3] = {corners[0], corners[k], corners[k + 1]};
+    forEachTriangle(corners, count, [&](const vy_Vector *triangle) {
       unsigned char record[kRecordBytes] = {};
       putVector(record, facetNormal(triangle));
       for (int c = 0; c < 3; ++c) putVector(record + 12 + 12 * c, triangle[c]);
       out.write(record, sizeof record);
-    }
+    });
     return out.good();
   });
   return all && out.good();

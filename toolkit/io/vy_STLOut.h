@@ -1,9 +1,11 @@
 // Writes the faces of a face set, or the facets of another source (the
 // loops of a solid), as an STL file: the text form by default
-// ("solid design", one facet per face with its normal and corners,
+// ("solid design", facets with their normal and three corners,
 // "endsolid design"), or the binary form when asked for with setFormat
-// (80-byte header, little-endian triangle count, 50 bytes per triangle;
-// a quadrilateral becomes two triangles there).
+// (80-byte header, little-endian triangle count, 50 bytes per triangle).
+// STL facets are triangles in both forms: a quadrilateral becomes two,
+// cut along its shorter diagonal, a larger polygon a fan from its first
+// corner; the text form gives each the polygon's normal.
 //
 // Every write and the closing of the file are checked: a full disk gives
 // false, never a cut-off file reported as written.

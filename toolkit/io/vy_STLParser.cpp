@@ -1,5 +1,6 @@
 #include <toolkit/io/vy_STLParser.h>
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_HeapBase.h>
 #include <toolkit/io/vy_LittleEndian.h>
 #include <toolkit/io/vy_ParserData.h>
@@ -16,6 +17,7 @@ namespace {
 constexpr std::size_t kHeaderBytes = 80;
 constexpr std::size_t kBinaryPrefixBytes = 84;  // header and triangle count
 constexpr std::size_t kRecordBytes = 50;        // normal, three corners, attribute
+constexpr int kNoMaterial = -1;
 // How much of the file start recognition looks at.
 constexpr std::size_t kPeekBytes = 4096;
 
@@ -494,18 +496,23 @@ bool vy_STLParser::build(bool merge) {
   return ok || fail(Failure::TargetRefused);
 }
 
+// Facets of different corner counts, and an empty file, go over as lists;
+// a face set gets the quadrilaterals of a mix cut into triangles.
 bool vy_STLParser::buildFromLists(bool merge) {
   std::vector<vy_Vector> vertices;
   vertices.reserve(vertexCount_);
   for (std::size_t i = 0; i + 2 < coordinates_.size(); i += 3)
     vertices.emplace_back(coordinates_[i], coordinates_[i + 1], coordinates_[i + 2]);
   for (const vy_FVector &p : floatCoordinates_) vertices.emplace_back(p);
-  std::vector<std::vector<int>> faces(faceCount_);
+  vy_FaceList faces;
+  faces.reserve(faceCount_, indices_.size());
+  std::vector<int> face;
   std::size_t next = 0;
   for (std::size_t f = 0; f < faceCount_; ++f) {
     const std::size_t corners = mixedCorners_ ? facetSizes_[f] : sameCorners_;
-    faces[f].reserve(corners);
-    for (std::size_t k = 0; k < corners; ++k) faces[f].push_back(indices_[next++] + 1);
+    face.clear();
+    for (std::size_t k = 0; k < corners; ++k) face.push_back(indices_[next++] + 1);
+    faces.add(face, kNoMaterial);
   }
-  return getParserData()->makeFromData(&vertices, &faces, nullptr, merge);
+  return faces.build(getParserData(), vertices, false, merge);
 }

@@ -58,8 +58,6 @@ class vy_STLParser : public vy_ParserBase {
 
   // What the last read found.
   Form getForm() const { return form_; }
-  std::size_t getVertexCount() const { return vertexCount_; }
-  std::size_t getFaceCount() const { return faceCount_; }
 
  private:
   enum class LineKind { Outer, EndLoop, Vertex, EndSolid, Other };
@@ -103,8 +101,6 @@ class vy_STLParser : public vy_ParserBase {
   std::size_t sameCorners_ = 0;
   bool mixedCorners_ = false;
   std::vector<std::size_t> facetSizes_;
-  std::size_t faceCount_ = 0;
-  std::size_t vertexCount_ = 0;
   vy_HeapBase<vy_Vector> *positions_ = nullptr;
   std::string lowered_;
 };
