@@ -11,14 +11,20 @@ const char *fragmentFileOf(int shaderType) {
   }
 }
 
+bool inSelectionPass() {
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  return mode == GL_SELECT;
+}
+
 }  // namespace
 
 GLSLModel::GLSLModel() : vy_Model(nullptr) {}
 
-void GLSLModel::setupShader(int shaderType) {
+bool GLSLModel::setupShader(int shaderType) {
   useTexture = shaderType == TEXTURED;
   additive = shaderType == SHOCK_WAVE;
-  buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), shader);
+  const bool linked = buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), shader);
 
   const GLuint program = shader.program.get();
   if (useTexture) {
@@ -26,13 +32,17 @@ void GLSLModel::setupShader(int shaderType) {
     glUniform1i(glGetUniformLocation(program, "tex0"), 0);
     glUseProgram(0);
   }
+  return linked;
 }
 
 void GLSLModel::preDraw() {
   if (additive) glBlendFunc(GL_ONE, GL_ONE);
   // Before GLEW is set up its entry points are null; nothing but the fixed
-  // pipeline can be current then.
-  if (glUseProgram != nullptr) glUseProgram(shader.program.get());
+  // pipeline can be current then. A selection pass needs the positions only,
+  // which the program's vertex stage places as the fixed pipeline does;
+  // without a program the pass can also leave out the faces far from the
+  // pick square.
+  if (glUseProgram != nullptr && !inSelectionPass()) glUseProgram(shader.program.get());
 }
 
 void GLSLModel::postDraw() {
