@@ -74,14 +74,22 @@ std::string vy_Converter::usage() {
          "              transforms, with their materials)\n"
          "  .dxf        DXF (read: 3DFACE, polyface and polygon meshes, block inserts;\n"
          "              written: 3DFACE entities)\n"
+         "  .obj        Wavefront OBJ, with its MTL files (read: faces of any corner\n"
+         "              count, groups, materials; written: with an MTL file beside it\n"
+         "              when faces carry materials)\n"
+         "  .ply        PLY (read: ascii, binary little- or big-endian; written: binary\n"
+         "              little-endian unless --ascii)\n"
          "  .vyd        the toolkit's solid data file, text or binary\n"
          "options:\n"
-         "  --merge               join corners that share a position (STL, VRML, DXF)\n"
+         "  --merge               join corners that share a position (STL, VRML, DXF);\n"
+         "                        OBJ, PLY: a solid's faces share their edges\n"
          "  --object NAME         the one Metasequoia object to read (default: all shown)\n"
          "  --solid               convert through a half-edge solid (faces of any corner\n"
          "                        count, kept as they are; always so for .vyd)\n"
-         "  --palette             the shape draws with the file's materials (MQO, VRML)\n"
+         "  --palette             the shape draws with the file's materials (MQO, VRML,\n"
+         "                        OBJ)\n"
          "  --binary              write binary STL or a binary data file\n"
+         "  --ascii               write ascii PLY\n"
          "  --triangles-as-three  DXF triangles without a repeated fourth corner\n"
          "  --split-quads         VRML from a solid: quadrilaterals as two triangles\n"
          "  --help                this text\n"
@@ -106,6 +114,8 @@ bool vy_Converter::parseArguments(const std::vector<std::string> &arguments, Opt
       options->read.palette = true;
     } else if (a == "--binary") {
       options->write.binary = true;
+    } else if (a == "--ascii") {
+      options->write.ascii = true;
     } else if (a == "--triangles-as-three") {
       options->write.trianglesAsThree = true;
     } else if (a == "--split-quads") {
@@ -132,7 +142,7 @@ bool vy_Converter::parseArguments(const std::vector<std::string> &arguments, Opt
   options->output = files[1];
   for (const std::string &file : files)
     if (vy_ModelFile::formatOf(file) == VY_MODEL_UNKNOWN) {
-      *error = "no known format for " + file + " (use .mqo, .stl, .wrl, .vrml, .dxf or .vyd)";
+      *error = "no known format for " + file + " (use .mqo, .stl, .wrl, .vrml, .dxf, .obj, .ply or .vyd)";
       return false;
     }
   return true;

@@ -71,7 +71,11 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
       {"g.mqo", "--merge --solid", "8 vertices, 12 faces"},
       {"h.dxf", "--solid", "8 vertices, 12 faces"},
       {"i.stl", "--solid --merge --binary", "8 vertices, 12 faces"},
-      {"j.dxf", "--merge", "8 vertices, 12 faces"},
+      {"j.obj", "--merge --solid", "8 vertices, 12 faces"},
+      {"k.ply", "--solid --ascii", "8 vertices, 12 faces"},
+      {"l.ply", "", "8 vertices, 12 faces"},
+      {"m.obj", "", "8 vertices, 12 faces"},
+      {"n.dxf", "--merge", "8 vertices, 12 faces"},
   };
   std::string from = start;
   for (const Step &step : steps) {
@@ -196,7 +200,7 @@ TEST(vy_Convert, ErrorsSayWhyAndExitNonZero) {
       {vy_ScratchPath("missing.dxf") + " " + vy_ScratchPath("x.stl"), 1, "CannotOpen"},
       {good + " " + full, 1, "cannot write "},
       {good + " /no/such/folder/x.wrl", 1, "cannot write /no/such/folder/x.wrl as VRML 2.0"},
-      {good + " " + vy_ScratchPath("x.obj"), 2, "no known format for"},
+      {good + " " + vy_ScratchPath("x.off"), 2, "no known format for"},
       {good, 2, "give one input and one output file"},
       {"--frobnicate " + good + " " + vy_ScratchPath("x.stl"), 2, "unknown option --frobnicate"},
       {"--object", 2, "--object needs a name"},

@@ -8,6 +8,7 @@
 #include <toolkit/io/vy_STLParser.h>
 #include <toolkit/io/vy_VRMLParser.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/vy_Solid.h>
 
 #include <functional>
 #include <string>
@@ -43,7 +44,8 @@ TEST(vy_ModelFile, FormatFollowsTheExtensionInAnyCase) {
   const std::pair<const char *, vy_ModelFormat> cases[] = {
       {"a.mqo", VY_MODEL_MQO},        {"b.STL", VY_MODEL_STL},   {"c.wrl", VY_MODEL_VRML},
       {"dir.x/d.VRML", VY_MODEL_VRML}, {"e.dxf", VY_MODEL_DXF},   {"f.vyd", VY_MODEL_DATA},
-      {"g.obj", VY_MODEL_UNKNOWN},    {"dir.stl/h", VY_MODEL_UNKNOWN}, {"stl", VY_MODEL_UNKNOWN},
+      {"g.obj", VY_MODEL_OBJ},        {"h.PLY", VY_MODEL_PLY},   {"i.off", VY_MODEL_UNKNOWN},
+      {"dir.stl/h", VY_MODEL_UNKNOWN}, {"stl", VY_MODEL_UNKNOWN},
   };
   for (const auto &c : cases) EXPECT_EQ(vy_ModelFile::formatOf(c.first), c.second) << c.first;
 }
@@ -124,7 +126,12 @@ TEST(vy_ModelFile, RefusalsSayWhyAndWhere) {
       {"sphere.wrl", "#VRML V2.0 utf8\nShape { geometry Sphere { } }\nShape { geometry Text { } }\n",
        "NoFaces (no faces: 1 Sphere, 1 Text skipped)"},
       {"empty.stl", "solid empty\nendsolid empty\n", "NoFaces (no faces in the file)"},
-      {"x.obj", "", "no known format for the file name"},
+      {"bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "IndexOutOfRange at line 4"},
+      {"lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", "NoFaces (no faces: 1 lines (l) skipped)"},
+      {"cut.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
+                  "property float y\nproperty float z\nend_header\n" + std::string(20, '\0'),
+       "DataCutOff at byte "},
+      {"x.off", "", "no known format for the file name"},
   };
   for (const Case &c : cases) {
     const std::string path = writeFile(c.name, c.bytes);
@@ -168,7 +175,7 @@ TEST(vy_ModelFile, WritesByExtensionWhatItReadsBack) {
   vy_IndexFaceSet square;
   makeFaceSet(&square, unitSquare(), {{0, 1, 2}, {0, 2, 3}});
   vy_ModelFile files;
-  for (const char *name : {"out.stl", "out.dxf", "out.wrl"}) {
+  for (const char *name : {"out.stl", "out.dxf", "out.wrl", "out.obj", "out.ply"}) {
     const std::string path = vy_ScratchPath(name);
     ASSERT_TRUE(files.writeModel(path, &square, {})) << name << ": " << files.getError();
     vy_IndexFaceSet back;
@@ -181,6 +188,37 @@ TEST(vy_ModelFile, WritesByExtensionWhatItReadsBack) {
   // The data file holds solids only.
   EXPECT_FALSE(files.writeModel(vy_ScratchPath("out.vyd"), &square, {}));
   EXPECT_FALSE(files.getError().empty());
+}
+
+// A solid's polygons go to OBJ and PLY as they stand and come back as they
+// were; a face set reads them as triangles, and the count read is the
+// file's faces.
+TEST(vy_ModelFile, OBJAndPLYKeepASolidsPolygons) {
+  const std::vector<vy_Vector> house = {vy_Vector(0, 0, 0), vy_Vector(2, 0, 0), vy_Vector(2, 1, 0),
+                                        vy_Vector(1, 2, 0), vy_Vector(0, 1, 0), vy_Vector(1, 0, -1)};
+  const std::vector<std::vector<int>> faces = {{1, 2, 3, 4, 5}, {2, 1, 6}};
+  vy_Solid solid;
+  ASSERT_TRUE(solid.makeFromData(&house, &faces, nullptr, false));
+  vy_ModelFile files;
+  vy_ModelFile::WriteOptions ascii;
+  ascii.ascii = true;
+  const std::pair<const char *, vy_ModelFile::WriteOptions> outputs[] = {
+      {"house.obj", {}}, {"house.ply", {}}, {"house_ascii.ply", ascii}};
+  for (const auto &[name, options] : outputs) {
+    const std::string path = vy_ScratchPath(name);
+    ASSERT_TRUE(files.writeModel(path, &solid, options)) << name << ": " << files.getError();
+    EXPECT_EQ(vy_stl_test::readFile(path).find("format ascii"), options.ascii ? 4u : std::string::npos)
+        << name;
+    vy_Solid back;
+    ASSERT_TRUE(files.readModel(path, &back, {})) << name << ": " << files.getError();
+    EXPECT_EQ(back.getVertexCount(), 6) << name;
+    EXPECT_EQ(back.getLoopCount(), 2) << name;
+    vy_IndexFaceSet triangles;
+    ASSERT_TRUE(files.readModel(path, &triangles, {})) << name << ": " << files.getError();
+    EXPECT_EQ(triangles.getFaceSize(), 4) << name;
+    EXPECT_EQ(files.getFacesRead(), 2u) << name;
+    EXPECT_EQ(files.getVerticesRead(), 6u) << name;
+  }
 }
 
 }  // namespace

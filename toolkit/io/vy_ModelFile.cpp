@@ -2,11 +2,14 @@
 
 #include <toolkit/io/vy_DXFParser.h>
 #include <toolkit/io/vy_MQOParser.h>
+#include <toolkit/io/vy_OBJParser.h>
+#include <toolkit/io/vy_PLYParser.h>
 #include <toolkit/io/vy_ParserData.h>
 #include <toolkit/io/vy_STLParser.h>
 #include <toolkit/io/vy_VRMLParser.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -16,6 +19,9 @@ constexpr int kDataText = 0, kDataBinary = 1;
 // Metasequoia objects go to the shape with shared edges (a solid checks
 // them).
 constexpr bool kSharedEdges = true;
+
+const std::string kUnknownFormat =
+    "no known format for the file name (.mqo, .stl, .wrl, .vrml, .dxf, .obj, .ply or .vyd)";
 
 std::string lowerCase(std::string text) {
   for (char &c : text)
@@ -49,6 +55,8 @@ vy_ModelFormat vy_ModelFile::formatOf(const std::string &file) {
   if (extension == "wrl" || extension == "vrml") return VY_MODEL_VRML;
   if (extension == "dxf") return VY_MODEL_DXF;
   if (extension == "vyd") return VY_MODEL_DATA;
+  if (extension == "obj") return VY_MODEL_OBJ;
+  if (extension == "ply") return VY_MODEL_PLY;
   return VY_MODEL_UNKNOWN;
 }
 
@@ -59,6 +67,8 @@ const char *vy_ModelFile::formatName(vy_ModelFormat format) {
     case VY_MODEL_VRML: return "VRML 2.0";
     case VY_MODEL_DXF: return "DXF";
     case VY_MODEL_DATA: return "vy data file";
+    case VY_MODEL_OBJ: return "Wavefront OBJ";
+    case VY_MODEL_PLY: return "PLY";
     case VY_MODEL_UNKNOWN: break;
   }
   return "unknown";
@@ -96,13 +106,15 @@ bool vy_ModelFile::readModel(const std::string &file, vy_ParserData *shape,
       const bool ok = parser.read(file, options.merge);
       return finishRead(parser, ok, *shape);
     }
+    case VY_MODEL_OBJ: return readOwnRecord<vy_OBJParser>(file, shape, options);
+    case VY_MODEL_PLY: return readOwnRecord<vy_PLYParser>(file, shape, options);
     case VY_MODEL_DATA:
       // The data file holds a solid's topology as it stands.
       if (shape->readData(file, true)) return true;
       return refuse("not a data file a solid reads (a face set reads none)");
     case VY_MODEL_UNKNOWN: break;
   }
-  return refuse("no known format for the file name (.mqo, .stl, .wrl, .vrml, .dxf or .vyd)");
+  return refuse(kUnknownFormat);
 }
 
 // A read that found no faces is refused too, with what the file held.
@@ -147,6 +159,28 @@ bool vy_ModelFile::readMQO(const std::string &file, vy_ParserData *shape,
   return finishRead(parser, ok, *shape);
 }
 
+// The OBJ and PLY readers keep their failure and what they skipped in
+// records of their own. A face set gets triangles, a solid the polygons as
+// they stand; the merge switch makes a solid's faces share their edges.
+template <typename Parser>
+bool vy_ModelFile::readOwnRecord(const std::string &file, vy_ParserData *shape,
+                                 const ReadOptions &options) {
+  Parser parser;
+  parser.setParserData(shape);
+  parser.setKeepPolygons(shape->getMostCorners() == 0);
+  if constexpr (std::is_same_v<Parser, vy_OBJParser>) parser.setPaletteMode(options.palette);
+  const bool ok = parser.read(file, options.merge);
+  const std::vector<std::string> skipped = parser.getSkipped();
+  for (const std::string &entry : skipped) skipped_ += (skipped_.empty() ? "" : ", ") + entry;
+  facesRead_ = parser.getFaceCount();
+  verticesRead_ = parser.getVertexCount();
+  if (ok) return true;
+  std::string error = parser.failureText();
+  if (parser.getFailure() == Parser::Failure::NoFaces && !skipped_.empty())
+    error += " (no faces: " + skipped_ + " skipped)";
+  return refuse(error);
+}
+
 bool vy_ModelFile::writeModel(const std::string &file, vy_ParserData *shape,
                               const WriteOptions &options) {
   error_.clear();
@@ -163,8 +197,10 @@ bool vy_ModelFile::writeModel(const std::string &file, vy_ParserData *shape,
     }
     case VY_MODEL_DXF: ok = shape->writeDXFFile(file, options.trianglesAsThree); break;
     case VY_MODEL_DATA: ok = shape->writeData(file, options.binary ? kDataBinary : kDataText); break;
+    case VY_MODEL_OBJ: ok = shape->writeOBJFile(file); break;
+    case VY_MODEL_PLY: ok = shape->writePLYFile(file, options.ascii); break;
     case VY_MODEL_UNKNOWN:
-      return refuse("no known format for the file name (.mqo, .stl, .wrl, .vrml, .dxf or .vyd)");
+      return refuse(kUnknownFormat);
   }
   return ok || refuse("the write failed or the shape cannot be written in the format");
 }

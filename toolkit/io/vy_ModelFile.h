@@ -18,20 +18,26 @@ enum vy_ModelFormat {
   VY_MODEL_STL,   // .stl: STL, text or binary
   VY_MODEL_VRML,  // .wrl, .vrml: VRML 2.0
   VY_MODEL_DXF,   // .dxf: DXF text
+  VY_MODEL_OBJ,   // .obj: Wavefront OBJ, with its MTL files
+  VY_MODEL_PLY,   // .ply: PLY, ascii or binary
   VY_MODEL_DATA,  // .vyd: the toolkit's solid data file
 };
 
 class vy_ModelFile {
  public:
   struct ReadOptions {
-    bool merge = false;    // join corners that share a position (STL, VRML, DXF)
+    // Join corners that share a position (STL, VRML, DXF); OBJ and PLY
+    // faces share their vertices already, and a solid's faces then share
+    // their edges as well.
+    bool merge = false;
     std::string object;    // the Metasequoia object to read; empty: every object it shows
-    bool palette = false;  // the shape draws with the file's materials (MQO, VRML)
+    bool palette = false;  // the shape draws with the file's materials (MQO, VRML, OBJ)
   };
   struct WriteOptions {
     bool binary = false;            // binary STL, binary data file
     bool trianglesAsThree = false;  // DXF triangles without a repeated fourth corner
     bool splitQuads = false;        // VRML: a solid's quadrilaterals as two triangles
+    bool ascii = false;             // PLY: the ascii form in place of binary little-endian
   };
 
   // The format of a file name, by its extension in any case.
@@ -59,6 +65,8 @@ class vy_ModelFile {
  private:
   bool readMQO(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
   bool finishRead(const vy_ParserBase &parser, bool ok, const vy_ParserData &shape);
+  template <typename Parser>
+  bool readOwnRecord(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
   bool refuse(std::string error);
 
   std::string error_;

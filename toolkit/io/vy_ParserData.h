@@ -74,6 +74,10 @@ class vy_ParserData : public vy_Shape {
     return !binary && writeSTLFile(file);
   }
   virtual bool writeMQOFile(const std::string &) { return false; }
+  // Wavefront OBJ, with the palette's materials in an MTL file beside it;
+  // PLY, binary little-endian or ascii.
+  virtual bool writeOBJFile(const std::string &) { return false; }
+  virtual bool writePLYFile(const std::string &, bool /*ascii*/) { return false; }
   // The toolkit's own data file, which solids hold.
   virtual bool readData(const std::string &, bool /*withSizes*/) { return false; }
   virtual bool writeData(const std::string &, int /*mode*/) const { return false; }

@@ -54,6 +54,8 @@ class vy_IndexFaceSet : public vy_ParserData {
                    bool paletteMode);
   bool readD3DXFile(const std::string &file, const std::string &object, bool flag);
   bool writeMQOFile(const std::string &file) override;
+  bool writeOBJFile(const std::string &file) override;
+  bool writePLYFile(const std::string &file, bool ascii) override;
   // Triangles or quadrilaterals.
   int getMostCorners() const override { return 4; }
 

@@ -41,6 +41,10 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
   // One Metasequoia object; false (an empty file) for a solid without store.
   bool writeMQOFile(const std::string &file) override;
+  // Every loop as one face of its own corner count; false (nothing
+  // written) for a solid without store.
+  bool writeOBJFile(const std::string &file) override;
+  bool writePLYFile(const std::string &file, bool ascii) override;
 
   // --- the toolkit's data file (vy_FileOutput, vy_FileInput)
   // mode: 0 text, 1 binary; false for another mode or a failed write.
