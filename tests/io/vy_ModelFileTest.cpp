@@ -112,17 +112,18 @@ TEST(vy_ModelFile, RefusalsSayWhyAndWhere) {
   const std::vector<Case> cases = {
       {"bad.dxf", "0\n3DFACE\n10\nabc\n0\nEOF\n",
        "BadCoordinate at line 4 (a coordinate that is no number"},
-      {"bad.wrl", "#VRML V1.0 ascii\n", "BadHeader at line 1 (the start does not name"},
+      {"bad.wrl", "#VRML V1.0 ascii\n",
+       "BadHeader at line 1: the file starts \"#VRML V1.0 ascii\", not \"#VRML V2.0\" (the start"},
       {"bad.stl", vy_stl_test::binarySTL({}, "short", 3), "BinarySizeMismatch at byte 80 ("},
       {"bad.mqo", std::string(kTriangleMQO).replace(std::string(kTriangleMQO).find("3 V(0 1 2)"), 10,
                                                    "3 V(0 1)"),
        "BadVertexGroup at line 11 (a malformed V(...) group)"},
       {"nothing.dxf", "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", "NoFaces (no faces in the file)"},
       {"points.dxf", "0\nPOINT\n10\n1\n0\nPOINT\n10\n2\n0\nEOF\n",
-       "NoFaces (no faces: 2 POINT skipped)"},
+       "NoFaces (no faces: 2 POINT from line 2 skipped)"},
       // An empty result is refused too, though the reader took the file.
       {"sphere.wrl", "#VRML V2.0 utf8\nShape { geometry Sphere { } }\nShape { geometry Text { } }\n",
-       "NoFaces (no faces: 1 Sphere, 1 Text skipped)"},
+       "NoFaces (no faces: 1 Sphere at line 2, 1 Text at line 3 skipped)"},
       {"empty.stl", "solid empty\nendsolid empty\n", "NoFaces (no faces in the file)"},
       {"x.obj", "", "no known format for the file name"},
   };
