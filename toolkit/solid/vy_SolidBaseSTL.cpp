@@ -27,7 +27,7 @@ bool vy_SolidBase::writeSTLFile(const std::string &file, bool binary) {
   // normal is found without asking the loop, which would report it.
   // A loop of more than four corners, which may be concave, goes as the
   // triangles of its tessellation (the writer would cut it into a fan).
-  vy_STLOut out([store](const vy_STLOut::FacetVisitor &visit) {
+  vy_STLOut out([this, store](const vy_STLOut::FacetVisitor &visit) {
     std::vector<vy_Vector> corners;
     std::vector<int> triangles;
     vy_Tessellator tessellator;
