@@ -129,7 +129,7 @@ TEST(vy_Convert, EmptyResultIsRefusedAndSkippedPartsAreTold) {
   const Conversion empty = convert(spheres + " " + out);
   EXPECT_EQ(empty.status, 1);
   EXPECT_EQ(empty.err, "vyconvert: cannot read " + spheres +
-                           " as VRML 2.0: NoFaces (no faces: 1 Sphere, 1 Text skipped)\n");
+                           " as VRML 2.0: NoFaces (no faces: 1 Sphere at line 2, 1 Text at line 4 skipped)\n");
   EXPECT_FALSE(std::ifstream(out).good()) << "no output file";
 
   const std::string some = writeFile(

@@ -389,6 +389,7 @@ TEST(vy_ParserBaseTest, FailureRecordTellsReasonPlaceAndConstruct) {
   reader.noteSkipped("Text", 9);
   reader.noteSkipped("Sphere", 12);
   EXPECT_EQ(reader.describeSkipped(), "2 Sphere, 1 Text");
+  EXPECT_EQ(reader.describeSkipped(true), "2 Sphere from line 4, 1 Text at line 9");
   EXPECT_EQ(reader.getSkipped()[0].firstLine, 4u);
   reader.clearReadRecord();
   EXPECT_EQ(reader.describeSkipped(), "");

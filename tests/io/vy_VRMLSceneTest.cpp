@@ -147,7 +147,7 @@ TEST(vy_VRMLScene, SkippedNodesAreNamed) {
       std::string(kTriangle)));
   ASSERT_TRUE(r.ok) << r.parser.describeFailure();
   EXPECT_EQ(r.set.getFaceSize(), 1);
-  EXPECT_EQ(r.parser.describeSkipped(), "1 IndexedLineSet, 2 Sphere, 1 Wheel, 1 Inline");
+  EXPECT_EQ(r.parser.describeSkipped(), "1 IndexedLineSet, 2 Sphere, 1 PROTO Wheel, 1 Inline");
   EXPECT_EQ(r.parser.getSkipped()[0].firstLine, 5u);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,6 +51,9 @@ int looplessHalves(const vy_Solid &solid) {
   return count;
 }
 
+// STL facets are triangles: each quadrilateral loop of the cube is written
+// as two facets with the loop's normal, which read back (merged) as a
+// closed surface of twelve triangles, each inside the loop it came from.
 TEST(SolidSTLTest, WrittenLoopsReadBackAsTheSameSurface) {
   vy_Solid cube;
   makeCube(cube);
@@ -65,18 +70,24 @@ TEST(SolidSTLTest, WrittenLoopsReadBackAsTheSameSurface) {
   merged.MakeVertex(vy_Vector(7, 7, 7));  // replaced by the read
   ASSERT_TRUE(merged.readSTLFile(path, true, 0.0));
   EXPECT_EQ(merged.getVertexCount(), 8);
-  EXPECT_EQ(merged.getEdgeCount(), 12);
-  EXPECT_EQ(merged.getLoopCount(), 6);
+  EXPECT_EQ(merged.getEdgeCount(), 18);
+  EXPECT_EQ(merged.getLoopCount(), 12);
   EXPECT_EQ(looplessHalves(merged), 0);
   EXPECT_TRUE(merged.getDataBase()->checkAll());
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(loopPositions(merged, k), loopPositions(cube, k)) << "loop " << k;
+  for (int k = 1; k <= 12; ++k) {
+    const std::vector<vy_Vector> square = loopPositions(cube, (k + 1) / 2);
+    const std::vector<vy_Vector> triangle = loopPositions(merged, k);
+    ASSERT_EQ(triangle.size(), 3u) << "loop " << k;
+    for (const vy_Vector &p : triangle)
+      EXPECT_NE(std::find(square.begin(), square.end(), p), square.end()) << "loop " << k;
+  }
 
   vy_Solid apart;
   ASSERT_TRUE(apart.readSTLFile(path, false, 0.0));
-  EXPECT_EQ(apart.getVertexCount(), 24);
-  EXPECT_EQ(apart.getEdgeCount(), 24);
-  EXPECT_EQ(apart.getLoopCount(), 6);
-  EXPECT_EQ(looplessHalves(apart), 24);  // a cycle behind every face
+  EXPECT_EQ(apart.getVertexCount(), 36);
+  EXPECT_EQ(apart.getEdgeCount(), 36);
+  EXPECT_EQ(apart.getLoopCount(), 12);
+  EXPECT_EQ(looplessHalves(apart), 36);  // a cycle behind every face
   std::remove(path.c_str());
 }
 
@@ -120,19 +131,63 @@ TEST(SolidSTLTest, FaceSetsAndSolidsReadEachOthersFiles) {
   std::remove(fromSolid.c_str());
 }
 
-TEST(SolidSTLTest, ALoopWithoutNormalEndsTheWrite) {
+// A loop without area (its corners on one line) has no normal: it is
+// written with the zero normal, as other STL writers write such facets, in
+// both forms, without a report, so that the solid can be written back.
+TEST(SolidSTLTest, ALoopWithoutNormalIsWrittenWithTheZeroNormal) {
   vy_Solid solid;
   const std::vector<vy_Vector> points{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
   const Faces faces{{1, 2, 3}, {4, 5, 6}};
   ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, false));
   const std::string path = tempFile("flat.stl");
   ReportCapture capture;
-  EXPECT_FALSE(solid.writeSTLFile(path));
-  EXPECT_NE(capture.take().find("vy_Loop::getNormal -- ErrorCode 1\nNormal Vector Error.\n"), std::string::npos);
+  ASSERT_TRUE(solid.writeSTLFile(path));
   const std::string text = contents(path);
-  EXPECT_NE(text.find(" endfacet\n"), std::string::npos);  // the first loop is there
-  EXPECT_EQ(text.find("endsolid"), std::string::npos);
-  EXPECT_FALSE(solid.writeSTLFile(path, true));
+  EXPECT_NE(text.find(" facet normal 0.000000e+00 0.000000e+00 0.000000e+00\n  outer loop\n"
+                      "   vertex 2.000000e+00 0.000000e+00 0.000000e+00\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("endsolid design\n"), std::string::npos);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ASSERT_TRUE(solid.writeSTLFile(path, binary));
+    vy_IndexFaceSet back;
+    ASSERT_TRUE(back.readSTLFile(path, false, 0.0));
+    EXPECT_EQ(back.getFaceSize(), 2);
+    EXPECT_EQ(back.getPosVec(back.getFaceData(1, 2)), vy_Vector(4, 0, 0));
+  }
+  EXPECT_EQ(capture.take(), "");
+  std::remove(path.c_str());
+}
+
+// A loop of more than four corners goes as the triangles of its
+// tessellation: for a concave outline a fan from the first corner would
+// cover area outside it.
+TEST(SolidSTLTest, ALargeLoopIsWrittenAsItsTessellation) {
+  // An arrow head: the fan from corner 1 (0, 0) would reach over the notch
+  // at corner 4 (2, 1).
+  const std::vector<vy_Vector> points{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {2, 1, 0}, {0, 3, 0}};
+  const Faces faces{{1, 2, 3, 4, 5}};
+  vy_Solid solid;
+  ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, false));
+  const std::string path = tempFile("arrow.stl");
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ASSERT_TRUE(solid.writeSTLFile(path, binary));
+    vy_IndexFaceSet back;
+    ASSERT_TRUE(back.readSTLFile(path, false, 0.0));
+    ASSERT_EQ(back.getFaceSize(), 3);
+    double area = 0;
+    for (int f = 0; f < 3; ++f) {
+      const vy_Vector a = back.getPosVec(back.getFaceData(f, 0));
+      const vy_Vector b = back.getPosVec(back.getFaceData(f, 1));
+      const vy_Vector c = back.getPosVec(back.getFaceData(f, 2));
+      const vy_Vector n = (b - a) ^ (c - a);
+      EXPECT_GT(n.z, 0) << "face " << f << " keeps the loop's winding";
+      area += 0.5 * std::fabs(n.z);
+    }
+    // The outline's own area (12 less the notch of 4), not the fan's 10.
+    EXPECT_NEAR(area, 8.0, 1e-9);
+  }
   std::remove(path.c_str());
 }
 

@@ -36,10 +36,11 @@ std::string readFailure(const vy_ParserBase &parser, const std::string &meaning 
          (meaning.empty() ? vy_ParserBase::failureMeaning(parser.getFailure()) : meaning) + ")";
 }
 
-// "no faces: 1 Sphere, 1 Text skipped", or what an empty file gives.
+// "no faces: 1 Sphere at line 4, 1 Text at line 9 skipped", or what an
+// empty file gives.
 std::string noFaces(const vy_ParserBase &parser) {
   return parser.getSkipped().empty() ? "no faces in the file"
-                                     : "no faces: " + parser.describeSkipped() + " skipped";
+                                     : "no faces: " + parser.describeSkipped(true) + " skipped";
 }
 
 }  // namespace

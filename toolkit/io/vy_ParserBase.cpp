@@ -204,11 +204,13 @@ std::string vy_ParserBase::describeFailure() const {
   return text;
 }
 
-std::string vy_ParserBase::describeSkipped() const {
+std::string vy_ParserBase::describeSkipped(bool withLines) const {
   std::string text;
   for (const Skipped &s : skipped_) {
     if (!text.empty()) text += ", ";
     text += std::to_string(s.count) + " " + s.name;
+    if (withLines && s.firstLine > 0)
+      text += (s.count == 1 ? " at line " : " from line ") + std::to_string(s.firstLine);
   }
   return text;
 }

@@ -121,8 +121,10 @@ class vy_ParserBase {
   std::string describeFailure() const;
   // The constructs left out, in the order first met.
   const std::vector<Skipped> &getSkipped() const { return skipped_; }
-  // "2 IndexedLineSet, 1 Sphere"; empty when nothing was skipped.
-  std::string describeSkipped() const;
+  // "2 IndexedLineSet, 1 Sphere"; empty when nothing was skipped. With
+  // lines, each tells where it was first met: "2 IndexedLineSet from line
+  // 5, 1 Sphere at line 9".
+  std::string describeSkipped(bool withLines = false) const;
   // What the last successful read handed to the target: the faces as the
   // file gave them (a quadrilateral a face set splits counts once), and the
   // vertices.

@@ -117,7 +117,10 @@ bool vy_VRMLParser::readInput(Input &input, bool materialMode, bool merge) {
   vertices_.reset(merge);
   mostCorners_ = getParserData()->getMostCorners();
   bool ok = readText(input);
-  if (ok && text_.compare(0, sizeof kHeader - 1, kHeader) != 0) ok = failAt(Failure::BadHeader, 0);
+  if (ok && text_.compare(0, sizeof kHeader - 1, kHeader) != 0) {
+    const std::string first = text_.substr(0, std::min(text_.find_first_of("\r\n"), std::size_t(40)));
+    ok = failAt(Failure::BadHeader, 0, "the file starts \"" + first + "\", not \"" + kHeader + "\"");
+  }
   if (ok) {
     drawnTextLimit_ = kDrawnTextAllowance + kDrawnTextPerFileByte * text_.size();
     dropComments();
@@ -705,7 +708,7 @@ bool vy_VRMLParser::drawNode(int index, const vy_Matrix &placement, int depth) {
     case NodeKind::LOD:
       return node.children.empty() || drawNode(node.children.front(), placement, depth + 1);
     case NodeKind::Shape: return drawShape(node, placement);
-    case NodeKind::SkippedGeometry: noteSkipped(node.type, lineOf(node.position)); return true;
+    case NodeKind::SkippedGeometry: noteSkippedNode(node); return true;
     default: return true;  // nothing a viewer draws
   }
 }
@@ -721,7 +724,7 @@ bool vy_VRMLParser::drawShape(const Node &shape, const vy_Matrix &placement) {
   if (shape.geometry < 0) return true;
   const Node &geometry = nodes_[static_cast<std::size_t>(shape.geometry)];
   if (geometry.kind != NodeKind::IndexedFaceSet) {
-    noteSkipped(geometry.type, lineOf(geometry.position));
+    noteSkippedNode(geometry);
     return true;
   }
   shapePoints_.clear();
@@ -732,6 +735,15 @@ bool vy_VRMLParser::drawShape(const Node &shape, const vy_Matrix &placement) {
       return false;
   }
   return readFaces(geometry, material, geometry.ccw == vy_Mirrors(placement));
+}
+
+// A node left out, by its type; an instance of a prototype as "PROTO" and
+// the prototype's name.
+void vy_VRMLParser::noteSkippedNode(const Node &node) {
+  if (prototypes_.count(node.type) > 0)
+    noteSkipped("PROTO " + std::string(node.type), lineOf(node.position));
+  else
+    noteSkipped(node.type, lineOf(node.position));
 }
 
 // The material node's palette entry, made when it is first drawn.

@@ -150,6 +150,7 @@ class vy_VRMLParser : public vy_ParserBase {
   // --- drawing the tree
   bool drawNode(int index, const vy_Matrix &placement, int depth);
   bool drawShape(const Node &shape, const vy_Matrix &placement);
+  void noteSkippedNode(const Node &node);
   bool readPoints(const Node &coordinate, const vy_Matrix &placement, bool placed);
   bool readFaces(const Node &faceSet, int material, bool reversed);
   bool closeFace(std::size_t position, int material, bool reversed, bool listEnd);
