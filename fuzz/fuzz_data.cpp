@@ -15,21 +15,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   vy_FuzzQuietReports();
   if (size == 0) return 0;
-  const std::string &path = vy_FuzzDocumentPath(".vyd");
-  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
+  const std::string_view bytes(reinterpret_cast<const char *>(data + 1), size - 1);
 
   const bool withSizes = data[0] & 1;
   vy_DataBase store;
   vy_FileInput in(&store);
   bool ok = false;
   if (data[0] & 2) {
-    ok = in.read(path, withSizes);
+    ok = in.readBytes(bytes, withSizes);
   } else {
-    FILE *file = std::fopen(path.c_str(), "rb");
+    // The bare stream is read from an open file: one over the bytes in memory.
+    std::string copy(bytes);
+    FILE *file = fmemopen(copy.empty() ? nullptr : &copy[0], copy.size(), "rb");
     if (!file) return 0;
     ok = in.read(file, (data[0] & 4) ? 1 : 0, withSizes);
     std::fclose(file);

@@ -15,25 +15,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   vy_FuzzQuietReports();
   if (size == 0) return 0;
-  const std::string &path = vy_FuzzDocumentPath(".dxf");
-  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
+  const std::string_view file(reinterpret_cast<const char *>(data + 1), size - 1);
 
   const bool merge = data[0] & 1;
   vy_DXFParser parser;
   if (data[0] & 2) {
     vy_Solid solid;
     parser.setParserData(&solid);
-    if (parser.read(path, merge) && !solid.getDataBase()->checkAll()) __builtin_trap();
+    if (parser.readBytes(file, merge) && !solid.getDataBase()->checkAll()) __builtin_trap();
     return 0;
   }
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  if (parser.read(path, merge)) {
+  if (parser.readBytes(file, merge)) {
     for (int index : set.getFaceIndices())
       if (index < 0 || index >= set.getPosSize()) __builtin_trap();
   } else if (parser.getFailure() == vy_DXFParser::Failure::None || set.getFaceSize() != 0) {

@@ -2,7 +2,7 @@
 // false without crashing, leaking or reading outside the text.
 //
 // The first byte picks the request (target kind, seam splitting, palette
-// mode, material filter, memory or file); the rest is the document.
+// mode, material filter, text or a file's bytes); the rest is the document.
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/io/vy_MQOParser.h>
@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool seamSplit = options & 1;
   const int filter = static_cast<int>((options >> 3) % 3) - 1;
 
-  // Bit 6 reads the document from a file instead of from memory.
-  const std::string &path = vy_FuzzDocumentPath(".mqo");
-  const bool fromFile = (options & 0x40) != 0 && vy_FuzzWriteDocument(path, text.data(), text.size());
+  // Bit 6 reads the document as a file's bytes (with the header test)
+  // instead of as a text.
+  const bool asFile = (options & 0x40) != 0;
   auto read = [&](vy_MQOParser &parser, bool flag) {
-    return fromFile ? parser.readMQOFile(path, "obj", filter, flag)
-                    : parser.readMQOData(text.c_str(), "obj", filter, flag);
+    return asFile ? parser.readMQOBytes(text, "obj", filter, flag)
+                  : parser.readMQOData(text.c_str(), "obj", filter, flag);
   };
 
   switch ((options >> 1) & 3) {

@@ -15,17 +15,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) return 0;
-  const std::string &path = vy_FuzzDocumentPath(".stl");
-  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
+  const std::string_view file(reinterpret_cast<const char *>(data + 1), size - 1);
 
   if (data[0] & 2) {
     vy_SetReportMode(-1);  // the builder's refusals are expected here
     vy_Solid solid;
-    const bool read = solid.readSTLFile(path, data[0] & 1, 0.0);
+    vy_STLParser parser;
+    parser.setParserData(&solid);
+    const bool read = parser.readBytes(file, data[0] & 1);
     const vy_DataBase &store = *solid.getDataBase();
     if (read ? !store.checkAll() : store.getVertexCount() + store.getHalfCount() != 0) __builtin_trap();
     while (vy_FlushReport()) {
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   vy_STLParser parser;
   parser.setParserData(&set);
   parser.setMaxCorners(4);
-  if (parser.read(path, data[0] & 1)) {
+  if (parser.readBytes(file, data[0] & 1)) {
     for (int index : set.getFaceIndices())
       if (index < 0 || index >= set.getPosSize()) __builtin_trap();
   } else if (parser.getFailure() == vy_STLParser::Failure::None || set.getFaceSize() != 0) {

@@ -16,26 +16,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   vy_FuzzQuietReports();
   if (size == 0) return 0;
-  const std::string &path = vy_FuzzDocumentPath(".wrl");
-  if (!vy_FuzzWriteDocument(path, data + 1, size - 1)) return 0;
+  const std::string_view file(reinterpret_cast<const char *>(data + 1), size - 1);
 
   const bool merge = data[0] & 1, materialMode = data[0] & 2;
   vy_VRMLParser parser;
   if (data[0] & 4) {
     vy_Solid solid;
     parser.setParserData(&solid);
-    if (parser.read(path, materialMode, merge) && !solid.getDataBase()->checkAll())
+    if (parser.readBytes(file, materialMode, merge) && !solid.getDataBase()->checkAll())
       __builtin_trap();
     return 0;
   }
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  if (parser.read(path, materialMode, merge)) {
+  if (parser.readBytes(file, materialMode, merge)) {
     for (int index : set.getFaceIndices())
       if (index < 0 || index >= set.getPosSize()) __builtin_trap();
     for (int material : set.getElemMaterialIDs())

@@ -1,6 +1,7 @@
 // What the model file fuzz targets share. Their input is one option byte and
-// a document; the readers read files, so the document is written to a file
-// of this process first. Reports would flood the run: they are switched off.
+// a document. The readers take it from memory where they can; a target
+// whose reader reads only files, or files beside the document (material
+// files), writes them to files of this process first. Reports would flood the run: they are switched off.
 #pragma once
 
 #include <toolkit/render/vy_Report.h>

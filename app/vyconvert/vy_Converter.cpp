@@ -1,196 +1,102 @@
 #include "vy_Converter.h"
 
-#include <toolkit/io/vy_DXFParser.h>
-#include <toolkit/io/vy_MQOParser.h>
-#include <toolkit/io/vy_STLParser.h>
-#include <toolkit/io/vy_VRMLParser.h>
+#include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
-#include <toolkit/solid/vy_FileInput.h>
-#include <toolkit/solid/vy_FileOutput.h>
 #include <toolkit/solid/vy_Solid.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <ostream>
 
 namespace {
 
-constexpr int kEveryMaterial = -1;
-// A face set holds triangles or quadrilaterals.
-constexpr int kMostFaceSetCorners = 4;
-
-std::string lowerCase(std::string text) {
-  for (char &c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 // The shape a conversion goes through: a face set, or a half-edge solid
-// where the formats or the options need one.
+// where the options or the formats need one.
 struct Model {
   explicit Model(bool useSolid) : isSolid(useSolid) {}
 
   vy_ParserData &shape() { return isSolid ? static_cast<vy_ParserData &>(solid) : faceSet; }
   int vertexCount() const { return isSolid ? solid.getVertexCount() : faceSet.getPosSize(); }
   int faceCount() const { return isSolid ? solid.getLoopCount() : faceSet.getFaceSize(); }
-  // The first material of the shape's palette, or null.
-  const vy_Material *firstMaterial() {
-    vy_ParserData &s = shape();
-    return s.getPaletteSize() > 0 ? &s.getMaterial(0) : nullptr;
-  }
 
   bool isSolid;
   vy_IndexFaceSet faceSet;
   vy_Solid solid;
 };
 
-// "reason" or "reason at line n".
-template <typename Parser>
-std::string failureText(const Parser &parser) {
-  std::string text = Parser::failureName(parser.getFailure());
-  if (parser.getFailurePlace() > 0) text += " at line " + std::to_string(parser.getFailurePlace());
-  return text;
-}
-
-bool readModel(Model &model, const vy_Converter::Options &options, vy_Converter::Format format,
-               std::string *why) {
-  vy_ParserData &shape = model.shape();
-  switch (format) {
-    case vy_Converter::VY_FORMAT_MQO: {
-      // A missing object would read as an empty one.
-      const std::vector<std::string> names = vy_Converter::mqoObjectNames(options.input);
-      const std::string object = options.object.empty() && !names.empty() ? names[0] : options.object;
-      if (std::find(names.begin(), names.end(), object) == names.end()) {
-        *why = object.empty() ? "no object in the file" : "no object \"" + object + "\" in the file";
-        return false;
-      }
-      vy_MQOParser parser;
-      parser.setParserData(&shape);
-      // Texture seams mean nothing here: every position stays one vertex.
-      parser.setSeamSplit(false);
-      parser.setPaletteMode(options.palette);
-      if (parser.readMQOFile(options.input, object, kEveryMaterial, true)) return true;
-      *why = vy_MQOParser::failureName(parser.getFailure());
-      return false;
-    }
-    case vy_Converter::VY_FORMAT_STL: {
-      vy_STLParser parser;
-      parser.setParserData(&shape);
-      if (!model.isSolid) parser.setMaxCorners(kMostFaceSetCorners);
-      if (parser.read(options.input, options.merge)) return true;
-      *why = failureText(parser);
-      return false;
-    }
-    case vy_Converter::VY_FORMAT_VRML: {
-      vy_VRMLParser parser;
-      parser.setParserData(&shape);
-      if (parser.read(options.input, options.palette, options.merge)) return true;
-      *why = failureText(parser);
-      return false;
-    }
-    case vy_Converter::VY_FORMAT_DXF: {
-      vy_DXFParser parser;
-      parser.setParserData(&shape);
-      if (parser.read(options.input, options.merge)) return true;
-      *why = failureText(parser);
-      return false;
-    }
-    case vy_Converter::VY_FORMAT_DATA: {
-      model.solid.clearData();
-      vy_FileInput input(model.solid.getDataBase());
-      if (input.read(options.input, true)) return true;
-      model.solid.clearData();
-      *why = vy_FileInput::failureName(input.getFailure());
-      return false;
-    }
-    case vy_Converter::VY_FORMAT_UNKNOWN: break;
-  }
-  *why = "unknown format";
-  return false;
-}
-
-bool writeModel(Model &model, const vy_Converter::Options &options, vy_Converter::Format format) {
-  const std::string &file = options.output;
-  if (format == vy_Converter::VY_FORMAT_DATA) {
-    const int form = options.binary ? VY_DATA_BINARY : VY_DATA_TEXT;
-    return model.solid.writeData(file, form);
-  }
-  if (model.isSolid) {
-    vy_Solid &solid = model.solid;
-    switch (format) {
-      case vy_Converter::VY_FORMAT_MQO: return solid.writeMQOFile(file);
-      case vy_Converter::VY_FORMAT_STL: return solid.writeSTLFile(file, options.binary);
-      case vy_Converter::VY_FORMAT_VRML:
-        return solid.writeVRMLFile(file, model.firstMaterial(), options.splitQuads);
-      case vy_Converter::VY_FORMAT_DXF: return solid.writeDXFFile(file, options.trianglesAsThree);
-      default: return false;
-    }
-  }
-  vy_IndexFaceSet &set = model.faceSet;
-  switch (format) {
-    case vy_Converter::VY_FORMAT_MQO: return set.writeMQOFile(file);
-    case vy_Converter::VY_FORMAT_STL: return set.writeSTLFile(file, options.binary);
-    case vy_Converter::VY_FORMAT_VRML: return set.writeVRMLFile(file, model.firstMaterial(), false);
-    case vy_Converter::VY_FORMAT_DXF: return set.writeDXFFile(file, options.trianglesAsThree);
-    default: return false;
-  }
-}
-
 std::string counts(const Model &model) {
   return std::to_string(model.vertexCount()) + " vertices, " + std::to_string(model.faceCount()) +
          " faces";
 }
 
-}  // namespace
-
-vy_Converter::Format vy_Converter::formatOf(const std::string &file) {
-  const std::size_t dot = file.find_last_of('.');
-  const std::size_t slash = file.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-    return VY_FORMAT_UNKNOWN;
-  const std::string extension = lowerCase(file.substr(dot + 1));
-  if (extension == "mqo") return VY_FORMAT_MQO;
-  if (extension == "stl") return VY_FORMAT_STL;
-  if (extension == "wrl" || extension == "vrml") return VY_FORMAT_VRML;
-  if (extension == "dxf") return VY_FORMAT_DXF;
-  if (extension == "vyd") return VY_FORMAT_DATA;
-  return VY_FORMAT_UNKNOWN;
+// What was read: the faces as the file gave them, and the triangles a face
+// set made of them when it split quadrilaterals.
+std::string readCounts(const Model &model, const vy_ModelFile &files) {
+  if (files.getFacesRead() == 0 || static_cast<int>(files.getFacesRead()) == model.faceCount())
+    return counts(model);
+  return std::to_string(model.vertexCount()) + " vertices, " + std::to_string(files.getFacesRead()) +
+         " faces (" + std::to_string(model.faceCount()) + " triangles)";
 }
 
-const char *vy_Converter::formatName(Format format) {
-  switch (format) {
-    case VY_FORMAT_MQO: return "Metasequoia";
-    case VY_FORMAT_STL: return "STL";
-    case VY_FORMAT_VRML: return "VRML 2.0";
-    case VY_FORMAT_DXF: return "DXF";
-    case VY_FORMAT_DATA: return "vy data file";
-    case VY_FORMAT_UNKNOWN: break;
+// The reports the toolkit made while a step ran, each as one line:
+// "Class::operation (code n): message".
+std::string gatheredReports() {
+  std::string text;
+  for (const vy_ReportRecord &record : vy_TakeReports()) {
+    std::string line = record.hasOrigin ? record.className + "::" + record.operationName +
+                                              " (code " + std::to_string(record.code) + ")"
+                                        : std::string();
+    if (!record.message.empty()) line += (line.empty() ? "" : ": ") + record.message;
+    for (char &c : line)
+      if (c == '\n') c = ' ';
+    if (line.empty()) continue;
+    text += (text.empty() ? "" : "; ") + line;
   }
-  return "unknown";
+  return text;
 }
+
+// One line for a problem, with what the toolkit reported on the way.
+void reportProblem(std::ostream &err, const std::string &problem) {
+  const std::string reports = gatheredReports();
+  err << "vyconvert: " << problem;
+  if (!reports.empty()) err << "; the toolkit reported: " << reports;
+  err << "\n";
+}
+
+}  // namespace
 
 std::string vy_Converter::usage() {
   return "usage: vyconvert [options] INPUT OUTPUT\n"
          "Converts a model file; the formats follow the file name extensions:\n"
-         "  .mqo        Metasequoia text (read: one object; written: one object \"obj1\")\n"
+         "  .mqo        Metasequoia text (read: every object it shows, mirrors applied;\n"
+         "              written: one object \"obj1\")\n"
          "  .stl        STL, text or binary (read: either; written: text unless --binary)\n"
-         "  .wrl .vrml  VRML 2.0 (read: indexed face sets and materials)\n"
-         "  .dxf        DXF 3DFACE entities\n"
+         "  .wrl .vrml  VRML 2.0 (read: the indexed face sets a scene shows, placed by its\n"
+         "              transforms, with their materials)\n"
+         "  .dxf        DXF (read: 3DFACE, polyface and polygon meshes, block inserts;\n"
+         "              written: 3DFACE entities)\n"
+         "  .obj        Wavefront OBJ, with its MTL files (read: faces of any corner\n"
+         "              count, groups, materials; written: with an MTL file beside it\n"
+         "              when faces carry materials)\n"
+         "  .ply        PLY (read: ascii, binary little- or big-endian; written: binary\n"
+         "              little-endian unless --ascii)\n"
          "  .vyd        the toolkit's solid data file, text or binary\n"
          "options:\n"
-         "  --merge               join corners that share a position (STL, VRML, DXF)\n"
-         "  --object NAME         the Metasequoia object to read (default: the first)\n"
+         "  --merge               join corners that share a position (STL, VRML, DXF);\n"
+         "                        OBJ, PLY: a solid's faces share their edges\n"
+         "  --object NAME         the one Metasequoia object to read (default: all shown)\n"
          "  --solid               convert through a half-edge solid (faces of any corner\n"
-         "                        count; always so for .vyd)\n"
-         "  --palette             the shape draws with the file's materials (MQO, VRML)\n"
+         "                        count, kept as they are; always so for .vyd)\n"
+         "  --palette             the shape draws with the file's materials (MQO, VRML,\n"
+         "                        OBJ)\n"
          "  --binary              write binary STL or a binary data file\n"
+         "  --ascii               write ascii PLY\n"
          "  --triangles-as-three  DXF triangles without a repeated fourth corner\n"
          "  --split-quads         VRML from a solid: quadrilaterals as two triangles\n"
          "  --help                this text\n"
-         "Prints the counts read and written; exits with 1 when a file cannot be read\n"
-         "or written, with 2 on wrong arguments.\n";
+         "Prints the counts read and written and what the reader skipped; without\n"
+         "--solid, quadrilaterals mixed with triangles become two triangles each.\n"
+         "Exits with 1 when a file cannot be read or written (one line on the\n"
+         "standard error says why), with 2 on wrong arguments.\n";
 }
 
 bool vy_Converter::parseArguments(const std::vector<std::string> &arguments, Options *options,
@@ -201,23 +107,25 @@ bool vy_Converter::parseArguments(const std::vector<std::string> &arguments, Opt
     if (a == "--help" || a == "-h") {
       options->help = true;
     } else if (a == "--merge") {
-      options->merge = true;
+      options->read.merge = true;
     } else if (a == "--solid") {
       options->solid = true;
     } else if (a == "--palette") {
-      options->palette = true;
+      options->read.palette = true;
     } else if (a == "--binary") {
-      options->binary = true;
+      options->write.binary = true;
+    } else if (a == "--ascii") {
+      options->write.ascii = true;
     } else if (a == "--triangles-as-three") {
-      options->trianglesAsThree = true;
+      options->write.trianglesAsThree = true;
     } else if (a == "--split-quads") {
-      options->splitQuads = true;
+      options->write.splitQuads = true;
     } else if (a == "--object") {
       if (++i == arguments.size()) {
         *error = "--object needs a name";
         return false;
       }
-      options->object = arguments[i];
+      options->read.object = arguments[i];
     } else if (a.size() > 1 && a[0] == '-') {
       *error = "unknown option " + a;
       return false;
@@ -233,8 +141,8 @@ bool vy_Converter::parseArguments(const std::vector<std::string> &arguments, Opt
   options->input = files[0];
   options->output = files[1];
   for (const std::string &file : files)
-    if (formatOf(file) == VY_FORMAT_UNKNOWN) {
-      *error = "no known format for " + file + " (use .mqo, .stl, .wrl, .vrml, .dxf or .vyd)";
+    if (vy_ModelFile::formatOf(file) == VY_MODEL_UNKNOWN) {
+      *error = "no known format for " + file + " (use .mqo, .stl, .wrl, .vrml, .dxf, .obj, .ply or .vyd)";
       return false;
     }
   return true;
@@ -256,44 +164,40 @@ int vy_Converter::run(const std::vector<std::string> &arguments, std::ostream &o
 }
 
 int vy_Converter::convert(const Options &options, std::ostream &out, std::ostream &err) {
-  const Format from = formatOf(options.input), to = formatOf(options.output);
-  auto model = std::make_unique<Model>(options.solid || from == VY_FORMAT_DATA);
-  std::string why;
-  if (!readModel(*model, options, from, &why)) {
-    if (!model->isSolid && why == "TargetRefused")
-      why += " (a face set holds faces of one corner count, three or four; --solid takes any)";
-    err << "vyconvert: cannot read " << options.input << " as " << formatName(from) << ": " << why
-        << "\n";
-    return kFileFailed;
-  }
-  out << "read " << options.input << " (" << formatName(from) << "): " << counts(*model) << "\n";
-  // The data file holds solids: a face set goes over first.
-  if (to == VY_FORMAT_DATA && !model->isSolid) {
-    auto solid = std::make_unique<Model>(true);
-    if (model->faceSet.getFaceSize() > 0 && !model->faceSet.putSolid(&solid->solid)) {
-      err << "vyconvert: the faces of " << options.input << " make no solid\n";
-      return kFileFailed;
-    }
-    model = std::move(solid);
-  }
-  if (!writeModel(*model, options, to)) {
-    err << "vyconvert: cannot write " << options.output << " as " << formatName(to) << "\n";
-    return kFileFailed;
-  }
-  out << "wrote " << options.output << " (" << formatName(to) << "): " << counts(*model) << "\n";
-  return kSuccess;
+  const vy_ModelFormat from = vy_ModelFile::formatOf(options.input);
+  const vy_ModelFormat to = vy_ModelFile::formatOf(options.output);
+  // The toolkit's reports wait in the queue; each problem's line tells them.
+  const int reportMode = vy_GetReportMode();
+  vy_SetReportMode(VY_REPORT_STDERR_QUEUED);
+  vy_TakeReports();
+  const int status = convertQuietly(options, from, to, out, err);
+  vy_SetReportMode(reportMode);
+  return status;
 }
 
-std::vector<std::string> vy_Converter::mqoObjectNames(const std::string &file) {
-  std::vector<std::string> names;
-  std::ifstream in(file);
-  std::string line;
-  while (std::getline(in, line)) {
-    const std::size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line.compare(at, 7, "Object ") != 0) continue;
-    const std::size_t open = line.find('"', at);
-    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-    if (close != std::string::npos) names.push_back(line.substr(open + 1, close - open - 1));
+int vy_Converter::convertQuietly(const Options &options, vy_ModelFormat from, vy_ModelFormat to,
+                                 std::ostream &out, std::ostream &err) {
+  // The data file holds solids only.
+  auto model = std::make_unique<Model>(options.solid || from == VY_MODEL_DATA || to == VY_MODEL_DATA);
+  vy_ModelFile files;
+  if (!files.readModel(options.input, &model->shape(), options.read)) {
+    reportProblem(err, "cannot read " + options.input + " as " + vy_ModelFile::formatName(from) +
+                           ": " + files.getError());
+    return kFileFailed;
   }
-  return names;
+  out << "read " << options.input << " (" << vy_ModelFile::formatName(from)
+      << "): " << readCounts(*model, files) << "\n";
+  if (!files.getSkipped().empty()) out << "skipped: " << files.getSkipped() << "\n";
+  const std::string readReports = gatheredReports();
+  if (!readReports.empty()) err << "vyconvert: note on reading " << options.input << ": " << readReports << "\n";
+  if (!files.writeModel(options.output, &model->shape(), options.write)) {
+    reportProblem(err, "cannot write " + options.output + " as " + vy_ModelFile::formatName(to) +
+                           ": " + files.getError());
+    return kFileFailed;
+  }
+  out << "wrote " << options.output << " (" << vy_ModelFile::formatName(to) << "): " << counts(*model)
+      << "\n";
+  const std::string writeReports = gatheredReports();
+  if (!writeReports.empty()) err << "vyconvert: note on writing " << options.output << ": " << writeReports << "\n";
+  return kSuccess;
 }

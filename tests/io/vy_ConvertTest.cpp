@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,18 +59,23 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
     const char *options;
     const char *wrote;
   };
-  // The MQO reader splits quadrilaterals, so faces double from there on.
+  // STL facets are triangles: the block's quadrilaterals arrive as two
+  // triangles each.
   const Step steps[] = {
-      {"a.dxf", "--merge", "8 vertices, 6 faces"},
-      {"b.wrl", "--merge", "8 vertices, 6 faces"},
-      {"c.mqo", "", "8 vertices, 6 faces"},
+      {"a.dxf", "--merge", "8 vertices, 12 faces"},
+      {"b.wrl", "--merge", "8 vertices, 12 faces"},
+      {"c.mqo", "", "8 vertices, 12 faces"},
       {"d.vyd", "", "8 vertices, 12 faces"},
       {"e.wrl", "", "8 vertices, 12 faces"},
       {"f.stl", "--binary", "8 vertices, 12 faces"},
       {"g.mqo", "--merge --solid", "8 vertices, 12 faces"},
       {"h.dxf", "--solid", "8 vertices, 12 faces"},
       {"i.stl", "--solid --merge --binary", "8 vertices, 12 faces"},
-      {"j.dxf", "--merge", "8 vertices, 12 faces"},
+      {"j.obj", "--merge --solid", "8 vertices, 12 faces"},
+      {"k.ply", "--solid --ascii", "8 vertices, 12 faces"},
+      {"l.ply", "", "8 vertices, 12 faces"},
+      {"m.obj", "", "8 vertices, 12 faces"},
+      {"n.dxf", "--merge", "8 vertices, 12 faces"},
   };
   std::string from = start;
   for (const Step &step : steps) {
@@ -90,8 +96,9 @@ TEST(vy_Convert, BlockTravelsThroughEveryFormat) {
   EXPECT_EQ(got, expected);
 }
 
-// A face set takes faces of one corner count; a solid takes any.
-TEST(vy_Convert, MixedFacesNeedASolid) {
+// A face set holds a mix of triangles and quadrilaterals as triangles; a
+// solid keeps the polygons. The read line counts the file's faces.
+TEST(vy_Convert, MixedFacesFitAFaceSetAndASolid) {
   const std::string mixed = writeFile(
       "mixed.dxf",
       " 0\nSECTION\n 2\nENTITIES\n"
@@ -100,16 +107,58 @@ TEST(vy_Convert, MixedFacesNeedASolid) {
       " 13\n1\n 23\n1\n 33\n0\n 0\nENDSEC\n 0\nEOF\n");
   const std::string out = vy_ScratchPath("mixed.wrl");
   const Conversion faceSet = convert("--merge " + mixed + " " + out);
-  EXPECT_EQ(faceSet.status, 1);
-  EXPECT_NE(faceSet.err.find("TargetRefused (a face set holds faces of one corner count"),
-            std::string::npos) << faceSet.err;
+  EXPECT_EQ(faceSet.status, 0) << faceSet.err;
+  EXPECT_NE(faceSet.out.find("read " + mixed + " (DXF): 5 vertices, 2 faces (3 triangles)"),
+            std::string::npos) << faceSet.out;
+  EXPECT_NE(faceSet.out.find("wrote " + out + " (VRML 2.0): 5 vertices, 3 faces"), std::string::npos)
+      << faceSet.out;
   const Conversion solid = convert("--merge --solid " + mixed + " " + out);
   EXPECT_EQ(solid.status, 0) << solid.err;
   EXPECT_NE(solid.out.find("wrote " + out + " (VRML 2.0): 5 vertices, 2 faces"), std::string::npos)
       << solid.out;
 }
 
-TEST(vy_Convert, ReadsTheMetasequoiaObjectAskedFor) {
+// A file with nothing the readers take is refused with what it held, and
+// no output is written; what a read skipped is told.
+TEST(vy_Convert, EmptyResultIsRefusedAndSkippedPartsAreTold) {
+  const std::string out = vy_ScratchPath("never.stl");
+  std::remove(out.c_str());
+  const std::string spheres =
+      writeFile("spheres.wrl", "#VRML V2.0 utf8\nShape { geometry Sphere { } }\nTransform { children [\n"
+                               " Shape { geometry Text { string \"hi\" } } ] }\n");
+  const Conversion empty = convert(spheres + " " + out);
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "vyconvert: cannot read " + spheres +
+                           " as VRML 2.0: NoFaces (no faces: 1 Sphere at line 2, 1 Text at line 4 skipped)\n");
+  EXPECT_FALSE(std::ifstream(out).good()) << "no output file";
+
+  const std::string some = writeFile(
+      "some.wrl", "#VRML V2.0 utf8\nShape { geometry Sphere { } }\n"
+                  "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 ] }"
+                  " coordIndex [ 0 1 2 ] } }\n");
+  const Conversion read = convert(some + " " + out);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\nskipped: 1 Sphere\n"), std::string::npos) << read.out;
+}
+
+// What the toolkit reports on the way belongs to the one line of the
+// problem: three triangles on one edge make no solid.
+TEST(vy_Convert, ToolkitReportsJoinTheLineOfTheirProblem) {
+  vy_IndexFaceSet fan;
+  const std::vector<vy_Vector> positions = {vy_Vector(0, 0, 0), vy_Vector(1, 0, 0), vy_Vector(0, 1, 0),
+                                            vy_Vector(0, -1, 0), vy_Vector(0, 0, 1)};
+  makeFaceSet(&fan, positions, {{0, 1, 2}, {1, 0, 3}, {0, 1, 4}});
+  const std::string path = vy_ScratchPath("fan.stl");
+  ASSERT_TRUE(fan.writeSTLFile(path));
+  const Conversion c = convert("--merge --solid " + path + " " + vy_ScratchPath("fan.vyd"));
+  EXPECT_EQ(c.status, 1);
+  EXPECT_EQ(std::count(c.err.begin(), c.err.end(), '\n'), 1) << c.err;
+  EXPECT_NE(c.err.find("TargetRefused"), std::string::npos) << c.err;
+  EXPECT_NE(c.err.find("; the toolkit reported: "), std::string::npos) << c.err;
+  EXPECT_EQ(c.err.find("ErrorCode"), std::string::npos) << c.err;
+}
+
+TEST(vy_Convert, ReadsEveryMetasequoiaObjectOrTheOneAskedFor) {
   const std::string text =
       "Metasequoia Document\nFormat Text Ver 1.0\n\n"
       "Object \"first\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n\t\t0 1 0\n\t}\n"
@@ -118,7 +167,8 @@ TEST(vy_Convert, ReadsTheMetasequoiaObjectAskedFor) {
       "\tface 1 {\n\t\t4 V(0 1 2 3)\n\t}\n}\nEof\n";
   const std::string path = writeFile("two.mqo", text);
   const std::string out = vy_ScratchPath("out.wrl");
-  EXPECT_NE(convert(path + " " + out).out.find("read " + path + " (Metasequoia): 3 vertices, 1 faces"),
+  // Without --object, every object the file shows, as one mesh.
+  EXPECT_NE(convert(path + " " + out).out.find("read " + path + " (Metasequoia): 7 vertices, 3 faces"),
             std::string::npos);
   EXPECT_NE(convert("--object second " + path + " " + out).out.find("4 vertices, 2 faces"),
             std::string::npos);
@@ -150,7 +200,7 @@ TEST(vy_Convert, ErrorsSayWhyAndExitNonZero) {
       {vy_ScratchPath("missing.dxf") + " " + vy_ScratchPath("x.stl"), 1, "CannotOpen"},
       {good + " " + full, 1, "cannot write "},
       {good + " /no/such/folder/x.wrl", 1, "cannot write /no/such/folder/x.wrl as VRML 2.0"},
-      {good + " " + vy_ScratchPath("x.obj"), 2, "no known format for"},
+      {good + " " + vy_ScratchPath("x.off"), 2, "no known format for"},
       {good, 2, "give one input and one output file"},
       {"--frobnicate " + good + " " + vy_ScratchPath("x.stl"), 2, "unknown option --frobnicate"},
       {"--object", 2, "--object needs a name"},

@@ -159,7 +159,6 @@ TEST(vy_DXFParser, RefusesMalformedFilesWithTheReason) {
       {"coordinate out of range", dxf(" 0\n3DFACE\n 20\n1e999\n"), F::BadCoordinate, 10},
       {"coordinate nan", dxf(" 0\n3DFACE\n 30\nnan\n"), F::BadCoordinate, 10},
       {"empty coordinate", dxf(" 0\n3DFACE\n 30\n\n"), F::BadCoordinate, 10},
-      {"triangles and quadrilaterals", dxf(triangle + face(kSquare)), F::TargetRefused, 0},
       {"binary DXF", std::string(kBinaryStart, sizeof kBinaryStart - 1), F::NotText, 0},
   };
   for (const Case &c : cases) {

@@ -5,6 +5,7 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST(vy_MQOOut, PositionsFacesAndMaterialsReadBackExactly) {
 TEST(vy_MQOOut, RefusesWithoutSourceOnAFullDiskAndForNonFinitePositions) {
   const std::string path = vy_ScratchPath("none.mqo");
   EXPECT_FALSE(vy_MQOOut(static_cast<const vy_IndexFaceSet *>(nullptr)).write(path));
-  EXPECT_EQ(readFile(path), "") << "the file is made and left empty";
+  EXPECT_FALSE(std::filesystem::exists(path)) << "a failed write leaves no file";
   vy_IndexFaceSet set;
   ASSERT_TRUE(set.makeBlock(1, 2, 3));
   EXPECT_FALSE(set.writeMQOFile("/dev/full"));

@@ -224,14 +224,18 @@ TEST(vy_MQOParser, OtherObjectsAndChunksAreSkipped) {
   EXPECT_EQ(r.set.getPosVec(0), vy_Vector(0, 0, 0));
 }
 
-TEST(vy_MQOParser, QuotedNameWithABlankDoesNotMatch) {
-  vy_IndexFaceSet set;
-  vy_MQOParser parser;
-  parser.setParserData(&set);
+// An object's name is all that stands between its quotes: a name with a
+// blank is matched whole, and its first word alone does not match.
+TEST(vy_MQOParser, QuotedNameWithABlankMatchesWhole) {
   std::string doc = squareQuad();
   doc.replace(doc.find("\"obj\""), 5, "\"my obj\"");
-  ASSERT_TRUE(parser.readMQOData(doc.c_str(), "my obj", -1, true));
-  EXPECT_EQ(set.getFaceSize(), 0);
+  for (const char *name : {"my obj", "my"}) {
+    vy_IndexFaceSet set;
+    vy_MQOParser parser;
+    parser.setParserData(&set);
+    ASSERT_TRUE(parser.readMQOData(doc.c_str(), name, -1, true));
+    EXPECT_EQ(set.getFaceSize(), std::string(name) == "my obj" ? 2 : 0) << name;
+  }
 }
 
 TEST(vy_MQOParser, MaterialUseFollowsPaletteMode) {
@@ -466,14 +470,14 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, vy_MQOParserBadData,
     testing::Values(
         BadCase{"five_corners", withFace("5 V(0 1 2 3 0) UV(0 0 1 0 1 1 0 1 0 0)"), Failure::BadCornerCount},
-        BadCase{"two_corners", withFace("2 V(0 1)"), Failure::BadCornerCount},
+        BadCase{"one_corner", withFace("1 V(0)"), Failure::BadCornerCount},
         BadCase{"corner_count_text", withFace("three V(0 1 2)"), Failure::BadCornerCount},
         BadCase{"short_vertex_group", withFace("4 V(0 1 2)"), Failure::BadVertexGroup},
         BadCase{"long_vertex_group", withFace("3 V(0 1 2 3)"), Failure::BadVertexGroup},
         BadCase{"vertex_group_without_bracket", withFace("3 V 0 1 2"), Failure::BadVertexGroup},
         BadCase{"vertex_number_text", withFace("3 V(0 a 2)"), Failure::BadVertexGroup},
         BadCase{"vertex_number_dashes", withFace("3 V(0 1-2 2)"), Failure::BadVertexGroup},
-        BadCase{"vertex_number_too_big", withFace("3 V(0 1 4)"), Failure::VertexOutOfRange},
+        BadCase{"vertex_number_too_big", withFace("3 V(0 1 4)"), Failure::IndexOutOfRange},
         BadCase{"vertex_number_huge", withFace("3 V(0 1 99999999999999999999)"), Failure::BadVertexGroup},
         BadCase{"vertex_number_negative", withFace("3 V(0 -1 2)"), Failure::BadVertexGroup},
         BadCase{"no_vertex_group", withFace("3 M(0) UV(0 0 1 0 1 1)"), Failure::FaceWithoutVertices},
@@ -496,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"vertex_count_text", replaced(withVertices(kSquare, 4), "vertex 4", "vertex four"), Failure::BadCount},
         BadCase{"negative_face_count", replaced(withFace("3 V(0 1 2)"), "face 1", "face -1"), Failure::BadCount},
         BadCase{"faces_without_vertex_chunk",
-                replaced(withFace("3 V(0 1 2)"), "vertex 4 {", "points 4 {"), Failure::VertexOutOfRange},
+                replaced(withFace("3 V(0 1 2)"), "vertex 4 {", "points 4 {"), Failure::IndexOutOfRange},
         BadCase{"chunk_inside_vertex_chunk",
                 replaced(withFace("3 V(0 1 2)"), "\t\t0 0 0\n", "\t\t0 0 0\n\t\tx {\n\t\t}\n"), Failure::ChunkInsideData},
         BadCase{"data_cut_inside_face_chunk",

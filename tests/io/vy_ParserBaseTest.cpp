@@ -1,11 +1,18 @@
+#include <toolkit/io/vy_LittleEndian.h>
 #include <toolkit/io/vy_ParserBase.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <set>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "support/vy_FileBytes.h"
+#include "support/vy_ScratchPath.h"
 
 namespace {
 
@@ -341,6 +348,93 @@ TEST(vy_ParserBaseTest, BinaryRoundTrip) {
   EXPECT_FALSE(vy_ParserBase::readIntData(ri, -1, file));
   EXPECT_FALSE(vy_ParserBase::readDoubleData(rd, 1, nullptr));
   std::fclose(file);
+}
+
+// A reader that shows the protected record keeping.
+class RecordingReader : public vy_ParserBase {
+ public:
+  using vy_ParserBase::clearReadRecord;
+  using vy_ParserBase::fail;
+  using vy_ParserBase::failAtByte;
+  using vy_ParserBase::failWith;
+  using vy_ParserBase::noteSkipped;
+  using vy_ParserBase::openInput;
+};
+
+TEST(vy_ParserBaseTest, FailureRecordTellsReasonPlaceAndConstruct) {
+  RecordingReader reader;
+  EXPECT_EQ(reader.describeFailure(), "None");
+  EXPECT_FALSE(reader.fail(vy_ParserBase::Failure::BadIndex, 12));
+  EXPECT_EQ(reader.describeFailure(), "BadIndex at line 12");
+  EXPECT_EQ(reader.getFailureRecord().kind, vy_ParserBase::PlaceKind::Line);
+  EXPECT_FALSE(reader.failAtByte(vy_ParserBase::Failure::NotFinite, 84));
+  EXPECT_EQ(reader.describeFailure(), "NotFinite at byte 84");
+  EXPECT_EQ(reader.getFailurePlace(), 84u);
+  EXPECT_FALSE(reader.failWith(vy_ParserBase::Failure::TooManyCorners, 3, "a face of 7 corners"));
+  EXPECT_EQ(reader.describeFailure(), "TooManyCorners at line 3: a face of 7 corners");
+  EXPECT_FALSE(reader.fail(vy_ParserBase::Failure::NoFaces));
+  EXPECT_EQ(reader.describeFailure(), "NoFaces");
+  // Every reason has a name and a meaning of its own.
+  std::set<std::string> names, meanings;
+  for (int r = 0; r <= static_cast<int>(vy_ParserBase::Failure::FaceWithoutCoords); ++r) {
+    const auto reason = static_cast<vy_ParserBase::Failure>(r);
+    names.insert(vy_ParserBase::failureName(reason));
+    meanings.insert(vy_ParserBase::failureMeaning(reason));
+  }
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(vy_ParserBase::Failure::FaceWithoutCoords) + 1);
+  EXPECT_EQ(meanings.size(), names.size());
+  EXPECT_EQ(names.count("?"), 0u);
+
+  reader.noteSkipped("Sphere", 4);
+  reader.noteSkipped("Text", 9);
+  reader.noteSkipped("Sphere", 12);
+  EXPECT_EQ(reader.describeSkipped(), "2 Sphere, 1 Text");
+  EXPECT_EQ(reader.describeSkipped(true), "2 Sphere from line 4, 1 Text at line 9");
+  EXPECT_EQ(reader.getSkipped()[0].firstLine, 4u);
+  reader.clearReadRecord();
+  EXPECT_EQ(reader.describeSkipped(), "");
+  EXPECT_EQ(reader.getFailure(), vy_ParserBase::Failure::None);
+}
+
+// An input in memory and an opened file give the same bytes, and the same
+// lines with their numbers; a missing file is CannotOpen.
+TEST(vy_ParserBaseTest, InputFromMemoryAndFileReadAlike) {
+  const std::string text = "one\r\n\ntwo\nthree\n";
+  RecordingReader reader;
+  vy_ParserBase::Input file;
+  const std::string path = vy_ScratchPath("input.txt");
+  vy_WriteFileBytes(path, text);
+  ASSERT_TRUE(reader.openInput(path, &file));
+  vy_ParserBase::Input memory{std::string_view(text)};
+  for (vy_ParserBase::Input *input : {&file, &memory}) {
+    EXPECT_EQ(input->size(), text.size());
+    EXPECT_EQ(input->read(5), text.substr(0, 5));
+    EXPECT_EQ(input->read(100), text.substr(5));
+    EXPECT_EQ(input->read(1), "");
+    ASSERT_TRUE(input->rewind());
+    vy_ParserBase::LineReader lines(*input);
+    std::vector<std::pair<std::string, std::uint64_t>> seen;
+    std::string_view line;
+    while (lines.next(&line)) seen.emplace_back(std::string(line), lines.lineNumber());
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::uint64_t>>{
+                        {"one", 1}, {"two", 3}, {"three", 4}}));
+  }
+  vy_ParserBase::Input missing;
+  EXPECT_FALSE(reader.openInput(vy_ScratchPath("no_such_input.txt"), &missing));
+  EXPECT_EQ(reader.getFailure(), vy_ParserBase::Failure::CannotOpen);
+}
+
+TEST(vy_ParserBaseTest, LittleEndianValuesByteByByte) {
+  unsigned char bytes[8] = {};
+  vy_PutLE32(bytes, 0x01020304u);
+  EXPECT_EQ(bytes[0], 0x04);
+  EXPECT_EQ(bytes[3], 0x01);
+  EXPECT_EQ(vy_GetLE32(bytes), 0x01020304u);
+  vy_PutLE16(bytes + 4, 0xBEEF);
+  EXPECT_EQ(vy_GetLE16(bytes + 4), 0xBEEF);
+  vy_PutLEFloat(bytes + 1, -1.5f);  // unaligned
+  EXPECT_EQ(vy_GetLEFloat(bytes + 1), -1.5f);
+  EXPECT_EQ(bytes[4], 0xBF);  // -1.5f is 0xBFC00000
 }
 
 TEST(vy_ParserBaseTest, TargetIsNotOwned) {

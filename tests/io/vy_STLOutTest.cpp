@@ -43,8 +43,9 @@ TEST(vy_STLOut, OneTriangleAsText) {
             "endsolid design\n");
 }
 
-// Text keeps quadrilaterals as four-corner facets; binary holds triangles
-// only and cuts each into two. Both read back to the same positions.
+// STL facets are triangles: both forms cut each quadrilateral into two
+// (a rectangle along its first diagonal), and both read back to the same
+// positions.
 TEST(vy_STLOut, BlockRoundTripsThroughTextAndBinary) {
   vy_IndexFaceSet block;
   ASSERT_TRUE(block.makeBlock(2, 3, 4));
@@ -55,25 +56,48 @@ TEST(vy_STLOut, BlockRoundTripsThroughTextAndBinary) {
 
   vy_IndexFaceSet fromText, fromBinary;
   ASSERT_TRUE(fromText.readSTLFile(text, true, 0));
-  EXPECT_EQ(fromText.getFaceType(), VY_FACE_QUADS);
-  EXPECT_EQ(facePolygons(fromText), facePolygons(block));
-  EXPECT_EQ(fromText.getPosSize(), 8);
-
   vy_STLParser parser;
   parser.setParserData(&fromBinary);
   ASSERT_TRUE(parser.read(binary, true)) << vy_STLParser::failureName(parser.getFailure());
   EXPECT_EQ(parser.getForm(), vy_STLParser::Form::Binary);
-  ASSERT_EQ(fromBinary.getFaceSize(), 2 * block.getFaceSize());
-  EXPECT_EQ(fromBinary.getPosSize(), 8);
-  for (int f = 0; f < block.getFaceSize(); ++f) {
-    const Polygon quad = facePolygons(block)[f];
-    EXPECT_EQ(facePolygons(fromBinary)[2 * f], (Polygon{quad[0], quad[1], quad[2]}));
-    EXPECT_EQ(facePolygons(fromBinary)[2 * f + 1], (Polygon{quad[0], quad[2], quad[3]}));
-    EXPECT_EQ(fromBinary.getFaceNormal(2 * f), vy_STLOut::facetNormal(quad.data()));
+  for (const vy_IndexFaceSet *read : {&fromText, &fromBinary}) {
+    EXPECT_EQ(read->getFaceType(), VY_FACE_TRIANGLES);
+    ASSERT_EQ(read->getFaceSize(), 2 * block.getFaceSize());
+    EXPECT_EQ(read->getPosSize(), 8);
+    for (int f = 0; f < block.getFaceSize(); ++f) {
+      const Polygon quad = facePolygons(block)[f];
+      EXPECT_EQ(facePolygons(*read)[2 * f], (Polygon{quad[0], quad[1], quad[2]}));
+      EXPECT_EQ(facePolygons(*read)[2 * f + 1], (Polygon{quad[0], quad[2], quad[3]}));
+    }
   }
+  // Three corners a facet in the text form too.
+  const std::string written = readFile(text);
+  const auto count = [&written](const std::string &word) {
+    std::size_t n = 0;
+    for (std::size_t at = written.find(word); at != std::string::npos; at = written.find(word, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("outer loop"), 12u);
+  EXPECT_EQ(count("vertex"), 36u);
   const std::string bytes = readFile(binary);
   EXPECT_EQ(bytes.size(), 84u + 50u * 12u);
   EXPECT_NE(bytes.compare(0, 5, "solid"), 0);
+}
+
+// A quadrilateral is cut along its shorter diagonal, in its winding.
+TEST(vy_STLOut, QuadrilateralIsCutAlongItsShorterDiagonal) {
+  vy_IndexFaceSet kite;
+  fill(&kite, {{vy_Vector(0, 0, 0), vy_Vector(2, -1, 0), vy_Vector(4, 0, 0), vy_Vector(2, 1, 0)}});
+  for (bool binary : {false, true}) {
+    const std::string path = vy_ScratchPath(binary ? "kite_b.stl" : "kite.stl");
+    ASSERT_TRUE(kite.writeSTLFile(path, binary));
+    vy_IndexFaceSet read;
+    ASSERT_TRUE(read.readSTLFile(path, false, 0));
+    EXPECT_EQ(facePolygons(read),
+              (std::vector<Polygon>{{vy_Vector(0, 0, 0), vy_Vector(2, -1, 0), vy_Vector(2, 1, 0)},
+                                    {vy_Vector(2, -1, 0), vy_Vector(4, 0, 0), vy_Vector(2, 1, 0)}}))
+        << (binary ? "binary" : "text");
+  }
 }
 
 TEST(vy_STLOut, FailedWritesAreReported) {

@@ -204,7 +204,7 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
     const char *name;
     std::string bytes;
     Failure failure;
-    std::size_t place;  // line or triangle
+    std::size_t place;  // text line, or byte of a binary file
   };
   const std::vector<Case> cases = {
       {"first line is a facet", "facet normal 0 0 1\n" + corners + close, Failure::BadHeader, 1},
@@ -232,16 +232,12 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
       {"endloop outside a facet", "solid x\nendloop\nendsolid\n", Failure::EndLoopOutside, 2},
       {"ends inside a facet", open + "vertex 0 0 0\nvertex 1 0 0\n", Failure::CutOffInFacet, 0},
       {"no endsolid", open + corners + "endloop\nendfacet\n", Failure::NoEndSolid, 0},
-      {"triangles and quadrilaterals",
-       open + corners + "endloop\nendfacet\nfacet\nouter loop\n" + corners +
-           "vertex 1 1 0\nendloop\nendfacet\nendsolid\n",
-       Failure::TargetRefused, 0},
       {"binary count beyond numbering", binarySTL(one, "big", 0xFFFFFFFFll),
-       Failure::BinaryCountTooLarge, 0},
-      {"binary records missing", binarySTL(one, "short", 2), Failure::BinarySizeMismatch, 0},
+       Failure::BinaryCountTooLarge, 80},
+      {"binary records missing", binarySTL(one, "short", 2), Failure::BinarySizeMismatch, 80},
       {"binary record too many", binarySTL(twoTriangles(), "long", 1),
-       Failure::BinarySizeMismatch, 0},
-      {"binary nan coordinate", nanBinary, Failure::NotFinite, 1},
+       Failure::BinarySizeMismatch, 80},
+      {"binary nan coordinate", nanBinary, Failure::NotFinite, 84},
   };
   for (const Case &c : cases) {
     vy_IndexFaceSet set;
@@ -252,6 +248,23 @@ TEST(vy_STLParser, MalformedFilesAreRefusedWithTheirReason) {
     EXPECT_EQ(set.getFaceSize(), 0) << c.name;
     EXPECT_EQ(set.getPosSize(), 0) << c.name;
   }
+}
+
+// Triangles and quadrilaterals mixed go to a face set as triangles, each
+// quadrilateral cut along its shorter diagonal; the read counts the facets.
+TEST(vy_STLParser, MixedFacetsFitAFaceSet) {
+  const Polygon kite = {vy_Vector(0, 0, 0), vy_Vector(2, -1, 0), vy_Vector(4, 0, 0), vy_Vector(2, 1, 0)};
+  const Polygon triangle = {vy_Vector(0, 0, 0), vy_Vector(2, 1, 0), vy_Vector(0, 5, 0)};
+  vy_IndexFaceSet set;
+  vy_STLParser parser;
+  parser.setParserData(&set);
+  parser.setMaxCorners(4);
+  ASSERT_TRUE(parser.read(writeFile("mixed.stl", textSTL({kite, triangle})), true))
+      << parser.describeFailure();
+  EXPECT_EQ(parser.getFaceCount(), 2u);
+  EXPECT_EQ(facePolygons(set), (std::vector<Polygon>{{kite[0], kite[1], kite[3]},
+                                                      {kite[1], kite[2], kite[3]},
+                                                      triangle}));
 }
 
 // Lines are read whole, however long.

@@ -230,19 +230,16 @@ TEST(vy_VRMLParser, RefusesMalformedFilesWithTheReason) {
        world("Shape { geometry IndexedFaceSet { coord Coordinate { }\n coordIndex [ 0 1 2 -1 ] } }\n"),
        F::IndexOutOfRange, 3},
       {"unclosed point list", world("Shape { coord Coordinate { point [ 0 0 0 } }\n"), F::UnclosedList, 2},
-      {"point that is no number", shape("0 0 0, 1 x 0, 0 1 0", "0 1 2 -1"), F::BadPoint, 4},
-      {"point short of three", shape("0 0 0, 1 0 0, 0 1", "0 1 2 -1"), F::BadPoint, 4},
+      {"point that is no number", shape("0 0 0, 1 x 0, 0 1 0", "0 1 2 -1"), F::BadCoordinate, 4},
+      {"point short of three", shape("0 0 0, 1 0 0, 0 1", "0 1 2 -1"), F::BadCoordinate, 4},
       {"index that is no number", shape(points, "0 1 a -1"), F::BadIndex, 5},
       {"index below -1", shape(points, "0 1 -2 -1"), F::BadIndex, 5},
       {"index past the points", shape(points, "0 1 3 -1"), F::IndexOutOfRange, 5},
       {"face of two corners", shape(points, "0 1 -1"), F::TooFewCorners, 5},
-      {"last face of one corner", shape(points, "0 1 2 -1 2"), F::TooFewCorners, 5},
       {"material out of range", world("Shape { appearance Appearance { material Material {\n"
                                       " diffuseColor 2 0 0 } } }\n"), F::BadMaterial, 3},
       {"material value missing", world("Shape { appearance Appearance { material Material {\n"
                                        " shininess } } }\n"), F::BadMaterial, 3},
-      {"triangles and quadrilaterals", shape(points + ", 1 1 0", "0 1 2 -1 0 1 3 2 -1"),
-       F::TargetRefused, 0},
       {"zero byte", std::string("#VRML V2.0 utf8\n\0", 17), F::NotText, 0},
   };
   for (const Case &c : cases) {

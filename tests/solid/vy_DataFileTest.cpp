@@ -85,6 +85,11 @@ TEST(vy_DataFile, TextAndBinaryReadBackTheSameStore) {
     expectSameStore(*solid.getDataBase(), *copy.getDataBase());
     // The released vertex ID is handed out again first, in both.
     EXPECT_EQ(copy.MakeVertex(vy_Vector())->getID(), solid.getDataBase()->getVertexIDAdmin().peekNewID());
+    // The file's bytes in memory read the same.
+    vy_DataBase fromMemory;
+    vy_FileInput in(&fromMemory);
+    ASSERT_TRUE(in.readBytes(readFile(path), true)) << vy_FileInput::failureName(in.getFailure());
+    expectSameStore(*solid.getDataBase(), fromMemory);
   }
 }
 
@@ -229,6 +234,9 @@ TEST(vy_DataFile, DamagedFilesAreRefused) {
         << c.name;
     EXPECT_EQ(copy.getDataBase()->getVertexSlotCount(), 0) << c.name;
     EXPECT_EQ(copy.getDataBase()->getHalfSlotCount(), 0) << c.name;
+    EXPECT_FALSE(in.readBytes(c.text, true)) << c.name << " in memory";
+    EXPECT_EQ(vy_FileInput::failureName(in.getFailure()), vy_FileInput::failureName(c.failure))
+        << c.name << " in memory";
   }
 }
 
@@ -246,6 +254,8 @@ TEST(vy_DataFile, EveryTruncationIsRefused) {
     for (std::size_t length = 0; length < whole.size(); ++length) {
       ASSERT_FALSE(in.read(writeFile("cut.vyd", whole.substr(0, length)), true))
           << mode << " " << length;
+      ASSERT_EQ(store.getVertexSlotCount(), 0);
+      ASSERT_FALSE(in.readBytes(whole.substr(0, length), true)) << mode << " " << length << " in memory";
       ASSERT_EQ(store.getVertexSlotCount(), 0);
     }
   }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,15 +56,16 @@ int looplessHalves(const vy_Solid &solid) {
   return count;
 }
 
+// STL facets are triangles: each quadrilateral loop of the cube is written
+// as two facets with the loop's normal, which read back (merged) as a
+// closed surface of twelve triangles, each inside the loop it came from.
 TEST(SolidSTLTest, WrittenLoopsReadBackAsTheSameSurface) {
   vy_Solid cube;
   makeCube(cube);
   const std::string path = tempFile("cube.stl");
   ASSERT_TRUE(cube.writeSTLFile(path));
   const std::string text = contents(path);
-  EXPECT_EQ(text.rfind("solid design\n facet normal 0.000000e+00 0.000000e+00 -1.000000e+00\n  outer loop\n"
-                       "   vertex 0.000000e+00 0.000000e+00 0.000000e+00\n",
-                       0),
+  EXPECT_EQ(text.rfind("solid design\n facet normal 0.000000e+00 0.000000e+00 -1.000000e+00\n  outer loop\n", 0),
             0u);
   EXPECT_NE(text.find("endsolid design\n"), std::string::npos);
 
@@ -71,18 +73,24 @@ TEST(SolidSTLTest, WrittenLoopsReadBackAsTheSameSurface) {
   merged.MakeVertex(vy_Vector(7, 7, 7));  // replaced by the read
   ASSERT_TRUE(merged.readSTLFile(path, true, 0.0));
   EXPECT_EQ(merged.getVertexCount(), 8);
-  EXPECT_EQ(merged.getEdgeCount(), 12);
-  EXPECT_EQ(merged.getLoopCount(), 6);
+  EXPECT_EQ(merged.getEdgeCount(), 18);
+  EXPECT_EQ(merged.getLoopCount(), 12);
   EXPECT_EQ(looplessHalves(merged), 0);
   EXPECT_TRUE(merged.getDataBase()->checkAll());
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(loopPositions(merged, k), loopPositions(cube, k)) << "loop " << k;
+  for (int k = 1; k <= 12; ++k) {
+    const std::vector<vy_Vector> square = loopPositions(cube, (k + 1) / 2);
+    const std::vector<vy_Vector> triangle = loopPositions(merged, k);
+    ASSERT_EQ(triangle.size(), 3u) << "loop " << k;
+    for (const vy_Vector &p : triangle)
+      EXPECT_NE(std::find(square.begin(), square.end(), p), square.end()) << "loop " << k;
+  }
 
   vy_Solid apart;
   ASSERT_TRUE(apart.readSTLFile(path, false, 0.0));
-  EXPECT_EQ(apart.getVertexCount(), 24);
-  EXPECT_EQ(apart.getEdgeCount(), 24);
-  EXPECT_EQ(apart.getLoopCount(), 6);
-  EXPECT_EQ(looplessHalves(apart), 24);  // a cycle behind every face
+  EXPECT_EQ(apart.getVertexCount(), 36);
+  EXPECT_EQ(apart.getEdgeCount(), 36);
+  EXPECT_EQ(apart.getLoopCount(), 12);
+  EXPECT_EQ(looplessHalves(apart), 36);  // a cycle behind every face
   std::remove(path.c_str());
 }
 
@@ -142,46 +150,42 @@ std::vector<std::vector<vy_Vector>> binaryTriangles(const std::string &path) {
   return triangles;
 }
 
-// A loop bent inwards keeps its outline in both forms: the text form
-// writes it whole, the binary form as its own triangles, all turned the
-// loop's way, whose areas add up to the outline's (a fan from the first
-// corner would cover the notch and count it twice).
+// The sheet's two loops face opposite ways: the triangles turned each way
+// must cover the outline once (an inverted triangle of a fan adds to the
+// other side instead, and a fan from the first corner covers the notch).
+void expectEachSideCoversOnce(const std::vector<std::vector<vy_Vector>> &triangles,
+                              const vy_test::ConcaveOutline &outline) {
+  const std::size_t corners = outline.points.size();
+  ASSERT_GE(triangles.size(), 2u);
+  ASSERT_LE(triangles.size(), 2 * (corners - 2));
+  vy_Vector up;
+  ASSERT_TRUE(vy_Tessellator::polygonNormal(outline.points, &up));
+  double areaUp = 0.0, areaDown = 0.0;
+  for (const auto &c : triangles) {
+    ASSERT_EQ(c.size(), 3u);
+    const double turn = ((c[1] - c[0]) ^ (c[2] - c[0])) * up;
+    EXPECT_GT(std::fabs(turn), 1e-9);
+    (turn > 0 ? areaUp : areaDown) += vy_test::triangleArea(c[0], c[1], c[2]);
+  }
+  EXPECT_NEAR(areaUp, outline.area, 1e-6);
+  EXPECT_NEAR(areaDown, outline.area, 1e-6);
+}
+
+// A loop bent inwards keeps its outline in both forms: both write it as
+// its own triangles, all turned the loop's way.
 TEST(SolidSTLTest, ConcaveLoopsCoverExactlyTheirArea) {
   for (const vy_test::ConcaveOutline &outline : vy_test::concaveOutlines()) {
     SCOPED_TRACE(outline.name);
     vy_Solid sheet;  // the outline with a loop on either side
     ASSERT_NE(vy_test::makeSheet(sheet, outline.points), nullptr);
-    const std::size_t corners = outline.points.size();
 
     const std::string text = tempFile("concave.stl");
     ASSERT_TRUE(sheet.writeSTLFile(text));
-    const auto facets = textFacets(text);
-    ASSERT_EQ(facets.size(), 2u);
-    for (const auto &facet : facets) {
-      ASSERT_EQ(facet.size(), corners);
-      vy_Vector twiceArea;  // summed over the sides: the outline's area even where it bends in
-      for (std::size_t k = 0; k < corners; ++k) twiceArea += facet[k] ^ facet[(k + 1) % corners];
-      EXPECT_NEAR(0.5 * twiceArea.length(), outline.area, 1e-9);
-    }
+    expectEachSideCoversOnce(textFacets(text), outline);
 
     const std::string binary = tempFile("concave_binary.stl");
     ASSERT_TRUE(sheet.writeSTLFile(binary, true));
-    // The sheet's two loops face opposite ways: the triangles turned each
-    // way must cover the outline once (an inverted one of a fan adds to
-    // the other side instead).
-    const auto triangles = binaryTriangles(binary);
-    ASSERT_GE(triangles.size(), 2u);
-    ASSERT_LE(triangles.size(), 2 * (corners - 2));
-    vy_Vector up;
-    ASSERT_TRUE(vy_Tessellator::polygonNormal(outline.points, &up));
-    double areaUp = 0.0, areaDown = 0.0;
-    for (const auto &c : triangles) {
-      const double turn = ((c[1] - c[0]) ^ (c[2] - c[0])) * up;
-      EXPECT_GT(std::fabs(turn), 1e-9);
-      (turn > 0 ? areaUp : areaDown) += vy_test::triangleArea(c[0], c[1], c[2]);
-    }
-    EXPECT_NEAR(areaUp, outline.area, 1e-6);
-    EXPECT_NEAR(areaDown, outline.area, 1e-6);
+    expectEachSideCoversOnce(binaryTriangles(binary), outline);
     std::remove(text.c_str());
     std::remove(binary.c_str());
   }
@@ -212,19 +216,85 @@ TEST(SolidSTLTest, FaceSetsAndSolidsReadEachOthersFiles) {
   std::remove(fromSolid.c_str());
 }
 
-TEST(SolidSTLTest, ALoopWithoutNormalEndsTheWrite) {
+// A loop without area (its corners on one line) has no normal: it is
+// written with the zero normal, as other STL writers write such facets, in
+// both forms, without a report, so that the solid can be written back.
+TEST(SolidSTLTest, ALoopWithoutNormalIsWrittenWithTheZeroNormal) {
   vy_Solid solid;
   const std::vector<vy_Vector> points{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
   const Faces faces{{1, 2, 3}, {4, 5, 6}};
   ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, false));
   const std::string path = tempFile("flat.stl");
   ReportCapture capture;
-  EXPECT_FALSE(solid.writeSTLFile(path));
-  EXPECT_NE(capture.take().find("vy_Loop::getNormal -- ErrorCode 1\nNormal Vector Error.\n"), std::string::npos);
+  ASSERT_TRUE(solid.writeSTLFile(path));
   const std::string text = contents(path);
-  EXPECT_NE(text.find(" endfacet\n"), std::string::npos);  // the first loop is there
-  EXPECT_EQ(text.find("endsolid"), std::string::npos);
-  EXPECT_FALSE(solid.writeSTLFile(path, true));
+  EXPECT_NE(text.find(" facet normal 0.000000e+00 0.000000e+00 0.000000e+00\n  outer loop\n"
+                      "   vertex 2.000000e+00 0.000000e+00 0.000000e+00\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("endsolid design\n"), std::string::npos);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ASSERT_TRUE(solid.writeSTLFile(path, binary));
+    vy_IndexFaceSet back;
+    ASSERT_TRUE(back.readSTLFile(path, false, 0.0));
+    EXPECT_EQ(back.getFaceSize(), 2);
+    EXPECT_EQ(back.getPosVec(back.getFaceData(1, 2)), vy_Vector(4, 0, 0));
+  }
+  EXPECT_EQ(capture.take(), "");
+  std::remove(path.c_str());
+}
+
+// A loop of more than four corners goes as the triangles of its
+// tessellation: for a concave outline a fan from the first corner would
+// cover area outside it.
+TEST(SolidSTLTest, ALargeLoopIsWrittenAsItsTessellation) {
+  // An arrow head: the fan from corner 1 (0, 0) would reach over the notch
+  // at corner 4 (2, 1).
+  const std::vector<vy_Vector> points{{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {2, 1, 0}, {0, 3, 0}};
+  const Faces faces{{1, 2, 3, 4, 5}};
+  vy_Solid solid;
+  ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, false));
+  const std::string path = tempFile("arrow.stl");
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ASSERT_TRUE(solid.writeSTLFile(path, binary));
+    vy_IndexFaceSet back;
+    ASSERT_TRUE(back.readSTLFile(path, false, 0.0));
+    ASSERT_EQ(back.getFaceSize(), 3);
+    double area = 0;
+    for (int f = 0; f < 3; ++f) {
+      const vy_Vector a = back.getPosVec(back.getFaceData(f, 0));
+      const vy_Vector b = back.getPosVec(back.getFaceData(f, 1));
+      const vy_Vector c = back.getPosVec(back.getFaceData(f, 2));
+      const vy_Vector n = (b - a) ^ (c - a);
+      EXPECT_GT(n.z, 0) << "face " << f << " keeps the loop's winding";
+      area += 0.5 * std::fabs(n.z);
+    }
+    // The outline's own area (12 less the notch of 4), not the fan's 10.
+    EXPECT_NEAR(area, 8.0, 1e-9);
+  }
+  std::remove(path.c_str());
+}
+
+// STL writers give a polygon of n corners n - 2 facets, and other
+// programs count them so: a loop with a corner on a straight run (which
+// its own triangulation leaves out) still gives two facets for four
+// corners, covering the loop's area.
+TEST(SolidSTLTest, ALoopWithACornerOnAStraightRunKeepsEveryFacet) {
+  const std::vector<vy_Vector> points{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {1, 1, 0}};
+  const Faces faces{{1, 2, 3, 4}};
+  vy_Solid solid;
+  ASSERT_TRUE(solid.makeFromData(&points, &faces, nullptr, false));
+  const std::string path = tempFile("straight_run.stl");
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    ASSERT_TRUE(solid.writeSTLFile(path, binary));
+    const auto triangles = binary ? binaryTriangles(path) : textFacets(path);
+    ASSERT_EQ(triangles.size(), 2u);
+    double area = 0;
+    for (const auto &c : triangles) area += vy_test::triangleArea(c[0], c[1], c[2]);
+    EXPECT_NEAR(area, 1.0, 1e-9);
+  }
   std::remove(path.c_str());
 }
 

@@ -61,5 +61,5 @@ bool vy_DXFOut::writeSource(const vy_MeshSource &source, const std::string &file
     ok = ok && out.write(entity.data(), entity.size());
   }
   ok = ok && out.write(kTail, sizeof kTail - 1);
-  return out.close() && ok;
+  return ok && out.close();
 }

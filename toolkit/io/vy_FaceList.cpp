@@ -27,10 +27,20 @@ void vy_FaceList::add(const std::vector<int> &numbers, int material) {
   materials_.push_back(material);
 }
 
+void vy_SplitQuadrilateral(const int *quad, const std::vector<vy_Vector> &positions, int base,
+                           std::vector<int> *triangles) {
+  const auto at = [&](int k) { return positions[static_cast<std::size_t>(quad[k] - base)]; };
+  const bool firstDiagonal = vy_CutsAlongFirstDiagonal(at(0), at(1), at(2), at(3));
+  const int cut[6] = {0, 1, 2, 0, 2, 3};
+  const int other[6] = {0, 1, 3, 1, 2, 3};
+  for (int k : firstDiagonal ? cut : other) triangles->push_back(quad[k]);
+}
+
 bool vy_FaceList::build(vy_ParserData *target, const std::vector<vy_Vector> &vertices,
                         bool withMaterials, bool flag) {
   target->clearData();
   if (!withMaterials) materials_.clear();
+  if (corners_ == 0 && size() > 0 && target->getMostCorners() > 0) splitQuadrilaterals(vertices);
   bool ok = false;
   if (corners_ > 0) {
     vy_PackedMesh mesh;
@@ -50,4 +60,30 @@ bool vy_FaceList::build(vy_ParserData *target, const std::vector<vy_Vector> &ver
   }
   clear();
   return ok;
+}
+
+// Triangles stay, each quadrilateral becomes two; a face of more corners
+// leaves the mix as it is, for the target to refuse.
+void vy_FaceList::splitQuadrilaterals(const std::vector<vy_Vector> &vertices) {
+  std::vector<int> numbers, materials;
+  numbers.reserve(numbers_.size() + numbers_.size() / 2);
+  materials.reserve(materials_.size() * 2);
+  for (std::size_t f = 0; f < size(); ++f) {
+    const int *face = numbers_.data() + starts_[f];
+    const std::size_t corners = starts_[f + 1] - starts_[f];
+    if (corners == 3) {
+      numbers.insert(numbers.end(), face, face + 3);
+    } else if (corners == 4) {
+      vy_SplitQuadrilateral(face, vertices, 1, &numbers);
+      if (!materials_.empty()) materials.push_back(materials_[f]);
+    } else {
+      return;
+    }
+    if (!materials_.empty()) materials.push_back(materials_[f]);
+  }
+  numbers_ = std::move(numbers);
+  materials_ = std::move(materials);
+  starts_.resize(numbers_.size() / 3 + 1);
+  for (std::size_t f = 0; f < starts_.size(); ++f) starts_[f] = 3 * f;
+  corners_ = 3;
 }

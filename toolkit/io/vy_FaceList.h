@@ -2,6 +2,9 @@
 // list per face), with one material index per face, and handed to the
 // target in one go: in packed form when every face has the same corner
 // count (the face set then takes the arrays over), as lists otherwise.
+// A target that holds faces of one corner count (a face set) gets the
+// quadrilaterals of a mix of triangles and quadrilaterals cut into two
+// triangles each.
 #pragma once
 
 #include <toolkit/math/vy_Vector.h>
@@ -10,6 +13,19 @@
 #include <vector>
 
 class vy_ParserData;
+
+// Whether the quadrilateral a b c d is cut along a-c (the shorter
+// diagonal, or either when they are as long) rather than along b-d.
+inline bool vy_CutsAlongFirstDiagonal(const vy_Vector &a, const vy_Vector &b, const vy_Vector &c,
+                                      const vy_Vector &d) {
+  return (c - a).squaredLength() <= (d - b).squaredLength();
+}
+
+// Appends the two triangles the quadrilateral quad (four vertex numbers)
+// is cut into along its shorter diagonal, in its winding; number k is the
+// position positions[k - base].
+void vy_SplitQuadrilateral(const int *quad, const std::vector<vy_Vector> &positions, int base,
+                           std::vector<int> *triangles);
 
 class vy_FaceList {
  public:
@@ -28,6 +44,8 @@ class vy_FaceList {
              bool flag);
 
  private:
+  void splitQuadrilaterals(const std::vector<vy_Vector> &vertices);
+
   std::vector<int> numbers_;
   std::vector<std::size_t> starts_{0};  // face f is numbers_[starts_[f], starts_[f + 1])
   std::vector<int> materials_;

@@ -16,10 +16,6 @@
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
-
 bool isRegularFile(const struct stat &status) { return S_ISREG(status.st_mode); }
 
 }  // namespace
@@ -68,16 +64,18 @@ bool vy_ImageInputFile::readRest(std::vector<unsigned char> &bytes, std::size_t 
   return std::ferror(file_) == 0;
 }
 
+// Through a temporary beside the file: a failed write leaves the old file.
 vy_ImageStatus vy_WriteFile(const std::string &name,
                             const std::function<vy_ImageStatus(std::FILE *)> &writeTo) {
   // The writers hand over a row or a library block at a time; the stream
-  // gathers them into large blocks (vy_largeFileBlock).
+  // gathers them into large blocks (vy_largeFileBlock). The buffer outlives
+  // the stream, which the file closes first.
   std::vector<char> buffer(vy_largeFileBlock);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
-  if (!file) return VY_IMAGE_CANNOT_OPEN;
-  std::setvbuf(file.get(), buffer.data(), _IOFBF, buffer.size());
-  vy_ImageStatus status = writeTo(file.get());
-  if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
+  vy_OutputFile file;
+  if (!file.open(name, "wb")) return VY_IMAGE_CANNOT_OPEN;
+  std::setvbuf(file.stream(), buffer.data(), _IOFBF, buffer.size());
+  vy_ImageStatus status = writeTo(file.stream());
+  if (status == VY_IMAGE_OK && !file.close()) status = VY_IMAGE_BAD_DATA;
   return status;
 }
 

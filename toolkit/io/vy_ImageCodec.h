@@ -1,6 +1,8 @@
 // Pieces shared by the image file readers and writers.
 #pragma once
 
+#include <toolkit/io/vy_LittleEndian.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -66,21 +68,3 @@ bool vy_ImageSidesAcceptable(long long width, long long height);
 // pixels) are always within reach.
 bool vy_ImageBufferWithinReach(std::uint64_t width, std::uint64_t height, std::uint64_t streamSize,
                                std::uint64_t bufferBytesPerStreamByte);
-
-inline std::uint32_t vy_GetLE32(const unsigned char *p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-inline std::uint16_t vy_GetLE16(const unsigned char *p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-inline void vy_PutLE32(unsigned char *p, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-inline void vy_PutLE16(unsigned char *p, std::uint16_t value) {
-  p[0] = static_cast<unsigned char>(value);
-  p[1] = static_cast<unsigned char>(value >> 8);
-}

@@ -32,17 +32,14 @@ bool vy_MQOOut::write(const std::string &file) {
   std::unique_ptr<vy_FaceSetSource> faceSetSource;
   if (faceSet_ != nullptr) faceSetSource = std::make_unique<vy_FaceSetSource>(*faceSet_);
   const vy_MeshSource *source = faceSetSource ? faceSetSource.get() : source_;
-  // Without a source, or with positions the format cannot hold, the file
-  // stays empty.
-  if (source == nullptr || !buildLines(*source)) {
-    out.close();
-    return false;
-  }
+  // Without a source, or with positions the format cannot hold, nothing is
+  // written: an old file stays as it was.
+  if (source == nullptr || !buildLines(*source)) return false;
   bool ok = out.print("%s", kHead);
   ok = ok && writeChunk(out, "vertex", vertexLines_);
   ok = ok && writeChunk(out, "face", faceLines_);
   ok = ok && out.print("%s", kTail);
-  return out.close() && ok;
+  return ok && out.close();
 }
 
 bool vy_MQOOut::buildLines(const vy_MeshSource &source) {

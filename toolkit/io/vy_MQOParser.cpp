@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -20,6 +21,19 @@ using TokenCursor = vy_ParserBase::TokenCursor;
 bool parseOneNumberGroup(TokenCursor *cursor, float *value) {
   return cursor->take("(") && vy_ParserBase::parseNumber(cursor->next(), value) &&
          cursor->take(")");
+}
+
+// The name of an Object chunk from its opening line: the text between the
+// quotes (blanks included), or else the word after "Object"; empty for any
+// other line.
+std::string objectName(std::string_view line) {
+  const std::string_view head = line.substr(0, line.find('{'));
+  vy_ParserBase::TokenCursor words(head);
+  if (words.next() != "Object") return std::string();
+  const std::size_t open = head.find('"');
+  const std::size_t close = open == std::string_view::npos ? open : head.find('"', open + 1);
+  if (close != std::string_view::npos) return std::string(head.substr(open + 1, close - open - 1));
+  return std::string(words.next());
 }
 
 }  // namespace
@@ -44,46 +58,8 @@ bool vy_MQOParser::hasTarget() const {
   return getParserData() != nullptr || meshTarget_ != nullptr;
 }
 
-bool vy_MQOParser::fail(Failure failure) {
-  failure_ = failure;
-  return false;
-}
-
 bool vy_MQOParser::failReading(const LineReader &lines, Failure atEnd) {
-  switch (lines.status()) {
-    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
-    case LineReader::Status::ReadError: return fail(Failure::ReadError);
-    default: return fail(atEnd);
-  }
-}
-
-const char *vy_MQOParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::NoText: return "NoText";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotText: return "NotText";
-    case Failure::BadHeader: return "BadHeader";
-    case Failure::BadCount: return "BadCount";
-    case Failure::ChunkInsideData: return "ChunkInsideData";
-    case Failure::ChunksTooDeep: return "ChunksTooDeep";
-    case Failure::BadVertexLine: return "BadVertexLine";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::TooFewVertices: return "TooFewVertices";
-    case Failure::BadCornerCount: return "BadCornerCount";
-    case Failure::BadVertexGroup: return "BadVertexGroup";
-    case Failure::BadMaterialGroup: return "BadMaterialGroup";
-    case Failure::BadCoordinateGroup: return "BadCoordinateGroup";
-    case Failure::FaceWithoutVertices: return "FaceWithoutVertices";
-    case Failure::BadMaterialLine: return "BadMaterialLine";
-    case Failure::DataCutOff: return "DataCutOff";
-    case Failure::VertexOutOfRange: return "VertexOutOfRange";
-    case Failure::FaceWithoutCoords: return "FaceWithoutCoords";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
+  return linesEnded(lines) ? fail(atEnd) : false;
 }
 
 std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
@@ -96,27 +72,71 @@ std::vector<vy_TexCoord> vy_MQOParser::getFaceCoords(std::size_t face) const {
 
 bool vy_MQOParser::readMQOFile(const std::string &file, const std::string &object, int material,
                                bool flag) {
-  failure_ = Failure::None;
+  clearReadRecord();
   if (!hasTarget()) return fail(Failure::NoTarget);
-  std::unique_ptr<FILE, int (*)(FILE *)> handle(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!handle) return fail(Failure::CannotOpen);
-  LineReader lines(handle.get());
-  if (!readHeader(&lines)) return false;
-  resetRead(object, material);
-  if (!parseText(&lines)) return false;
-  handle.reset();
-  return finishRead(flag);
+  Input input;
+  return openInput(file, &input) && readDocument(input, true, object, material, flag);
+}
+
+bool vy_MQOParser::readMQOBytes(std::string_view bytes, const std::string &object, int material,
+                                bool flag) {
+  clearReadRecord();
+  if (!hasTarget()) return fail(Failure::NoTarget);
+  Input input(bytes);
+  return readDocument(input, true, object, material, flag);
 }
 
 bool vy_MQOParser::readMQOData(const char *text, const std::string &object, int material,
                                bool flag) {
-  failure_ = Failure::None;
+  clearReadRecord();
   if (!hasTarget()) return fail(Failure::NoTarget);
   if (!text) return fail(Failure::NoText);
+  Input input{std::string_view(text)};
+  return readDocument(input, false, object, material, flag);
+}
+
+bool vy_MQOParser::readDocument(Input &input, bool withHeader, const std::string &object,
+                                int material, bool flag) {
+  LineReader lines(input);
+  if (withHeader && !readHeader(&lines)) return false;
   resetRead(object, material);
-  LineReader lines{std::string_view(text)};
   if (!parseText(&lines)) return false;
+  input = Input();  // a file is closed before the shape is built
   return finishRead(flag);
+}
+
+
+bool vy_MQOParser::listObjects(const std::string &file, std::vector<ObjectEntry> *objects) {
+  clearReadRecord();
+  objects->clear();
+  Input input;
+  if (!openInput(file, &input)) return false;
+  LineReader lines(input);
+  if (!readHeader(&lines)) return false;
+  std::size_t depth = 0;
+  bool inObject = false;
+  std::string_view line;
+  while (lines.next(&line)) {
+    if (line.find('{') != std::string_view::npos) {
+      if (depth++ == 0) {
+        std::string name = objectName(line);
+        inObject = !name.empty();
+        if (inObject) objects->push_back(ObjectEntry{std::move(name), 0, true});
+      }
+    } else if (line.find('}') != std::string_view::npos) {
+      if (depth > 0 && --depth == 0) inObject = false;
+    } else if (inObject && depth == 1) {
+      // The attributes the listing tells: the level and the visibility.
+      TokenCursor words(line);
+      const std::string_view key = words.next();
+      int value = 0;
+      if ((key == "depth" || key == "visible") && parseInteger(words.next(), &value)) {
+        if (key == "depth") objects->back().depth = value;
+        else objects->back().visible = value != 0;
+      }
+    }
+  }
+  return linesEnded(lines);
 }
 
 // The first two lines, joined, must be exactly these words.
@@ -150,6 +170,8 @@ void vy_MQOParser::resetRead(const std::string &object, int material) {
   coordStart_ = {};
   materials_.clear();
   objectName_ = object;
+  everyObject_ = object == kEveryObject;
+  object_ = Object();
   materialFilter_ = material;
   declaredVertices_ = -1;
   vertexLines_ = 0;
@@ -167,13 +189,21 @@ bool vy_MQOParser::parseText(LineReader *lines) {
   bool ok = true;
   while (ok && lines->next(&line)) ok = parseLine(line);
   lines_ = nullptr;
-  if (!ok) return false;
+  if (!ok) {
+    // The line read, unless the failure belongs to a line of its own.
+    if (failure_.kind == PlaceKind::None) {
+      failure_.kind = PlaceKind::Line;
+      failure_.place = lines->lineNumber();
+    }
+    return false;
+  }
   if (lines->status() != LineReader::Status::End) return failReading(*lines, Failure::ReadError);
-  // Vertex or face data cut off inside its chunk is incomplete.
+  // Vertex or face data cut off inside its chunk is incomplete; an object
+  // whose chunk the text does not close ends with it.
   for (const OpenChunk &chunk : openChunks_) {
     if (chunk.kind == Chunk::Vertex || chunk.kind == Chunk::Face) return fail(Failure::DataCutOff);
   }
-  return true;
+  return !insideObject() || endObject();
 }
 
 bool vy_MQOParser::parseLine(std::string_view line) {
@@ -186,6 +216,8 @@ bool vy_MQOParser::parseLine(std::string_view line) {
       return parseFaceLine(line);
     case Chunk::Material:
       return parseMaterialLine(line);
+    case Chunk::Object:
+      return parseObjectAttribute(line);
     default:
       return true;
   }
@@ -204,10 +236,16 @@ bool vy_MQOParser::openChunk(std::string_view line) {
   std::string name = popWord(&head, "");
   std::string value = popWord(&head, "");
   replaceChars(&value, "\"", "");
+  // An object's name is all that stands between its quotes, blanks too.
+  if (name == "Object") value = objectName(line);
 
   Chunk kind = Chunk::Other;
-  if (name == "Object" && value == objectName_) {
+  if (name == "Object" && !insideObject() && (everyObject_ || value == objectName_)) {
     kind = Chunk::Object;
+    object_ = Object();
+    object_.name = value;
+    object_.line = lines_ ? lines_->lineNumber() : 0;
+    beginObject();
   } else if (name == "Material") {
     kind = Chunk::Material;
   } else if ((name == "vertex" || name == "face") && insideObject()) {
@@ -236,10 +274,106 @@ bool vy_MQOParser::closeChunk() {
     return true;  // a stray closing brace at the top level changes nothing
   const Chunk kind = openChunks_.back().kind;
   openChunks_.pop_back();
-  if (kind == Chunk::Object) --objectDepth_;
   if (kind == Chunk::Vertex && vertexLines_ != declaredVertices_)
     return fail(Failure::TooFewVertices);
+  if (kind == Chunk::Object) {
+    --objectDepth_;
+    return endObject();
+  }
   return true;
+}
+
+// The object's vertices are numbered from its first; its faces name them
+// by their place in the object.
+void vy_MQOParser::beginObject() {
+  object_.firstVertex = positions_.size() / 3;
+  object_.firstTriangle = triangleCount();
+  declaredVertices_ = -1;
+  vertexLines_ = 0;
+  highestVertex_ = -1;
+}
+
+// "visible 0" hides the object; "mirror", "mirror_axis" and "mirror_dis"
+// reflect it. Other attributes are not used.
+bool vy_MQOParser::parseObjectAttribute(std::string_view line) {
+  TokenCursor words(line);
+  const std::string_view key = words.next();
+  const std::string_view value = words.next();
+  int number = 0;
+  if (key == "visible" || key == "mirror" || key == "mirror_axis") {
+    if (!parseInteger(value, &number) || number < 0)
+      return failWith(Failure::BadField, 0, "the " + std::string(key) + " attribute");
+    if (key == "visible") object_.visible = number != 0;
+    else if (key == "mirror") object_.mirror = number;
+    else object_.mirrorAxes = number;
+  } else if (key == "mirror_dis") {
+    if (!parseNumber(value, &object_.mirrorDistance) || object_.mirrorDistance < 0)
+      return failWith(Failure::BadField, 0, "the mirror_dis attribute");
+  }
+  return true;
+}
+
+// Every vertex number must name a vertex both declared and read (without a
+// vertex chunk, declared -1, any face fails). A hidden object read as one
+// of all is dropped; a mirrored one gets its reflected copies.
+bool vy_MQOParser::endObject() {
+  const std::size_t triangles = triangleCount() - object_.firstTriangle;
+  if (triangles > 0 && !(highestVertex_ < std::min(declaredVertices_, vertexLines_)))
+    return failWith(Failure::IndexOutOfRange, object_.line,
+                    "a face of the object \"" + object_.name + "\" names vertex " +
+                        std::to_string(highestVertex_) + " of " +
+                        std::to_string(std::max(0LL, std::min(declaredVertices_, vertexLines_))));
+  if (everyObject_ && !object_.visible) {
+    noteSkipped("hidden object", object_.line);
+    positions_.resize(3 * object_.firstVertex);
+    triangles_.resize(3 * object_.firstTriangle);
+    faceMaterials_.resize(object_.firstTriangle);
+    if (!coordStart_.empty()) {
+      coordStart_.resize(object_.firstTriangle);
+      const auto withCoords = std::find_if(coordStart_.rbegin(), coordStart_.rend(),
+                                           [](int start) { return start >= 0; });
+      coords_.resize(withCoords == coordStart_.rend() ? 0 : *withCoords + 3);
+    }
+    return true;
+  }
+  if (object_.mirror != 0)
+    for (int axis = 0; axis < 3; ++axis)
+      if (object_.mirrorAxes & (1 << axis)) mirrorObject(axis);
+  return true;
+}
+
+// A reflected copy of the object across the plane where coordinate axis is
+// 0, its faces turned so that their fronts face out. Joined at the seam
+// (mirror 2), a vertex within the mirror distance of the plane serves both
+// halves.
+void vy_MQOParser::mirrorObject(int axis) {
+  const std::size_t first = object_.firstVertex, count = positions_.size() / 3 - first;
+  std::vector<int> image(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t v = first + k;
+    if (object_.mirror == 2 && std::fabs(positions_[3 * v + axis]) <= object_.mirrorDistance) {
+      image[k] = static_cast<int>(v);
+      continue;
+    }
+    image[k] = static_cast<int>(positions_.size() / 3);
+    for (int c = 0; c < 3; ++c)
+      positions_.push_back(c == axis ? -positions_[3 * v + c] : positions_[3 * v + c]);
+  }
+  const std::size_t end = triangleCount();
+  for (std::size_t t = object_.firstTriangle; t < end; ++t) {
+    const int *corners = &triangles_[3 * t];
+    const int turned[3] = {image[corners[0] - first], image[corners[2] - first],
+                           image[corners[1] - first]};
+    vy_TexCoord coords[3];
+    const bool hasCoords = t < coordStart_.size() && coordStart_[t] >= 0;
+    if (hasCoords) {
+      const vy_TexCoord *c = &coords_[static_cast<std::size_t>(coordStart_[t])];
+      coords[0] = c[0];
+      coords[1] = c[2];
+      coords[2] = c[1];
+    }
+    addTriangle(turned, hasCoords ? coords : nullptr, faceMaterials_[t]);
+  }
 }
 
 // A declared count is only a claim: the arrays are reserved for no more
@@ -276,7 +410,7 @@ bool vy_MQOParser::parseVertexLine(std::string_view line) {
 bool vy_MQOParser::parseFaceLine(std::string_view line) {
   TokenCursor cursor(line, brackets());
   int corners = 0;
-  if (!parseInteger(cursor.next(), &corners) || (corners != 3 && corners != 4))
+  if (!parseInteger(cursor.next(), &corners) || corners < 2 || corners > 4)
     return fail(Failure::BadCornerCount);
 
   int vertex[4] = {0, 0, 0, 0};
@@ -292,7 +426,7 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
           return fail(Failure::BadVertexGroup);
       }
       if (!cursor.take(")")) return fail(Failure::BadVertexGroup);
-      std::swap(vertex[0], vertex[2]);
+      if (corners > 2) std::swap(vertex[0], vertex[2]);
       hasVertices = true;
     } else if (token == "M") {
       if (!cursor.take("(") || !parseInteger(cursor.next(), &material) || !cursor.take(")"))
@@ -307,15 +441,26 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
         coord[i].set(u, 1.0 - v);
       }
       if (!cursor.take(")")) return fail(Failure::BadCoordinateGroup);
-      std::swap(coord[0], coord[2]);
+      if (corners > 2) std::swap(coord[0], coord[2]);
       hasCoords = true;
     }
   }
   // A face must say which vertices it joins.
   if (!hasVertices) return fail(Failure::FaceWithoutVertices);
+  if (corners == 2) {
+    // An edge drawn as a line: no face.
+    noteSkipped("line (a face of two corners)", lines_ ? lines_->lineNumber() : 0);
+    return true;
+  }
   if (materialFilter_ >= 0 && material != materialFilter_) return true;
 
-  for (int i = 0; i < corners; ++i) highestVertex_ = std::max(highestVertex_, vertex[i]);
+  const int first = static_cast<int>(object_.firstVertex);
+  for (int i = 0; i < corners; ++i) {
+    // (A number past every vertex there can be is refused at once.)
+    if (vertex[i] > INT_MAX - first) return fail(Failure::IndexOutOfRange);
+    highestVertex_ = std::max(highestVertex_, vertex[i]);
+    vertex[i] += first;
+  }
   if (corners == 4 && !quadReserved_) {
     // Quadrilaterals make two triangles each.
     quadReserved_ = true;
@@ -390,7 +535,6 @@ bool vy_MQOParser::parseMaterialLine(std::string_view line) {
 // ------------------------------------------------------------ after reading
 
 bool vy_MQOParser::finishRead(bool flag) {
-  if (!checkVertexNumbers()) return fail(Failure::VertexOutOfRange);
   dropUnusedVertices();
   std::vector<std::vector<int>> duplicates;
   if (seamSplit_ && !coordStart_.empty())
@@ -399,6 +543,8 @@ bool vy_MQOParser::finishRead(bool flag) {
     duplicates.resize(positions_.size() / 3);
 
   const std::size_t triangles = triangleCount();
+  faceCount_ = triangles;
+  vertexCount_ = positions_.size() / 3;
   if (meshTarget_) {
     // A mesh triangle needs its three coordinates.
     if (triangles > 0 && (coordStart_.empty() ||
@@ -416,13 +562,6 @@ bool vy_MQOParser::finishRead(bool flag) {
     ifsTarget_->padTextureCoords();
   }
   return true;
-}
-
-// Every vertex index must name a vertex both declared and read; without a
-// vertex chunk (declared -1) any face fails.
-bool vy_MQOParser::checkVertexNumbers() const {
-  if (triangleCount() == 0) return true;
-  return highestVertex_ < std::min(declaredVertices_, vertexLines_);
 }
 
 // Keeps the vertices that faces use, in their order, and renumbers the

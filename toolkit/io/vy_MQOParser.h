@@ -8,6 +8,7 @@
 #include <toolkit/shape/vy_Material.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -34,37 +35,12 @@ class _vy_MQOPropertyList : public vy_TreeBaseObject {
 // The file is untrusted: every count and index in it is checked against the
 // data actually read, nothing is allocated from a declared count, and any
 // malformed line makes the whole read answer false. Like every file reader
-// it reports nothing; getFailure tells why the last read answered false.
+// it reports nothing; getFailure tells why the last read answered false,
+// and getFailurePlace on which line.
 class vy_MQOParser : public vy_ParserBase {
  public:
   // Deepest chunk nesting accepted; real files nest three or four levels.
   static constexpr int kMaxChunkDepth = 64;
-
-  enum class Failure {
-    None,
-    NoTarget,            // neither a shape nor a mesh to fill
-    NoText,              // a null text
-    CannotOpen,          // the file cannot be opened
-    ReadError,           // the file cannot be read to its end
-    NotText,             // a zero byte in the file
-    BadHeader,           // not "Metasequoia Document Format Text Ver 1.0"
-    BadCount,            // a vertex or face count that is negative, text or too large
-    ChunkInsideData,     // a chunk opened inside a vertex or face chunk
-    ChunksTooDeep,       // chunks nested deeper than kMaxChunkDepth
-    BadVertexLine,       // a coordinate that is not a number
-    TooManyVertices,     // more vertex lines than the chunk announced
-    TooFewVertices,      // the vertex chunk closed before its count was reached
-    BadCornerCount,      // a face whose corner count is not 3 or 4
-    BadVertexGroup,      // a malformed V(...) group
-    BadMaterialGroup,    // a malformed M(...) group
-    BadCoordinateGroup,  // a malformed UV(...) group
-    FaceWithoutVertices, // a face line without a V(...) group
-    BadMaterialLine,     // a malformed group of a material line
-    DataCutOff,          // the text ends inside a vertex or face chunk
-    VertexOutOfRange,    // a face names a vertex the object does not have
-    FaceWithoutCoords,   // a mesh target needs three coordinates per face
-    TargetRefused,       // the shape or the mesh refused the data
-  };
 
   vy_MQOParser();
   ~vy_MQOParser() override;
@@ -79,19 +55,34 @@ class vy_MQOParser : public vy_ParserBase {
   void setPaletteMode(bool on) { paletteMode_ = on; }
   bool getPaletteMode() const { return paletteMode_; }
 
-  // material: negative keeps every face, else only faces of that material.
-  // flag is handed to the shape's makeFromData.
+  // object: the object to read (also one whose visible attribute is 0), or
+  // kEveryObject. material: negative keeps every face, else only faces of
+  // that material. flag is handed to the shape's makeFromData.
   bool readMQOFile(const std::string &file, const std::string &object, int material, bool flag);
   bool readMQOData(const char *text, const std::string &object, int material, bool flag);
+  // readMQOFile over the bytes of a file in memory (header test included).
+  bool readMQOBytes(std::string_view bytes, const std::string &object, int material, bool flag);
+
+  // The object name that reads every object the file shows (all but those
+  // whose visible attribute is 0) into the one target.
+  static constexpr const char *kEveryObject = "";
+
+  // An object of the file as listObjects finds it.
+  struct ObjectEntry {
+    std::string name;  // as written between its quotes
+    int depth = 0;     // its level in the modeller's object tree
+    bool visible = true;
+  };
+  // The file's objects in file order: every Object chunk at the top level.
+  // False, with the failure recorded, for a file that cannot be read or
+  // whose header is not that of a Metasequoia text file.
+  bool listObjects(const std::string &file, std::vector<ObjectEntry> *objects);
 
   // The three corner coordinates of triangle face of the last read, or an
   // empty list. (The vertices and faces themselves go to the target.)
   std::vector<vy_TexCoord> getFaceCoords(std::size_t face) const;
   const std::vector<vy_Material> &getMaterials() const { return materials_; }
   const vy_Tree *getChunkTree() const { return chunkTree_.get(); }
-  // Why the last read answered false; None after a successful one.
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
 
  private:
   enum class Chunk { Root, Other, Object, Material, Vertex, Face };
@@ -101,16 +92,20 @@ class vy_MQOParser : public vy_ParserBase {
   };
 
   bool hasTarget() const;
-  // Records why the read fails; returns false for the caller to pass on.
-  bool fail(Failure failure);
   // Why the lines ran out: a zero byte, a read error, or else atEnd.
   bool failReading(const LineReader &lines, Failure atEnd);
+  bool readDocument(Input &input, bool withHeader, const std::string &object, int material,
+                    bool flag);
   bool readHeader(LineReader *lines);
   void resetRead(const std::string &object, int material);
   bool parseText(LineReader *lines);
   bool parseLine(std::string_view line);
   bool openChunk(std::string_view line);
   bool closeChunk();
+  bool parseObjectAttribute(std::string_view line);
+  void beginObject();
+  bool endObject();
+  void mirrorObject(int axis);
   bool parseVertexLine(std::string_view line);
   bool parseFaceLine(std::string_view line);
   bool parseMaterialLine(std::string_view line);
@@ -121,7 +116,6 @@ class vy_MQOParser : public vy_ParserBase {
   void addTriangle(const int *vertex, const vy_TexCoord *coord, int material);
 
   bool finishRead(bool flag);
-  bool checkVertexNumbers() const;
   void dropUnusedVertices();
   std::vector<std::vector<int>> splitSeams();
   bool buildShape(bool flag);
@@ -150,14 +144,27 @@ class vy_MQOParser : public vy_ParserBase {
 
   // State of the read in progress.
   std::string objectName_;
+  bool everyObject_ = false;
+  // The object being read: where its vertices and triangles start in the
+  // arrays, and its attributes.
+  struct Object {
+    std::string name;
+    std::uint64_t line = 0;
+    std::size_t firstVertex = 0;
+    std::size_t firstTriangle = 0;
+    bool visible = true;
+    int mirror = 0;      // 0 none, 1 a separate reflected copy, 2 a copy joined at the seam
+    int mirrorAxes = 1;  // bits: 1 x, 2 y, 4 z
+    double mirrorDistance = 0;  // how near the plane a point is on the seam
+  };
+  Object object_;
   int materialFilter_ = -1;
   long long declaredVertices_ = -1;
   long long vertexLines_ = 0;  // vertex lines of the object so far
-  int highestVertex_ = -1;     // highest vertex index a face names
+  int highestVertex_ = -1;     // highest vertex index a face of the object names
   std::size_t faceBound_ = 0;  // faces the rest of the text can hold at most
   bool quadReserved_ = false;
   const LineReader *lines_ = nullptr;  // the text being read
   std::vector<OpenChunk> openChunks_;
   int objectDepth_ = 0;
-  Failure failure_ = Failure::None;
 };

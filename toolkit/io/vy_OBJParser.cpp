@@ -688,8 +688,8 @@ bool vy_OBJParser::finish(bool flag) {
   vertexCount_ = mesh_.vertexCount();
   if (std::all_of(mesh_.materials.begin(), mesh_.materials.end(), [](int m) { return m < 0; }))
     mesh_.materials.clear();
-  if (!keepPolygons_) cut_ = mesh_.cutIntoTriangles();
   faceCount_ = mesh_.faceCount();
+  if (!keepPolygons_) cut_ = mesh_.cutIntoTriangles();
   fillGroups();
   vy_ParserData *target = getParserData();
   applyMaterials(target);

@@ -103,9 +103,9 @@ class vy_OBJParser : public vy_ParserBase {
   // "reason", "reason at line N" or "reason at line N of FILE".
   std::string failureText() const;
 
-  // What the last read found.
-  std::size_t getVertexCount() const { return vertexCount_; }
-  std::size_t getFaceCount() const { return faceCount_; }
+  // What the last read found (getFaceCount counts the faces as the file
+  // gives them, a polygon cut into triangles once; getVertexCount the
+  // vertices handed over).
   const vy_PolygonMesh::CutCounts &getCutCounts() const { return cut_; }
   const std::vector<Group> &getGroups() const { return groups_; }
   // The palette's materials by name, in palette order.
@@ -194,8 +194,6 @@ class vy_OBJParser : public vy_ParserBase {
   std::vector<std::pair<std::string, std::size_t>> skipped_;
 
   // What the read found.
-  std::size_t vertexCount_ = 0;
-  std::size_t faceCount_ = 0;
   vy_PolygonMesh::CutCounts cut_;
   std::vector<Group> groups_;
   std::string textureFile_;

@@ -1,26 +1,69 @@
 #include <toolkit/io/vy_OutputFile.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 // The buffer holds a block and the longest piece formatted in place.
 constexpr std::size_t kBufferBytes = 2 * vy_largeFileBlock;
 
+// The permissions a new file gets: all that the process's mask allows.
+mode_t newFilePermissions() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
 }  // namespace
 
-vy_OutputFile::~vy_OutputFile() {
+vy_OutputFile::~vy_OutputFile() { discard(); }
+
+// Closes an unfinished file; its temporary goes, the target stays as it was.
+void vy_OutputFile::discard() {
   if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  if (!temporary_.empty()) std::remove(temporary_.c_str());
+  temporary_.clear();
+  good_ = false;
 }
 
 bool vy_OutputFile::open(const std::string &name, const char *mode) {
-  if (file_ != nullptr) std::fclose(file_);
+  discard();
   used_ = 0;
-  file_ = std::fopen(name.c_str(), mode);
-  good_ = file_ != nullptr;
-  if (good_ && !buffer_) buffer_.reset(new char[kBufferBytes]);
-  return good_;
+  if (!buffer_) buffer_.reset(new char[kBufferBytes]);
+  target_ = name;
+  struct stat existing {};
+  const bool exists = ::stat(name.c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) {
+    file_ = std::fopen(name.c_str(), mode);
+    good_ = file_ != nullptr;
+    return good_;
+  }
+  // Beside the file a symbolic link names, so that the link survives.
+  if (exists) {
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(name.c_str(), nullptr), &std::free);
+    if (real) target_ = real.get();
+  }
+  std::string pattern = target_ + ".XXXXXX";
+  const int descriptor = ::mkstemp(&pattern[0]);
+  if (descriptor < 0) return false;
+  temporary_ = pattern;
+  const mode_t permissions = exists ? (existing.st_mode & 07777) : newFilePermissions();
+  file_ = ::fchmod(descriptor, permissions) == 0 ? ::fdopen(descriptor, mode) : nullptr;
+  if (file_ == nullptr) {
+    ::close(descriptor);
+    discard();
+    return false;
+  }
+  good_ = true;
+  return true;
 }
 
 bool vy_OutputFile::write(const void *bytes, std::size_t count) {
@@ -82,7 +125,10 @@ bool vy_OutputFile::close() {
   if (std::fflush(file_) != 0 || std::ferror(file_)) good_ = false;
   if (std::fclose(file_) != 0) good_ = false;
   file_ = nullptr;
+  if (good_ && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0)
+    good_ = false;
+  if (good_) temporary_.clear();
   const bool ok = good_;
-  good_ = false;
+  discard();
   return ok;
 }

@@ -842,7 +842,7 @@ bool vy_PLYParser::build(bool flag) {
     skipped_.push_back(std::to_string(shortFaces_) + " faces of fewer than three corners");
   if (mesh_.faceCount() == 0) return fail(Failure::NoFaces);
   if (mesh_.cornerCount() > static_cast<std::size_t>(INT_MAX)) return fail(Failure::TooManyVertices);
-  if (!keepPolygons_) cut_ = mesh_.cutIntoTriangles();
   faceCount_ = mesh_.faceCount();
+  if (!keepPolygons_) cut_ = mesh_.cutIntoTriangles();
   return mesh_.handTo(getParserData(), flag) || fail(Failure::TargetRefused);
 }

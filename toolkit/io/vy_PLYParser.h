@@ -88,10 +88,10 @@ class vy_PLYParser : public vy_ParserBase {
   // "reason", "reason at line N" or "reason at byte N".
   std::string failureText() const;
 
-  // What the last read found.
+  // What the last read found (getFaceCount counts the faces as the file
+  // gives them, a polygon cut into triangles once; getVertexCount the
+  // vertices handed over).
   Form getForm() const { return form_; }
-  std::size_t getVertexCount() const { return vertexCount_; }
-  std::size_t getFaceCount() const { return faceCount_; }
   const vy_PolygonMesh::CutCounts &getCutCounts() const { return cut_; }
   // The elements and properties skipped, faces of fewer than three corners
   // among them, each as "N name" or "property element.name".
@@ -145,8 +145,6 @@ class vy_PLYParser : public vy_ParserBase {
   bool hasCoords_ = false;
   bool hasColors_ = false;
   double colorScale_[4] = {1.0, 1.0, 1.0, 1.0};  // red, green, blue, alpha
-  std::size_t vertexCount_ = 0;
-  std::size_t faceCount_ = 0;
   std::size_t shortFaces_ = 0;
   std::vector<int> corners_;  // the face being read
   vy_PolygonMesh mesh_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if __has_include(<fast_float/fast_float.h>)
 #include <fast_float/fast_float.h>
@@ -57,12 +58,26 @@ bool isNumberChar(char c) {
 
 bool isSignedNumberChar(char c) { return isNumberChar(c) || c == '+'; }
 
+// The powers of ten a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kLargestExactPower = 22;
+constexpr std::uint64_t kLargestExactInteger = std::uint64_t(1) << 53;
+constexpr int kMostMantissaDigits = 19;  // always fit 64 bits
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
 template <typename Real>
 bool parseReal(std::string_view token, Real *value, bool (*allowed)(char) = isNumberChar) {
   if (token.empty() || value == nullptr) return false;
   for (char c : token)
     if (!allowed(c)) return false;
   const char *end = token.data() + token.size();
+  if constexpr (std::is_same_v<Real, double>) {
+    // (A float from the double would be rounded twice.)
+    if (vy_ParserBase::scanShortNumber(token.data(), end, value) == end) return true;
+  }
 #ifdef VY_HAVE_FAST_FLOAT
   const auto result = fast_float::from_chars(token.data(), end, *value);
 #else
@@ -72,6 +87,191 @@ bool parseReal(std::string_view token, Real *value, bool (*allowed)(char) = isNu
 }
 
 }  // namespace
+
+const char *vy_ParserBase::failureName(Failure failure) {
+  switch (failure) {
+    case Failure::None: return "None";
+    case Failure::NoTarget: return "NoTarget";
+    case Failure::NoText: return "NoText";
+    case Failure::CannotOpen: return "CannotOpen";
+    case Failure::ReadError: return "ReadError";
+    case Failure::NotText: return "NotText";
+    case Failure::TooLarge: return "TooLarge";
+    case Failure::BadHeader: return "BadHeader";
+    case Failure::BadCoordinate: return "BadCoordinate";
+    case Failure::NotFinite: return "NotFinite";
+    case Failure::TooFewCorners: return "TooFewCorners";
+    case Failure::TooManyCorners: return "TooManyCorners";
+    case Failure::TooManyVertices: return "TooManyVertices";
+    case Failure::IndexOutOfRange: return "IndexOutOfRange";
+    case Failure::NoFaces: return "NoFaces";
+    case Failure::TargetRefused: return "TargetRefused";
+    case Failure::NestingTooDeep: return "NestingTooDeep";
+    case Failure::UnknownName: return "UnknownName";
+    case Failure::SelfReference: return "SelfReference";
+    case Failure::TooManyCopies: return "TooManyCopies";
+    case Failure::BadNode: return "BadNode";
+    case Failure::BadField: return "BadField";
+    case Failure::FacetInFacet: return "FacetInFacet";
+    case Failure::EndLoopOutside: return "EndLoopOutside";
+    case Failure::CutOffInFacet: return "CutOffInFacet";
+    case Failure::NoEndSolid: return "NoEndSolid";
+    case Failure::BinaryCountTooLarge: return "BinaryCountTooLarge";
+    case Failure::BinarySizeMismatch: return "BinarySizeMismatch";
+    case Failure::UnclosedShape: return "UnclosedShape";
+    case Failure::UnclosedList: return "UnclosedList";
+    case Failure::BadMaterial: return "BadMaterial";
+    case Failure::BadIndex: return "BadIndex";
+    case Failure::BadGroupCode: return "BadGroupCode";
+    case Failure::BadCount: return "BadCount";
+    case Failure::ChunkInsideData: return "ChunkInsideData";
+    case Failure::ChunksTooDeep: return "ChunksTooDeep";
+    case Failure::BadVertexLine: return "BadVertexLine";
+    case Failure::TooFewVertices: return "TooFewVertices";
+    case Failure::BadCornerCount: return "BadCornerCount";
+    case Failure::BadVertexGroup: return "BadVertexGroup";
+    case Failure::BadMaterialGroup: return "BadMaterialGroup";
+    case Failure::BadCoordinateGroup: return "BadCoordinateGroup";
+    case Failure::FaceWithoutVertices: return "FaceWithoutVertices";
+    case Failure::BadMaterialLine: return "BadMaterialLine";
+    case Failure::DataCutOff: return "DataCutOff";
+    case Failure::FaceWithoutCoords: return "FaceWithoutCoords";
+  }
+  return "?";
+}
+
+const char *vy_ParserBase::failureMeaning(Failure failure) {
+  switch (failure) {
+    case Failure::None: return "no failure";
+    case Failure::NoTarget: return "no shape to read into";
+    case Failure::NoText: return "no text";
+    case Failure::CannotOpen: return "the file cannot be opened";
+    case Failure::ReadError: return "the file cannot be read to its end";
+    case Failure::NotText: return "a zero byte: a binary file, not text";
+    case Failure::TooLarge: return "the file is larger than the reader takes";
+    case Failure::BadHeader: return "the start does not name the format and version read";
+    case Failure::BadCoordinate: return "a coordinate that is no number, or a point short of one";
+    case Failure::NotFinite: return "a coordinate that is not a finite number";
+    case Failure::TooFewCorners: return "a face of fewer than three corners";
+    case Failure::TooManyCorners: return "a face of more corners than the shape holds";
+    case Failure::TooManyVertices: return "more vertices than can be numbered or were announced";
+    case Failure::IndexOutOfRange: return "a face names a vertex the file does not have";
+    case Failure::NoFaces: return "nothing in the file is faces the reader takes";
+    case Failure::TargetRefused: return "the shape refused the faces";
+    case Failure::NestingTooDeep: return "parts nested deeper than the reader follows";
+    case Failure::UnknownName: return "a reference to a name the file does not define";
+    case Failure::SelfReference: return "a part that contains itself";
+    case Failure::TooManyCopies: return "shared parts placed more often than the reader allows";
+    case Failure::BadNode: return "text where a node or entity must stand";
+    case Failure::BadField: return "a malformed value";
+    case Failure::FacetInFacet: return "a facet opened inside a facet";
+    case Failure::EndLoopOutside: return "an endloop outside a facet";
+    case Failure::CutOffInFacet: return "the text ends inside a facet";
+    case Failure::NoEndSolid: return "the text ends before its endsolid line: cut off";
+    case Failure::BinaryCountTooLarge: return "more triangles declared than can be numbered";
+    case Failure::BinarySizeMismatch:
+      return "the file's size disagrees with its triangle count: cut off or extended";
+    case Failure::UnclosedShape: return "a node whose braces never close";
+    case Failure::UnclosedList: return "a list whose bracket never closes";
+    case Failure::BadMaterial: return "a material value that is no number or out of range";
+    case Failure::BadIndex: return "an index that is no integer, or negative other than -1";
+    case Failure::BadGroupCode: return "a group code that is no integer";
+    case Failure::BadCount: return "a count that is negative, no number or too large";
+    case Failure::ChunkInsideData: return "a chunk opened inside vertex or face data";
+    case Failure::ChunksTooDeep: return "chunks nested too deep";
+    case Failure::BadVertexLine: return "a vertex line that is not three numbers";
+    case Failure::TooFewVertices: return "fewer vertices than the chunk announced";
+    case Failure::BadCornerCount: return "a face whose corner count is not 3 or 4";
+    case Failure::BadVertexGroup: return "a malformed V(...) group";
+    case Failure::BadMaterialGroup: return "a malformed M(...) group";
+    case Failure::BadCoordinateGroup: return "a malformed UV(...) group";
+    case Failure::FaceWithoutVertices: return "a face without a V(...) group";
+    case Failure::BadMaterialLine: return "a malformed material line";
+    case Failure::DataCutOff: return "the text ends inside vertex or face data";
+    case Failure::FaceWithoutCoords: return "a face without texture coordinates";
+  }
+  return "?";
+}
+
+std::string vy_ParserBase::describeFailure() const {
+  std::string text = failureName(failure_.reason);
+  switch (failure_.kind) {
+    case PlaceKind::Line: text += " at line " + std::to_string(failure_.place); break;
+    case PlaceKind::Byte: text += " at byte " + std::to_string(failure_.place); break;
+    case PlaceKind::None: break;
+  }
+  if (!failure_.construct.empty()) text += ": " + failure_.construct;
+  return text;
+}
+
+std::string vy_ParserBase::describeSkipped(bool withLines) const {
+  std::string text;
+  for (const Skipped &s : skipped_) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(s.count) + " " + s.name;
+    if (withLines && s.firstLine > 0)
+      text += (s.count == 1 ? " at line " : " from line ") + std::to_string(s.firstLine);
+  }
+  return text;
+}
+
+void vy_ParserBase::clearReadRecord() {
+  failure_ = FailureRecord();
+  skipped_.clear();
+  faceCount_ = vertexCount_ = 0;
+}
+
+bool vy_ParserBase::fail(Failure failure, std::uint64_t line) {
+  failure_.reason = failure;
+  failure_.kind = line > 0 ? PlaceKind::Line : PlaceKind::None;
+  failure_.place = line;
+  failure_.construct.clear();
+  return false;
+}
+
+bool vy_ParserBase::failAtByte(Failure failure, std::uint64_t byte) {
+  fail(failure);
+  failure_.kind = PlaceKind::Byte;
+  failure_.place = byte;
+  return false;
+}
+
+bool vy_ParserBase::failWith(Failure failure, std::uint64_t line, std::string construct) {
+  fail(failure, line);
+  failure_.construct = std::move(construct);
+  return false;
+}
+
+void vy_ParserBase::noteSkipped(std::string_view name, std::uint64_t line) {
+  for (Skipped &s : skipped_) {
+    if (s.name == name) {
+      ++s.count;
+      return;
+    }
+  }
+  skipped_.push_back(Skipped{std::string(name), 1, line});
+}
+
+bool vy_ParserBase::openInput(const std::string &file, Input *input) {
+  input->file_.reset(std::fopen(file.c_str(), "rb"));
+  input->bytes_ = std::string_view();
+  input->at_ = 0;
+  if (!input->file_) return fail(Failure::CannotOpen);
+  FILE *f = input->file_.get();
+  if (std::fseek(f, 0, SEEK_END) != 0) return fail(Failure::ReadError);
+  const long size = std::ftell(f);
+  if (size < 0 || std::fseek(f, 0, SEEK_SET) != 0) return fail(Failure::ReadError);
+  input->size_ = static_cast<std::uint64_t>(size);
+  return true;
+}
+
+bool vy_ParserBase::linesEnded(const LineReader &lines) {
+  switch (lines.status()) {
+    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
+    case LineReader::Status::ReadError: return fail(Failure::ReadError);
+    default: return true;
+  }
+}
 
 void vy_ParserBase::addCommentMarker(const std::string &marker) {
   if (marker.empty()) return;
@@ -132,6 +332,42 @@ float vy_ParserBase::toFloat(const std::string &s) const {
 
 double vy_ParserBase::toDouble(const std::string &s) const {
   return std::strtod(s.c_str(), nullptr);
+}
+
+const char *vy_ParserBase::scanShortNumber(const char *p, const char *end, double *value) {
+  const bool negative = p < end && *p == '-';
+  if (negative || (p < end && *p == '+')) ++p;
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int exponent = 0;
+  const char *integerStart = p;
+  for (; p < end && isDigit(*p); ++p, ++digits) mantissa = 10 * mantissa + (*p - '0');
+  if (p == integerStart) return nullptr;
+  if (p < end && *p == '.') {
+    const char *fractionStart = ++p;
+    for (; p < end && isDigit(*p); ++p, ++digits, --exponent)
+      mantissa = 10 * mantissa + (*p - '0');
+    if (p == fractionStart) return nullptr;
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool negativeExponent = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    const char *exponentStart = p;
+    int written = 0;
+    for (; p < end && isDigit(*p); ++p)
+      if (written < 1000) written = 10 * written + (*p - '0');
+    if (p == exponentStart) return nullptr;
+    exponent += negativeExponent ? -written : written;
+  }
+  if (digits > kMostMantissaDigits || mantissa > kLargestExactInteger ||
+      exponent < -kLargestExactPower || exponent > kLargestExactPower)
+    return nullptr;
+  const double m = static_cast<double>(mantissa);
+  const double scaled =
+      exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
+  *value = negative ? -scaled : scaled;
+  return p;
 }
 
 bool vy_ParserBase::parseInteger(std::string_view token, long long *value) {
@@ -269,10 +505,50 @@ bool vy_ParserBase::writeDoubleData(const double *data, int count, FILE *file) {
   return writeValues(data, count, file);
 }
 
+// ------------------------------------------------------------------ input
+
+std::string_view vy_ParserBase::Input::read(std::size_t count) {
+  if (inMemory()) {
+    const std::string_view part = bytes_.substr(std::min(at_, bytes_.size()), count);
+    at_ += part.size();
+    return part;
+  }
+  if (buffer_.size() < count) buffer_.resize(count);
+  const std::size_t got = std::fread(buffer_.data(), 1, count, file_.get());
+  return std::string_view(buffer_.data(), got);
+}
+
+bool vy_ParserBase::Input::rewind() {
+  at_ = 0;
+  return inMemory() || std::fseek(file_.get(), 0, SEEK_SET) == 0;
+}
+
+bool vy_ParserBase::Input::failed() const {
+  return !inMemory() && std::ferror(file_.get()) != 0;
+}
+
 // ------------------------------------------------------------ line reader
 
-vy_ParserBase::LineReader::LineReader(FILE *file, std::size_t blockSize)
-    : file_(file) {
+vy_ParserBase::LineReader::LineReader(FILE *file, std::size_t blockSize) {
+  startFile(file, blockSize);
+}
+
+vy_ParserBase::LineReader::LineReader(std::string_view text)
+    : begin_(text.data()), end_(text.data() + text.size()) {}
+
+vy_ParserBase::LineReader::LineReader(Input &input, std::size_t blockSize) {
+  if (!input.inMemory()) {
+    startFile(input.file(), blockSize);
+    return;
+  }
+  const std::string_view text = input.unreadBytes();
+  begin_ = text.data();
+  end_ = begin_ + text.size();
+  if (std::memchr(begin_, '\0', text.size()) != nullptr) status_ = Status::ZeroByte;
+}
+
+void vy_ParserBase::LineReader::startFile(FILE *file, std::size_t blockSize) {
+  file_ = file;
   constexpr std::size_t kSmallestBlock = 16;
   bool sizeKnown = false;
   if (file_ == nullptr) {
@@ -295,9 +571,6 @@ vy_ParserBase::LineReader::LineReader(FILE *file, std::size_t blockSize)
   block_.resize(std::max(blockSize, kSmallestBlock));
   begin_ = end_ = block_.data();
 }
-
-vy_ParserBase::LineReader::LineReader(std::string_view text)
-    : begin_(text.data()), end_(text.data() + text.size()) {}
 
 std::size_t vy_ParserBase::LineReader::remainingBytes() const {
   return static_cast<std::size_t>(end_ - begin_) + static_cast<std::size_t>(fileLeft_);
@@ -331,7 +604,8 @@ bool vy_ParserBase::LineReader::refill() {
 bool vy_ParserBase::LineReader::next(std::string_view *line) {
   if (line == nullptr || status_ != Status::Reading) return false;
   for (;;) {
-    while (begin_ < end_ && (*begin_ == '\n' || *begin_ == '\r')) ++begin_;  // empty lines
+    for (; begin_ < end_ && (*begin_ == '\n' || *begin_ == '\r'); ++begin_)  // empty lines
+      if (*begin_ == '\n') ++lineFeeds_;
     if (begin_ < end_) {
       const std::size_t left = static_cast<std::size_t>(end_ - begin_);
       if (lineFeed_ == nullptr || lineFeed_ < begin_) {
@@ -343,6 +617,8 @@ bool vy_ParserBase::LineReader::next(std::string_view *line) {
       const char *stop = carriage ? static_cast<const char *>(carriage) : lineFeed_;
       if (stop < end_) {
         *line = std::string_view(begin_, static_cast<std::size_t>(stop - begin_));
+        lineNumber_ = lineFeeds_ + 1;
+        if (stop == lineFeed_) ++lineFeeds_;  // (a carriage return's is counted as an empty line)
         begin_ = stop + 1;
         return true;
       }
@@ -366,6 +642,7 @@ bool vy_ParserBase::LineReader::nextUntilLineFeed(std::string_view *line) {
     if (found != nullptr) {
       const char *stop = static_cast<const char *>(found);
       *line = std::string_view(begin_, static_cast<std::size_t>(stop - begin_));
+      lineNumber_ = ++lineFeeds_;
       begin_ = stop + 1;
       return true;
     }

@@ -2,6 +2,7 @@
 // text and binary helpers the readers share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@ class vy_ParserBase {
  public:
   class CharSet;
   class TokenCursor;
+  class Input;
   class LineReader;
 
   // An open file that closes itself.
@@ -25,6 +27,79 @@ class vy_ParserBase {
   };
   using FileHandle = std::unique_ptr<FILE, FileCloser>;
 
+  // Why a read answered false: one list for every reader, the reasons any
+  // format may meet first, then those of single formats.
+  enum class Failure {
+    None,
+    NoTarget,          // no shape to read into
+    NoText,            // a null text
+    CannotOpen,        // the file cannot be opened
+    ReadError,         // the file cannot be read to its end or its size told
+    NotText,           // a zero byte in a text format (a binary file, or no such file at all)
+    TooLarge,          // more than the reader takes into memory
+    BadHeader,         // the start does not say the format and version the reader takes
+    BadCoordinate,     // a coordinate that is no number, or a point short of one
+    NotFinite,         // a coordinate that is NaN, infinite or beyond the doubles
+    TooFewCorners,     // a face of fewer than three corners
+    TooManyCorners,    // a face of more corners than the target holds
+    TooManyVertices,   // more vertices than an int can number, or than the file announced
+    IndexOutOfRange,   // a face naming a vertex the file does not have
+    NoFaces,           // nothing the reader takes (what was skipped is told beside)
+    TargetRefused,     // the shape refused the faces
+    NestingTooDeep,    // parts nested deeper than the reader follows
+    UnknownName,       // a reference to a name the file does not define
+    SelfReference,     // a part that contains itself
+    TooManyCopies,     // shared parts placed so often that they pass the reader's limit
+    BadNode,           // text where a node or entity must stand
+    BadField,          // a value that is malformed
+    // STL
+    FacetInFacet,         // an "outer" line inside an open facet
+    EndLoopOutside,       // an "endloop" line without an open facet
+    CutOffInFacet,        // the text ends inside a facet
+    NoEndSolid,           // the text ends before its "endsolid" line
+    BinaryCountTooLarge,  // more triangles declared than can be numbered
+    BinarySizeMismatch,   // a binary file whose size disagrees with its count
+    // VRML
+    UnclosedShape,  // a node whose braces never close
+    UnclosedList,   // a point or index list whose "]" is not in its node
+    BadMaterial,    // a material value that is missing, no number or out of range
+    BadIndex,       // an index that is no integer, or negative other than -1
+    // DXF
+    BadGroupCode,  // a group code line that is not an integer
+    // Metasequoia
+    BadCount,            // a vertex or face count that is negative, text or too large
+    ChunkInsideData,     // a chunk opened inside a vertex or face chunk
+    ChunksTooDeep,       // chunks nested deeper than the reader follows
+    BadVertexLine,       // a coordinate that is not a number
+    TooFewVertices,      // the vertex chunk closed before its count was reached
+    BadCornerCount,      // a face whose corner count is not 3 or 4
+    BadVertexGroup,      // a malformed V(...) group
+    BadMaterialGroup,    // a malformed M(...) group
+    BadCoordinateGroup,  // a malformed UV(...) group
+    FaceWithoutVertices, // a face line without a V(...) group
+    BadMaterialLine,     // a malformed group of a material line
+    DataCutOff,          // the text ends inside a vertex or face chunk
+    FaceWithoutCoords,   // a mesh target needs three coordinates per face
+  };
+  // Where in the input a failure was found.
+  enum class PlaceKind { None, Line, Byte };
+  // The failure of the last read: its reason, its place, and the construct
+  // the reader met there when the reason alone does not name it ("a face of
+  // 7 corners", "USE of the undefined name Leg").
+  struct FailureRecord {
+    Failure reason = Failure::None;
+    PlaceKind kind = PlaceKind::None;
+    std::uint64_t place = 0;  // the line (from 1) or the byte offset (from 0)
+    std::string construct;
+  };
+  // A kind of construct the last read met and left out, with how often and
+  // the line (from 1; 0 for none) it was first met on.
+  struct Skipped {
+    std::string name;
+    std::size_t count = 0;
+    std::uint64_t firstLine = 0;
+  };
+
   vy_ParserBase() = default;
   virtual ~vy_ParserBase() = default;
   vy_ParserBase(const vy_ParserBase &) = delete;
@@ -32,6 +107,29 @@ class vy_ParserBase {
 
   void setParserData(vy_ParserData *data) { target_ = data; }
   vy_ParserData *getParserData() const { return target_; }
+
+  // --- what the last read met
+  Failure getFailure() const { return failure_.reason; }
+  // The line or byte of the failure (getFailureRecord tells which); 0 when
+  // it belongs to no one place.
+  std::uint64_t getFailurePlace() const { return failure_.place; }
+  const FailureRecord &getFailureRecord() const { return failure_; }
+  static const char *failureName(Failure failure);
+  // What the reason means, in a few words for a user.
+  static const char *failureMeaning(Failure failure);
+  // "BadIndex at line 12: ..." : the name, the place and the construct.
+  std::string describeFailure() const;
+  // The constructs left out, in the order first met.
+  const std::vector<Skipped> &getSkipped() const { return skipped_; }
+  // "2 IndexedLineSet, 1 Sphere"; empty when nothing was skipped. With
+  // lines, each tells where it was first met: "2 IndexedLineSet from line
+  // 5, 1 Sphere at line 9".
+  std::string describeSkipped(bool withLines = false) const;
+  // What the last successful read handed to the target: the faces as the
+  // file gave them (a quadrilateral a face set splits counts once), and the
+  // vertices.
+  std::size_t getFaceCount() const { return faceCount_; }
+  std::size_t getVertexCount() const { return vertexCount_; }
 
   // An empty marker would cut every line at its start, so it is ignored.
   void addCommentMarker(const std::string &marker);
@@ -83,6 +181,15 @@ class vy_ParserBase {
                std::string *word);
 
   // --- binary helpers
+  // Reads the short form of a number at p, before end: an optional sign,
+  // digits, a fraction with digits, an exponent. When its digits form an
+  // integer a double holds exactly and the exponent scales it by an exact
+  // power of ten, the value is one correctly rounded operation: the double
+  // strtod gives. Returns where the form ends, or null when the text is not
+  // of the form or needs more than that one step (then a full conversion
+  // decides).
+  static const char *scanShortNumber(const char *p, const char *end, double *value);
+
   static void swapBytes(std::int32_t *value);
   static void swapBytes(float *value);
   static void swapBytes(double *value);
@@ -104,8 +211,28 @@ class vy_ParserBase {
   static const CharSet &noExtra();
 
  protected:
+  // A read starts with no failure and nothing skipped.
+  void clearReadRecord();
+  // Records the failure, at a line (from 1; 0 for none) or a byte, and
+  // returns false for the caller to pass on.
+  bool fail(Failure failure, std::uint64_t line = 0);
+  bool failAtByte(Failure failure, std::uint64_t byte);
+  bool failWith(Failure failure, std::uint64_t line, std::string construct);
+  // Counts a construct left out, by name.
+  void noteSkipped(std::string_view name, std::uint64_t line);
+  // Opens file for reading and tells its size; records CannotOpen or
+  // ReadError and answers false when either fails.
+  bool openInput(const std::string &file, Input *input);
+  // True when the lines ran out at the end of the text; else records why
+  // (NotText for a zero byte, ReadError) and answers false.
+  bool linesEnded(const LineReader &lines);
+
   std::vector<std::string> commentMarkers_;
   vy_ParserData *target_ = nullptr;
+  FailureRecord failure_;
+  std::vector<Skipped> skipped_;
+  std::size_t faceCount_ = 0;
+  std::size_t vertexCount_ = 0;
 
  private:
   std::vector<char> lineBuffer_;
@@ -162,6 +289,40 @@ class vy_ParserBase::TokenCursor {
   const CharSet *extra_;
 };
 
+// What a reader reads: a file opened by name, with its size, or bytes in
+// memory. Readers take both through one path, so that a test or a fuzz
+// target hands them bytes without writing a file.
+class vy_ParserBase::Input {
+ public:
+  Input() = default;
+  explicit Input(std::string_view bytes) : bytes_(bytes), size_(bytes.size()) {}
+
+  bool inMemory() const { return file_ == nullptr; }
+  FILE *file() const { return file_.get(); }
+  // The bytes of an input in memory (empty for a file).
+  std::string_view bytes() const { return bytes_; }
+  // The size when opened.
+  std::uint64_t size() const { return size_; }
+
+  // Up to count bytes from the current place: a view of the bytes in
+  // memory, or of a buffer of this input that the next call reuses. Fewer
+  // at the end or on a read error (failed() tells).
+  std::string_view read(std::size_t count);
+  // Back to the start; false when a file cannot go back.
+  bool rewind();
+  bool failed() const;
+  // What is not read yet of the bytes in memory.
+  std::string_view unreadBytes() const { return bytes_.substr(std::min(at_, bytes_.size())); }
+
+ private:
+  friend class vy_ParserBase;
+  FileHandle file_;
+  std::string_view bytes_;
+  std::size_t at_ = 0;  // the place in the bytes
+  std::uint64_t size_ = 0;
+  std::vector<char> buffer_;
+};
+
 // Lines of a file or of a text in memory, of any length, as views that stay
 // valid until the next call. The file is read in large blocks; a line that
 // does not fit the block makes the block grow, it is never cut.
@@ -171,6 +332,9 @@ class vy_ParserBase::LineReader {
 
   explicit LineReader(FILE *file, std::size_t blockSize = std::size_t(1) << 20);
   explicit LineReader(std::string_view text);
+  // The lines of an input from its current place. Bytes in memory are
+  // checked for a zero byte first, as a file's blocks are.
+  explicit LineReader(Input &input, std::size_t blockSize = std::size_t(1) << 20);
 
   // Next non-empty line; lines end at a line feed or a carriage return, so
   // the empty line between CR and LF is skipped. A last line without a
@@ -181,6 +345,8 @@ class vy_ParserBase::LineReader {
   // left off and a carriage return before it stays in the line.
   bool nextUntilLineFeed(std::string_view *line);
   Status status() const { return status_; }
+  // The line (from 1) of the line last handed out, counted by line feeds.
+  std::uint64_t lineNumber() const { return lineNumber_; }
   // Bytes not yet handed out or skipped: what is left of the text, or of a
   // file whose size is known (0 otherwise); an upper bound for reserving.
   std::size_t remainingBytes() const;
@@ -191,6 +357,7 @@ class vy_ParserBase::LineReader {
   }
 
  private:
+  void startFile(FILE *file, std::size_t blockSize);
   bool refill();
 
   FILE *file_ = nullptr;
@@ -199,5 +366,7 @@ class vy_ParserBase::LineReader {
   const char *end_ = nullptr;
   const char *lineFeed_ = nullptr;  // next line feed at or after begin_, or end_
   long long fileLeft_ = 0;  // bytes of the file after the block
+  std::uint64_t lineFeeds_ = 0;  // line feeds passed
+  std::uint64_t lineNumber_ = 0;
   Status status_ = Status::Reading;
 };

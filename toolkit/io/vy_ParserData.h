@@ -63,4 +63,22 @@ class vy_ParserData : public vy_Shape {
                              bool flag) = 0;
   virtual bool writeSTLFile(const std::string &file) = 0;
   virtual bool writeDXFFile(const std::string &file, bool trianglesAsThree) = 0;
+
+  // --- beyond the slots: what the shape holds, and the forms it writes
+  // besides, so that a program can read and write any shape by file name
+  // (vy_ModelFile). A shape without a form answers false.
+  // The most corners a face of this shape may have; 0 for any number.
+  virtual int getMostCorners() const { return 0; }
+  // binary: the binary STL form in place of the text form.
+  virtual bool writeSTLFile(const std::string &file, bool binary) {
+    return !binary && writeSTLFile(file);
+  }
+  virtual bool writeMQOFile(const std::string &) { return false; }
+  // Wavefront OBJ, with the palette's materials in an MTL file beside it;
+  // PLY, binary little-endian or ascii.
+  virtual bool writeOBJFile(const std::string &) { return false; }
+  virtual bool writePLYFile(const std::string &, bool /*ascii*/) { return false; }
+  // The toolkit's own data file, which solids hold.
+  virtual bool readData(const std::string &, bool /*withSizes*/) { return false; }
+  virtual bool writeData(const std::string &, int /*mode*/) const { return false; }
 };

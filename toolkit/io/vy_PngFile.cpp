@@ -205,8 +205,13 @@ vy_ImageStatus decode(PngReader &reader, vy_Image &image, DecodeState &state,
 // after sizing the image leaves it zeroed.
 vy_ImageStatus decodeGuarded(PngReader &reader, vy_Image &image, DecodeState &state,
                              std::size_t streamSize) {
-  vy_ImageStatus status = VY_IMAGE_BAD_DATA;
-  if (!setjmp(png_jmpbuf(reader.png))) status = decode(reader, image, state, streamSize);
+  // Assigned on both paths after the jump point, so that no value of it
+  // lives across the jump.
+  vy_ImageStatus status;
+  if (setjmp(png_jmpbuf(reader.png)) == 0)
+    status = decode(reader, image, state, streamSize);
+  else
+    status = VY_IMAGE_BAD_DATA;
   if (status != VY_IMAGE_OK && state.sized) image.zeroPixels();
   return status;
 }

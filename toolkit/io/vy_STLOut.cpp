@@ -1,5 +1,7 @@
 #include <toolkit/io/vy_STLOut.h>
 
+#include <toolkit/io/vy_FaceList.h>
+#include <toolkit/io/vy_LittleEndian.h>
 #include <toolkit/io/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
@@ -15,21 +17,44 @@ const char kBinaryHeader[] = "binary STL written by the vy toolkit";
 constexpr std::size_t kHeaderBytes = 80;
 constexpr std::size_t kRecordBytes = 50;
 
-void putLittleEndian32(unsigned char *out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-void putFloat(unsigned char *out, double value) {
-  const float narrow = static_cast<float>(value);
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &narrow, sizeof bits);
-  putLittleEndian32(out, bits);
-}
+void putFloat(unsigned char *out, double value) { vy_PutLEFloat(out, static_cast<float>(value)); }
 
 void putVector(unsigned char *out, const vy_Vector &v) {
   putFloat(out, v.x);
   putFloat(out + 4, v.y);
   putFloat(out + 8, v.z);
+}
+
+// The triangles a facet is written as: those its source gives, or else a
+// quadrilateral cut along its shorter diagonal (as the readers cut one for
+// a face set) and a larger polygon cut into a fan from its first corner.
+// False when a given triangle names a corner the facet does not have.
+template <typename Visit>
+bool forEachTriangle(const vy_STLOut::Facet &facet, Visit visit) {
+  const vy_Vector *p = facet.corners;
+  if (facet.triangles != nullptr) {
+    const int *index = facet.triangles;
+    for (int t = 0; t < facet.triangleCount; ++t, index += 3) {
+      for (int k = 0; k < 3; ++k) {
+        if (index[k] < 0 || index[k] >= facet.count) return false;
+      }
+      const vy_Vector triangle[3] = {p[index[0]], p[index[1]], p[index[2]]};
+      visit(triangle);
+    }
+    return true;
+  }
+  if (facet.count == 4 && !vy_CutsAlongFirstDiagonal(p[0], p[1], p[2], p[3])) {
+    const vy_Vector first[3] = {p[0], p[1], p[3]};
+    const vy_Vector second[3] = {p[1], p[2], p[3]};
+    visit(first);
+    visit(second);
+    return true;
+  }
+  for (int k = 1; k + 1 < facet.count; ++k) {
+    const vy_Vector triangle[3] = {p[0], p[k], p[k + 1]};
+    visit(triangle);
+  }
+  return true;
 }
 
 }  // namespace
@@ -47,7 +72,7 @@ bool vy_STLOut::write(const std::string &file) const {
   vy_OutputFile out;
   if (!out.open(file, format_ == VY_STL_BINARY ? "wb" : "w")) return false;
   const bool written = format_ == VY_STL_BINARY ? writeBinary(out) : writeText(out);
-  return out.close() && written;
+  return written && out.close();
 }
 
 bool vy_STLOut::forEachFacet(const FacetVisitor &visit) const {
@@ -79,14 +104,19 @@ long long vy_STLOut::triangleCount() const {
   return corners < 3 ? 0 : static_cast<long long>(faceSet_->getFaceSize()) * (corners - 2);
 }
 
+// STL facets are triangles: each triangle of the polygon is written with
+// the polygon's normal.
 bool vy_STLOut::writeText(vy_OutputFile &out) const {
   out.print("solid design\n");
   const bool all = forEachFacet([&out](const Facet &facet) {
     const vy_Vector &n = facet.normal;
-    out.print(" facet normal %e %e %e\n  outer loop\n", n.x, n.y, n.z);
-    for (int k = 0; k < facet.count; ++k)
-      out.print("   vertex %e %e %e\n", facet.corners[k].x, facet.corners[k].y, facet.corners[k].z);
-    return out.print("  endloop\n endfacet\n");
+    const bool cut = forEachTriangle(facet, [&](const vy_Vector *triangle) {
+      out.print(" facet normal %e %e %e\n  outer loop\n", n.x, n.y, n.z);
+      for (int k = 0; k < 3; ++k)
+        out.print("   vertex %e %e %e\n", triangle[k].x, triangle[k].y, triangle[k].z);
+      out.print("  endloop\n endfacet\n");
+    });
+    return cut && out.good();
   });
   // A facet that could not be given ends the file there.
   return all && out.print("endsolid design\n");
@@ -98,29 +128,16 @@ bool vy_STLOut::writeBinary(vy_OutputFile &out) const {
   unsigned char prefix[kHeaderBytes + 4];
   std::memset(prefix, ' ', kHeaderBytes);
   std::memcpy(prefix, kBinaryHeader, sizeof kBinaryHeader - 1);
-  putLittleEndian32(prefix + kHeaderBytes, static_cast<std::uint32_t>(triangles));
+  vy_PutLE32(prefix + kHeaderBytes, static_cast<std::uint32_t>(triangles));
   out.write(prefix, sizeof prefix);
-  auto putTriangle = [&out](const vy_Vector &a, const vy_Vector &b, const vy_Vector &c) {
-    const vy_Vector triangle[3] = {a, b, c};
-    unsigned char record[kRecordBytes] = {};
-    putVector(record, facetNormal(triangle));
-    for (int k = 0; k < 3; ++k) putVector(record + 12 + 12 * k, triangle[k]);
-    out.write(record, sizeof record);
-  };
-  const bool all = forEachFacet([&out, &putTriangle](const Facet &facet) {
-    const vy_Vector *p = facet.corners;
-    if (facet.triangles == nullptr) {
-      for (int k = 1; k + 1 < facet.count; ++k) putTriangle(p[0], p[k], p[k + 1]);
-      return out.good();
-    }
-    const int *index = facet.triangles;
-    for (int t = 0; t < facet.triangleCount; ++t, index += 3) {
-      for (int k = 0; k < 3; ++k) {
-        if (index[k] < 0 || index[k] >= facet.count) return false;
-      }
-      putTriangle(p[index[0]], p[index[1]], p[index[2]]);
-    }
-    return out.good();
+  const bool all = forEachFacet([&out](const Facet &facet) {
+    const bool cut = forEachTriangle(facet, [&](const vy_Vector *triangle) {
+      unsigned char record[kRecordBytes] = {};
+      putVector(record, facetNormal(triangle));
+      for (int c = 0; c < 3; ++c) putVector(record + 12 + 12 * c, triangle[c]);
+      out.write(record, sizeof record);
+    });
+    return cut && out.good();
   });
   return all && out.good();
 }

@@ -1,10 +1,12 @@
 // Writes the faces of a face set, or the facets of another source (the
 // loops of a solid), as an STL file: the text form by default
-// ("solid design", one facet per face with its normal and corners,
+// ("solid design", facets with their normal and three corners,
 // "endsolid design"), or the binary form when asked for with setFormat
-// (80-byte header, little-endian triangle count, 50 bytes per triangle;
-// a polygon becomes the triangles its source gives, or a fan from its
-// first corner).
+// (80-byte header, little-endian triangle count, 50 bytes per triangle).
+// STL facets are triangles in both forms: a polygon becomes the triangles
+// its source gives, or else a quadrilateral two cut along its shorter
+// diagonal and a larger polygon a fan from its first corner; the text
+// form gives each triangle the polygon's normal.
 //
 // Every write and the closing of the file are checked: a full disk gives
 // false, never a cut-off file reported as written.
@@ -24,10 +26,9 @@ enum vy_STLFormat { VY_STL_TEXT = 0, VY_STL_BINARY = 1 };
 class vy_STLOut {
  public:
   // One facet: its corner positions in order (corners holds count
-  // entries), the normal the text form writes for it and, for the binary
-  // form, its triangles as three indices into corners each (triangleCount
-  // of them); without triangles the binary form cuts a fan from the first
-  // corner, which only a convex facet may have.
+  // entries), the normal the text form writes for it and, for a its triangles as three indices into corners each
+  // (triangleCount of them); without them the writer cuts the polygon
+  // itself, which only a convex polygon may leave to it.
   struct Facet {
     const vy_Vector *corners = nullptr;
     int count = 0;

@@ -1,6 +1,8 @@
 #include <toolkit/io/vy_STLParser.h>
 
+#include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_HeapBase.h>
+#include <toolkit/io/vy_LittleEndian.h>
 #include <toolkit/io/vy_ParserData.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@ namespace {
 constexpr std::size_t kHeaderBytes = 80;
 constexpr std::size_t kBinaryPrefixBytes = 84;  // header and triangle count
 constexpr std::size_t kRecordBytes = 50;        // normal, three corners, attribute
+constexpr int kNoMaterial = -1;
 // How much of the file start recognition looks at.
 constexpr std::size_t kPeekBytes = 4096;
 
@@ -84,58 +87,6 @@ const char *skipBlanks(const char *p, const char *end) {
   return p;
 }
 
-// The powers of ten a double holds exactly.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-constexpr int kLargestExactPower = 22;
-constexpr std::uint64_t kLargestExactInteger = std::uint64_t(1) << 53;
-constexpr int kMostMantissaDigits = 19;  // always fit 64 bits
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads the usual short form of a number at p: digits, a fraction with
-// digits, an exponent. When its digits make an integer a double holds
-// exactly and the exponent scales it by an exact power of ten, the value is
-// one correctly rounded multiplication or division: the double strtod
-// gives. Returns where the form ends, or null when the text at p is not of
-// it or needs more than that one step.
-const char *readShortNumber(const char *p, const char *end, double *value) {
-  const bool negative = p < end && *p == '-';
-  if (negative) ++p;
-  std::uint64_t mantissa = 0;
-  int digits = 0;
-  int exponent = 0;
-  const char *integerStart = p;
-  for (; p < end && isDigit(*p); ++p, ++digits) mantissa = 10 * mantissa + (*p - '0');
-  if (p == integerStart) return nullptr;
-  if (p < end && *p == '.') {
-    const char *fractionStart = ++p;
-    for (; p < end && isDigit(*p); ++p, ++digits, --exponent)
-      mantissa = 10 * mantissa + (*p - '0');
-    if (p == fractionStart) return nullptr;
-  }
-  if (p < end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    const bool negativeExponent = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+')) ++p;
-    const char *exponentStart = p;
-    int written = 0;
-    for (; p < end && isDigit(*p); ++p)
-      if (written < 1000) written = 10 * written + (*p - '0');
-    if (p == exponentStart) return nullptr;
-    exponent += negativeExponent ? -written : written;
-  }
-  if (digits > kMostMantissaDigits || mantissa > kLargestExactInteger ||
-      exponent < -kLargestExactPower || exponent > kLargestExactPower)
-    return nullptr;
-  const double m = static_cast<double>(mantissa);
-  const double scaled =
-      exponent < 0 ? m / kExactPowersOfTen[-exponent] : m * kExactPowersOfTen[exponent];
-  *value = negative ? -scaled : scaled;
-  return p;
-}
-
 // The three coordinates after "vertex", each a whole token (a leading plus
 // sign allowed, as in takeCoordinate) that is a finite number, and nothing
 // after them but numbers and separators. A token not in the short form
@@ -144,7 +95,7 @@ bool readCornerQuickly(const char *p, const char *end, double corner[3]) {
   for (int k = 0; k < 3; ++k) {
     while (p < end && isSeparator(*p)) ++p;
     if (p < end && *p == '+') ++p;
-    const char *stop = readShortNumber(p, end, &corner[k]);
+    const char *stop = vy_ParserBase::scanShortNumber(p, end, &corner[k]);
     if (stop == nullptr || (stop < end && !isSeparator(*stop))) {
       stop = p;
       while (stop < end && !isSeparator(*stop)) ++stop;
@@ -182,25 +133,8 @@ CoordinateError takePoint(std::string_view text, vy_Vector *p) {
   return CoordinateError::None;
 }
 
-std::uint32_t littleEndian32(const unsigned char *bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-float littleEndianFloat(const unsigned char *bytes) {
-  const std::uint32_t bits = littleEndian32(bytes);
-  float value = 0;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-// Size of an open file, or -1 when it cannot be told.
-long long fileSize(FILE *file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-  const long size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return -1;
-  return size;
-}
+// Where the record of triangle (from 0) starts.
+std::uint64_t recordByte(std::uint64_t triangle) { return kBinaryPrefixBytes + kRecordBytes * triangle; }
 
 // Printable text, blanks and line breaks (bytes from 0x80 on count as text:
 // names may be UTF-8); the floats and counts of a binary file give control
@@ -214,36 +148,6 @@ bool looksLikeText(std::string_view bytes) {
 
 }  // namespace
 
-const char *vy_STLParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotText: return "NotText";
-    case Failure::BadHeader: return "BadHeader";
-    case Failure::FacetInFacet: return "FacetInFacet";
-    case Failure::EndLoopOutside: return "EndLoopOutside";
-    case Failure::TooFewCorners: return "TooFewCorners";
-    case Failure::TooManyCorners: return "TooManyCorners";
-    case Failure::BadCoordinate: return "BadCoordinate";
-    case Failure::NotFinite: return "NotFinite";
-    case Failure::CutOffInFacet: return "CutOffInFacet";
-    case Failure::NoEndSolid: return "NoEndSolid";
-    case Failure::BinaryCountTooLarge: return "BinaryCountTooLarge";
-    case Failure::BinarySizeMismatch: return "BinarySizeMismatch";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
-}
-
-bool vy_STLParser::fail(Failure failure, std::size_t place) {
-  failure_ = failure;
-  failurePlace_ = place;
-  return false;
-}
-
 // Frees the lists, not only empties them: a failed read keeps nothing.
 void vy_STLParser::clearLists() {
   std::vector<double>().swap(coordinates_);
@@ -256,21 +160,36 @@ void vy_STLParser::clearLists() {
 }
 
 bool vy_STLParser::read(const std::string &file, bool merge) {
-  failure_ = Failure::None;
-  failurePlace_ = 0;
+  startRead();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  Input input;
+  return openInput(file, &input) && readInput(input, merge);
+}
+
+bool vy_STLParser::readBytes(std::string_view bytes, bool merge) {
+  startRead();
+  if (getParserData() == nullptr) return fail(Failure::NoTarget);
+  Input input(bytes);
+  return readInput(input, merge);
+}
+
+void vy_STLParser::startRead() {
+  clearReadRecord();
   form_ = Form::Unknown;
   facetOpen_ = false;
   solidEnded_ = false;
   clearLists();
   faceCount_ = 0;
   vertexCount_ = 0;
-  if (getParserData() == nullptr) return fail(Failure::NoTarget);
-  FileHandle handle(std::fopen(file.c_str(), "rb"));
-  if (!handle) return fail(Failure::CannotOpen);
+}
+
+bool vy_STLParser::readInput(Input &input, bool merge) {
   vy_HeapBase<vy_Vector> positions;
   positions_ = &positions;
   merge_ = merge;
-  const bool ok = readOpenFile(handle.get(), merge);
+  bool ok = recognise(input);
+  if (ok) ok = form_ == Form::Binary ? readBinary(input) : readText(input);
+  ok = ok && build(merge);
   positions_ = nullptr;
   clearLists();
   if (!ok) {
@@ -281,40 +200,30 @@ bool vy_STLParser::read(const std::string &file, bool merge) {
   return ok;
 }
 
-bool vy_STLParser::readOpenFile(FILE *file, bool merge) {
-  const long long size = fileSize(file);
-  if (size < 0) return fail(Failure::ReadError);
-  if (!recognise(file, static_cast<std::uint64_t>(size))) return false;
-  const bool ok =
-      form_ == Form::Binary ? readBinary(file, static_cast<std::uint64_t>(size))
-                            : readText(file, static_cast<std::uint64_t>(size));
-  return ok && build(merge);
-}
-
 // Binary when the size matches the declared count, or when the start is not
 // text and the file is long enough to hold the binary header.
-bool vy_STLParser::recognise(FILE *file, std::uint64_t size) {
-  std::vector<char> peek(kPeekBytes);
-  const std::size_t got = std::fread(peek.data(), 1, peek.size(), file);
-  if (std::ferror(file) || std::fseek(file, 0, SEEK_SET) != 0) return fail(Failure::ReadError);
+bool vy_STLParser::recognise(Input &input) {
+  const std::string_view peek = input.read(kPeekBytes);
+  if (input.failed() || !input.rewind()) return fail(Failure::ReadError);
   bool binary = false;
-  if (size >= kBinaryPrefixBytes) {
+  if (input.size() >= kBinaryPrefixBytes && peek.size() >= kBinaryPrefixBytes) {
     const std::uint64_t count =
-        littleEndian32(reinterpret_cast<const unsigned char *>(peek.data()) + kHeaderBytes);
-    binary = kBinaryPrefixBytes + kRecordBytes * count == size ||
-             !looksLikeText(std::string_view(peek.data(), got));
+        vy_GetLE32(reinterpret_cast<const unsigned char *>(peek.data()) + kHeaderBytes);
+    binary = kBinaryPrefixBytes + kRecordBytes * count == input.size() || !looksLikeText(peek);
   }
   form_ = binary ? Form::Binary : Form::Text;
   return true;
 }
 
-bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
-  unsigned char prefix[kBinaryPrefixBytes];
-  if (std::fread(prefix, 1, sizeof prefix, file) != sizeof prefix) return fail(Failure::ReadError);
-  const std::uint32_t count = littleEndian32(prefix + kHeaderBytes);
-  if (count > kMaxBinaryTriangles) return fail(Failure::BinaryCountTooLarge);
+bool vy_STLParser::readBinary(Input &input) {
+  const std::uint64_t size = input.size();
+  const std::string_view prefixBytes = input.read(kBinaryPrefixBytes);
+  if (prefixBytes.size() != kBinaryPrefixBytes) return fail(Failure::ReadError);
+  const auto *prefix = reinterpret_cast<const unsigned char *>(prefixBytes.data());
+  const std::uint32_t count = vy_GetLE32(prefix + kHeaderBytes);
+  if (count > kMaxBinaryTriangles) return failAtByte(Failure::BinaryCountTooLarge, kHeaderBytes);
   if (size != kBinaryPrefixBytes + kRecordBytes * std::uint64_t{count})
-    return fail(Failure::BinarySizeMismatch);
+    return failAtByte(Failure::BinarySizeMismatch, kHeaderBytes);
   // The size shows the records are there, so the lists may be sized from
   // the count.
   // Without merging, and with room for triangles, every corner is a new
@@ -328,23 +237,24 @@ bool vy_STLParser::readBinary(FILE *file, std::uint64_t size) {
   else
     coordinates_.reserve(std::size_t{count} * 9);
   constexpr std::size_t kRecordsPerBlock = 4096;
-  std::vector<unsigned char> block(kRecordsPerBlock * kRecordBytes);
   for (std::uint32_t done = 0; done < count;) {
     const std::size_t records = std::min<std::size_t>(kRecordsPerBlock, count - done);
-    if (std::fread(block.data(), kRecordBytes, records, file) != records)
-      return fail(Failure::ReadError, done + 1);
+    const std::string_view blockBytes = input.read(records * kRecordBytes);
+    if (blockBytes.size() != records * kRecordBytes)
+      return failAtByte(Failure::ReadError, recordByte(done));
+    const auto *block = reinterpret_cast<const unsigned char *>(blockBytes.data());
     if (packDirectly) {
-      if (!packTriangles(block.data(), records, done)) return false;
+      if (!packTriangles(block, records, done)) return false;
       done += static_cast<std::uint32_t>(records);
       continue;
     }
     for (std::size_t r = 0; r < records; ++r, ++done) {
-      const unsigned char *corner = block.data() + r * kRecordBytes + 12;  // past the normal
+      const unsigned char *corner = block + r * kRecordBytes + 12;  // past the normal
       for (int k = 0; k < 3; ++k, corner += 12) {
-        const double x = littleEndianFloat(corner), y = littleEndianFloat(corner + 4),
-                     z = littleEndianFloat(corner + 8);
+        const double x = vy_GetLEFloat(corner), y = vy_GetLEFloat(corner + 4),
+                     z = vy_GetLEFloat(corner + 8);
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-          return fail(Failure::NotFinite, done + 1);
+          return failAtByte(Failure::NotFinite, recordByte(done));
         if (!addCorner(x, y, z)) return false;
       }
       if (!closeFacet()) return false;
@@ -367,12 +277,12 @@ bool vy_STLParser::packTriangles(const unsigned char *records, std::size_t count
     bool finite = true;
     for (vy_FVector &corner : corners) {
       for (float *c : {&corner.x, &corner.y, &corner.z}) {
-        *c = littleEndianFloat(value);
+        *c = vy_GetLEFloat(value);
         finite = finite && std::isfinite(*c);
         value += 4;
       }
     }
-    if (!finite) return fail(Failure::NotFinite, firstTriangle + r + 1);
+    if (!finite) return failAtByte(Failure::NotFinite, recordByte(firstTriangle + r));
     floatCoordinates_.insert(floatCoordinates_.end(), corners, corners + 3);
   }
   for (std::size_t v = firstVertex; v < firstVertex + 3 * count; ++v)
@@ -387,7 +297,8 @@ bool vy_STLParser::packTriangles(const unsigned char *records, std::size_t count
 // data against, so a file is only complete with an "endsolid" line after
 // its last facet; a last line without a line break is read too, as it may
 // be that line.
-bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
+bool vy_STLParser::readText(Input &input) {
+  const std::uint64_t size = input.size();
   // A small file gets a block of its size, not the reader's default.
   constexpr std::uint64_t kLargestBlock = 1 << 20;
   // A facet takes well over 64 bytes a corner; sized from what the file
@@ -399,7 +310,7 @@ bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
     positions_->reserve(corners / 2);
   else
     coordinates_.reserve(3 * corners);
-  LineReader lines(file, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
+  LineReader lines(input, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
   std::size_t lineNumber = 0;
   auto handleLine = [&](std::string_view line) {
     ++lineNumber;
@@ -409,17 +320,14 @@ bool vy_STLParser::readText(FILE *file, std::uint64_t size) {
       return lowered_.find("solid") != std::string::npos || fail(Failure::BadHeader, 1);
     }
     if (parseLine(line)) return true;
-    failurePlace_ = lineNumber;
+    failure_.kind = PlaceKind::Line;
+    failure_.place = lineNumber;
     return false;
   };
   std::string_view line;
   while (lines.nextUntilLineFeed(&line))
     if (!handleLine(line)) return false;
-  switch (lines.status()) {
-    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
-    case LineReader::Status::ReadError: return fail(Failure::ReadError);
-    default: break;
-  }
+  if (!linesEnded(lines)) return false;
   if (!lines.unfinished().empty() && !handleLine(lines.unfinished())) return false;
   if (lineNumber == 0) return fail(Failure::BadHeader);
   if (facetOpen_) return fail(Failure::CutOffInFacet);
@@ -588,18 +496,23 @@ bool vy_STLParser::build(bool merge) {
   return ok || fail(Failure::TargetRefused);
 }
 
+// Facets of different corner counts, and an empty file, go over as lists;
+// a face set gets the quadrilaterals of a mix cut into triangles.
 bool vy_STLParser::buildFromLists(bool merge) {
   std::vector<vy_Vector> vertices;
   vertices.reserve(vertexCount_);
   for (std::size_t i = 0; i + 2 < coordinates_.size(); i += 3)
     vertices.emplace_back(coordinates_[i], coordinates_[i + 1], coordinates_[i + 2]);
   for (const vy_FVector &p : floatCoordinates_) vertices.emplace_back(p);
-  std::vector<std::vector<int>> faces(faceCount_);
+  vy_FaceList faces;
+  faces.reserve(faceCount_, indices_.size());
+  std::vector<int> face;
   std::size_t next = 0;
   for (std::size_t f = 0; f < faceCount_; ++f) {
     const std::size_t corners = mixedCorners_ ? facetSizes_[f] : sameCorners_;
-    faces[f].reserve(corners);
-    for (std::size_t k = 0; k < corners; ++k) faces[f].push_back(indices_[next++] + 1);
+    face.clear();
+    for (std::size_t k = 0; k < corners; ++k) face.push_back(indices_[next++] + 1);
+    faces.add(face, kNoMaterial);
   }
-  return getParserData()->makeFromData(&vertices, &faces, nullptr, merge);
+  return faces.build(getParserData(), vertices, false, merge);
 }

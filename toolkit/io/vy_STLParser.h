@@ -13,8 +13,8 @@
 // only sign that it was not cut off.
 //
 // The file is untrusted: a malformed one is refused with false, nothing is
-// printed (getFailure tells why), and the target is cleared (clearData)
-// and not built. Nothing is allocated from a declared count before the
+// printed (getFailure and getFailurePlace tell why and where), and the
+// target is cleared (clearData) and not built. Nothing is allocated from a declared count before the
 // file's size shows the data is there.
 #pragma once
 
@@ -36,27 +36,6 @@ class vy_STLParser : public vy_ParserBase {
  public:
   enum class Form { Unknown, Text, Binary };
 
-  enum class Failure {
-    None,
-    NoTarget,           // no shape to read into
-    CannotOpen,         // the file cannot be opened
-    ReadError,          // the file cannot be read to its end or its size told
-    NotText,            // a zero byte in a file read as text
-    BadHeader,          // the first line of a text file does not name a solid
-    FacetInFacet,       // an "outer" line inside an open facet
-    EndLoopOutside,     // an "endloop" line without an open facet
-    TooFewCorners,      // a facet with fewer than three corners
-    TooManyCorners,     // a facet with more corners than getMaxCorners
-    BadCoordinate,      // a vertex with fewer than three numbers, or a word for one
-    NotFinite,          // a coordinate that is NaN, infinite or beyond the doubles
-    CutOffInFacet,      // the text ends inside a facet
-    NoEndSolid,         // the text ends before its "endsolid" line
-    BinaryCountTooLarge,  // more triangles declared than can be numbered
-    BinarySizeMismatch,   // a binary file whose size disagrees with its count
-    TooManyVertices,    // more corners or positions than an int can number
-    TargetRefused,      // makeFromData refused the facets
-  };
-
   // Most triangles a binary file may declare: every corner must be
   // numbered by an int.
   static constexpr std::uint32_t kMaxBinaryTriangles = 715827882;  // INT_MAX / 3
@@ -70,20 +49,15 @@ class vy_STLParser : public vy_ParserBase {
   int getMaxCorners() const { return maxCorners_; }
 
   // Reads file into the target; merge joins equal corner positions and is
-  // handed to makeFromData as its flag.
+  // handed to makeFromData as its flag. Why a read answered false, and
+  // where (a text line, or the byte offset of a binary record), is the
+  // failure record of the base.
   bool read(const std::string &file, bool merge);
-
-  // Why the last read answered false; None after a successful one.
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
-  // Where it failed: the text line or the binary triangle (from 1); 0 when
-  // the failure belongs to no one line or triangle.
-  std::size_t getFailurePlace() const { return failurePlace_; }
+  // The same over the bytes of a file in memory.
+  bool readBytes(std::string_view bytes, bool merge);
 
   // What the last read found.
   Form getForm() const { return form_; }
-  std::size_t getVertexCount() const { return vertexCount_; }
-  std::size_t getFaceCount() const { return faceCount_; }
 
  private:
   enum class LineKind { Outer, EndLoop, Vertex, EndSolid, Other };
@@ -91,13 +65,13 @@ class vy_STLParser : public vy_ParserBase {
   // through the full classification.
   enum class QuickKind { Outer, EndLoop, Corner, Ignored, Unsure };
 
-  bool fail(Failure failure, std::size_t place = 0);
+  void startRead();
+  bool readInput(Input &input, bool merge);
   void clearLists();
-  bool readOpenFile(FILE *file, bool merge);
-  bool recognise(FILE *file, std::uint64_t size);
-  bool readBinary(FILE *file, std::uint64_t size);
+  bool recognise(Input &input);
+  bool readBinary(Input &input);
   bool packTriangles(const unsigned char *records, std::size_t count, std::size_t firstTriangle);
-  bool readText(FILE *file, std::uint64_t size);
+  bool readText(Input &input);
   bool parseLine(std::string_view line);
   bool parseLineInFull(std::string_view line);
   QuickKind classifyQuickly(std::string_view line, double corner[3]) const;
@@ -111,8 +85,6 @@ class vy_STLParser : public vy_ParserBase {
   int maxCorners_ = 0;
   bool merge_ = false;
   Form form_ = Form::Unknown;
-  Failure failure_ = Failure::None;
-  std::size_t failurePlace_ = 0;
   bool facetOpen_ = false;
   bool solidEnded_ = false;
   // The facets as the packed hand-over takes them: x, y, z of every vertex
@@ -129,8 +101,6 @@ class vy_STLParser : public vy_ParserBase {
   std::size_t sameCorners_ = 0;
   bool mixedCorners_ = false;
   std::vector<std::size_t> facetSizes_;
-  std::size_t faceCount_ = 0;
-  std::size_t vertexCount_ = 0;
   vy_HeapBase<vy_Vector> *positions_ = nullptr;
   std::string lowered_;
 };

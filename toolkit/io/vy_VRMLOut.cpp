@@ -153,5 +153,5 @@ bool vy_VRMLOut::writeWorld(const vy_MeshSource &source, const std::string &file
   w.text(kTail);
   if (animation != nullptr) w.text(kRoutes);
   const bool ok = w.finish();
-  return out.close() && ok;
+  return ok && out.close();
 }

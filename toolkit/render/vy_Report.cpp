@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
+#include <iterator>
 
 namespace {
 
@@ -138,3 +139,11 @@ std::string vy_FormatString(const char *format, ...) {
 }
 
 int vy_GetReportQueueSize() { return static_cast<int>(reporter().queue_.size()); }
+
+std::vector<vy_ReportRecord> vy_TakeReports() {
+  std::deque<vy_ReportRecord> &queue = reporter().queue_;
+  std::vector<vy_ReportRecord> taken(std::make_move_iterator(queue.begin()),
+                                     std::make_move_iterator(queue.end()));
+  queue.clear();
+  return taken;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Where a report goes, and whether at once or on vy_FlushReport.
 enum vy_ReportMode {
@@ -44,3 +45,7 @@ std::string vy_FormatString(const char *format, ...) __attribute__((format(print
 
 // Number of reports waiting in the queue (for diagnostics and tests).
 int vy_GetReportQueueSize();
+// Takes the waiting reports out of the queue, oldest first, without
+// showing them: a program that gathers the reports of an operation (in a
+// queued mode) shows them in its own words.
+std::vector<vy_ReportRecord> vy_TakeReports();

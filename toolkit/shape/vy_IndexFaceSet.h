@@ -48,12 +48,16 @@ class vy_IndexFaceSet : public vy_ParserData {
   bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
   bool writeSTLFile(const std::string &file) override;
   // binary: the binary STL form in place of the text form.
-  bool writeSTLFile(const std::string &file, bool binary);
+  bool writeSTLFile(const std::string &file, bool binary) override;
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
   bool readMQOData(const char *text, const std::string &object, bool flag, bool seamSplit,
                    bool paletteMode);
   bool readD3DXFile(const std::string &file, const std::string &object, bool flag);
-  bool writeMQOFile(const std::string &file);
+  bool writeMQOFile(const std::string &file) override;
+  bool writeOBJFile(const std::string &file) override;
+  bool writePLYFile(const std::string &file, bool ascii) override;
+  // Triangles or quadrilaterals.
+  int getMostCorners() const override { return 4; }
 
   // --- queries; `order` is the index origin of the caller's numbering
   int getPosSize() const;

@@ -45,11 +45,13 @@ long long bytesLeft(FILE *file) {
 
 }  // namespace
 
-// The values of one record, read from either form.
+// The values of one record, read from either form, out of an open file or
+// the bytes of one in memory.
 struct vy_FileInput::Source {
   // A small file gets a block of its size, not the reader's default.
   Source(FILE *f, int fileForm)
       : file(f), form(fileForm), lines(f, blockFor(bytesLeft(f))) {}
+  Source(std::string_view bytes, int fileForm) : form(fileForm), memory(bytes), lines(bytes) {}
 
   static std::size_t blockFor(long long size) {
     constexpr long long kLargestBlock = 1 << 20;
@@ -88,7 +90,7 @@ struct vy_FileInput::Source {
     for (const char *p = pattern; *p; ++p) {
       unsigned char bytes[8];
       const std::size_t size = *p == 'i' ? 4 : 8;
-      if (std::fread(bytes, 1, size, file) != size) return false;
+      if (!take(bytes, size)) return false;
       std::uint64_t bits = 0;
       for (std::size_t i = 0; i < size; ++i) bits |= std::uint64_t{bytes[i]} << (8 * i);
       if (*p == 'i') {
@@ -101,8 +103,24 @@ struct vy_FileInput::Source {
     return true;
   }
 
-  FILE *file;
+  // The next size bytes of the binary form.
+  bool take(unsigned char *bytes, std::size_t size) {
+    if (file != nullptr) return std::fread(bytes, 1, size, file) == size;
+    if (memory.size() < size) return false;
+    std::memcpy(bytes, memory.data(), size);
+    memory.remove_prefix(size);
+    return true;
+  }
+
+  // What is left to read; -1 when unknown.
+  long long bytesAfter() const {
+    if (form == VY_DATA_TEXT) return static_cast<long long>(lines.remainingBytes());
+    return file != nullptr ? bytesLeft(file) : static_cast<long long>(memory.size());
+  }
+
+  FILE *file = nullptr;
   int form;
+  std::string_view memory;  // the binary form's bytes not read yet, in memory
   vy_ParserBase::LineReader lines;
 };
 
@@ -144,14 +162,18 @@ int vy_FileInput::identify(const std::string &file) {
   if (!handle) return VY_DATA_UNKNOWN;
   char start[16] = {};
   const std::size_t got = std::fread(start, 1, 14, handle.get());
+  return identifyStart(std::string_view(start, got));
+}
+
+// By the first 14 bytes.
+int vy_FileInput::identifyStart(std::string_view start) {
+  start = start.substr(0, 14);
   std::uint32_t magic = 0;
-  for (std::size_t i = 0; i < 4 && i < got; ++i)
+  for (std::size_t i = 0; i < 4 && i < start.size(); ++i)
     magic |= std::uint32_t{static_cast<unsigned char>(start[i])} << (8 * i);
-  if (got >= 4 && magic == static_cast<std::uint32_t>(vy_FileOutput::kBinaryMagic))
+  if (start.size() >= 4 && magic == static_cast<std::uint32_t>(vy_FileOutput::kBinaryMagic))
     return VY_DATA_BINARY;
-  std::string first(start, got);
-  first = first.substr(0, first.find_first_of("\r\n"));
-  return first == kTextMagic ? VY_DATA_TEXT : VY_DATA_UNKNOWN;
+  return start.substr(0, start.find_first_of("\r\n")) == kTextMagic ? VY_DATA_TEXT : VY_DATA_UNKNOWN;
 }
 
 bool vy_FileInput::read(const std::string &file, bool withSizes) {
@@ -164,6 +186,19 @@ bool vy_FileInput::read(const std::string &file, bool withSizes) {
   if (!handle) return fail(Failure::CannotOpen);
   withSizes_ = withSizes;
   Source in(handle.get(), form);
+  const bool ok = readHeader(in) && readContent(in);
+  if (!ok) store_->clear();
+  return ok;
+}
+
+bool vy_FileInput::readBytes(std::string_view bytes, bool withSizes) {
+  failure_ = Failure::None;
+  if (store_ == nullptr) return fail(Failure::NoStore);
+  store_->clear();
+  const int form = identifyStart(bytes);
+  if (form == VY_DATA_UNKNOWN) return fail(Failure::NotDataFile);
+  withSizes_ = withSizes;
+  Source in(bytes, form);
   const bool ok = readHeader(in) && readContent(in);
   if (!ok) store_->clear();
   return ok;
@@ -198,9 +233,7 @@ bool vy_FileInput::readHeader(Source &in) {
 }
 
 bool vy_FileInput::readContent(Source &in) {
-  const long long left = in.form == VY_DATA_TEXT
-                             ? static_cast<long long>(in.lines.remainingBytes())
-                             : bytesLeft(in.file);
+  const long long left = in.bytesAfter();
   if (!readCounts(in)) return false;
   // The fewest bytes a record takes: a token and a separator per field in
   // the text form, the values themselves in the binary form.

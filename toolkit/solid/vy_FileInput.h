@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class vy_DataBase;
@@ -52,10 +53,14 @@ class vy_FileInput : public vy_ParserBase {
   // when its first line (cut at 14 characters, line breaks dropped) is
   // "$VY_DATA_FILE$", else VY_DATA_UNKNOWN (also when it cannot be opened).
   static int identify(const std::string &file);
+  // The same by the first bytes of a file.
+  static int identifyStart(std::string_view start);
 
   // Header and content; withSizes: vertex and edge records carry a point
   // size and a line width.
   bool read(const std::string &file, bool withSizes);
+  // The same over the bytes of a file in memory.
+  bool readBytes(std::string_view bytes, bool withSizes);
   // The content alone, from an open file at its start; form: VY_DATA_TEXT or
   // VY_DATA_BINARY.
   bool read(FILE *file, int form, bool withSizes);

@@ -142,7 +142,7 @@ bool vy_FileOutput::write(const std::string &file, int mode) const {
   vy_OutputFile out;
   if (!out.open(file, mode == VY_DATA_TEXT ? "w" : "wb")) return false;
   const bool written = writeHeader(out, mode) && writeContent(out, mode);
-  return out.close() && written;
+  return written && out.close();
 }
 
 bool vy_FileOutput::writeHeader(vy_OutputFile &out, int mode) const {

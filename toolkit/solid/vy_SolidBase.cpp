@@ -4,6 +4,8 @@
 #include <toolkit/io/vy_DXFParser.h>
 #include <toolkit/io/vy_MQOOut.h>
 #include <toolkit/io/vy_MQOParser.h>
+#include <toolkit/io/vy_OBJOut.h>
+#include <toolkit/io/vy_PLYOut.h>
 #include <toolkit/io/vy_VRMLOut.h>
 #include <toolkit/io/vy_VRMLParser.h>
 #include <toolkit/solid/vy_SolidMeshSource.h>
@@ -84,4 +86,16 @@ bool vy_SolidBase::writeDXFFile(const std::string &file, bool trianglesAsThree) 
 bool vy_SolidBase::writeMQOFile(const std::string &file) {
   const vy_SolidMeshSource source(*this, vy_SolidMeshSource::VY_LOOPS_TESSELLATE_LARGE);
   return vy_MQOOut(source.hasStore() ? &source : nullptr).write(file);
+}
+
+bool vy_SolidBase::writeOBJFile(const std::string &file) {
+  const vy_SolidMeshSource source(*this);
+  return vy_OBJOut(source.hasStore() ? &source : nullptr).write(file);
+}
+
+bool vy_SolidBase::writePLYFile(const std::string &file, bool ascii) {
+  const vy_SolidMeshSource source(*this);
+  vy_PLYOut out(source.hasStore() ? &source : nullptr);
+  out.setFormat(ascii ? VY_PLY_ASCII : VY_PLY_BINARY);
+  return out.write(file);
 }

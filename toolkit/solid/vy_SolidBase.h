@@ -37,17 +37,21 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   // The text form; with binary, the binary one (each loop a fan of
   // triangles from its one half-edge's vertex).
   bool writeSTLFile(const std::string &file) override;
-  bool writeSTLFile(const std::string &file, bool binary);
+  bool writeSTLFile(const std::string &file, bool binary) override;
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
   // One Metasequoia object; false (an empty file) for a solid without store.
-  bool writeMQOFile(const std::string &file);
+  bool writeMQOFile(const std::string &file) override;
+  // Every loop as one face of its own corner count; false (nothing
+  // written) for a solid without store.
+  bool writeOBJFile(const std::string &file) override;
+  bool writePLYFile(const std::string &file, bool ascii) override;
 
   // --- the toolkit's data file (vy_FileOutput, vy_FileInput)
   // mode: 0 text, 1 binary; false for another mode or a failed write.
-  bool writeData(const std::string &file, int mode) const;
+  bool writeData(const std::string &file, int mode) const override;
   // Reads the form the file starts with; a refused file leaves the solid
   // empty.
-  bool readData(const std::string &file, bool withSizes);
+  bool readData(const std::string &file, bool withSizes) override;
   // The content alone from an open file; form: 0 text, 1 binary.
   bool readData(FILE *file, int form, bool withSizes);
 };
