@@ -47,10 +47,13 @@ class vy_HeapBase {
     // added since have higher numbers. (A position equal to nothing, as a
     // NaN is, gets a new entry every time and is not kept.)
     const bool finite = std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-    Recent *recent = finite ? &recentFor(v) : nullptr;
-    if (recent && recent->number > 0 && recent->sameBits(v)) return recent->number;
+    if (finite) {
+      const Recent &recent = recentFor(v);
+      if (recent.number > 0 && recent.sameBits(v)) return recent.number;
+    }
     const int number = searchTable(v);
-    if (recent && number > 0) recent->keep(v, number);
+    // Looked up again: adding an entry may have grown the table of answers.
+    if (finite && number > 0) recentFor(v).keep(v, number);
     return number;
   }
 
