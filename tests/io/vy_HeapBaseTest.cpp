@@ -3,7 +3,9 @@
 #include <toolkit/io/vy_HeapBase.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <random>
 #include <vector>
 
@@ -68,6 +70,50 @@ TEST(vy_HeapBase, ManyPositionsInShuffledOrderKeepTheirNumbers) {
   EXPECT_EQ(taken.size(), grid.size());
   EXPECT_EQ(set.getSize(), 0);
   EXPECT_EQ(set.search(grid[5]), 1);
+}
+
+// A position asked for again gets the answer of its first lookup, from the
+// set as it stands: after clear() the numbering starts over, a coordinate's
+// sign of zero does not part two positions, and a position equal to nothing
+// (a NaN coordinate) gets a new number every time.
+TEST(vy_HeapBase, RepeatedLookupsAnswerFromTheSetAsItStands) {
+  const double nan = std::nan("");
+  const vy_Vector a(0.5, 0.25, -2), b(7, 8, 9);
+  vy_HeapBase<vy_Vector> set;
+  EXPECT_EQ(set.search(a), 1);
+  EXPECT_EQ(set.search(b), 2);
+  EXPECT_EQ(set.search(a), 1);
+  set.clear();
+  EXPECT_EQ(set.search(b), 1);
+  EXPECT_EQ(set.search(a), 2);
+  EXPECT_EQ(set.search(b), 1);
+  EXPECT_EQ(set.search(vy_Vector(0.0, 1, 1)), 3);
+  EXPECT_EQ(set.search(vy_Vector(-0.0, 1, 1)), 3);
+  EXPECT_EQ(set.search(vy_Vector(0.0, 1, 1)), 3);
+  EXPECT_EQ(set.search(vy_Vector(nan, 1, 1)), 4);
+  EXPECT_EQ(set.search(vy_Vector(nan, 1, 1)), 5);
+  const std::vector<vy_Vector> taken = set.takeEntries();
+  EXPECT_EQ(taken.size(), 5u);
+  EXPECT_EQ(set.search(a), 1);
+}
+
+// Many more distinct positions than the set keeps latest answers for, each
+// asked for several times, exactly and a little off, in random order: every
+// answer is the number of the position's first appearance. (The positions
+// lie on a lattice far coarser than the tolerance, so a lattice point
+// stands for its position.)
+TEST(vy_HeapBase, AnswersFollowFirstAppearanceOverManyRepeats) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> coordinate(0, 29);
+  std::map<std::array<int, 3>, int> firstSeen;
+  vy_HeapBase<vy_Vector> set;
+  for (int i = 0; i < 60000; ++i) {
+    const std::array<int, 3> point = {coordinate(random), coordinate(random), coordinate(random)};
+    const int expected = firstSeen.emplace(point, static_cast<int>(firstSeen.size()) + 1).first->second;
+    const vy_Vector p(point[0] * 0.25, point[1] * -0.5, point[2] * 1e-6);
+    ASSERT_EQ(set.search(i % 3 ? p : p + vy_Vector(4e-13, 0, -4e-13)), expected) << i;
+  }
+  EXPECT_EQ(set.getSize(), static_cast<int>(firstSeen.size()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <toolkit/solid/vy_FileOutput.h>
 
+#include <toolkit/io/vy_NumberText.h>
 #include <toolkit/io/vy_OutputFile.h>
 #include <toolkit/solid/vy_DataBase.h>
 
@@ -51,8 +52,8 @@ const vy_IDAdmin &adminOf(const vy_DataBase &store, int kind) {
 
 // One line of the text form, formatted in place in the file's buffer: a
 // tag, then values each after a tab or a blank. Integers are written as %d
-// writes them; doubles with the fewest digits that read back as the same
-// double (std::to_chars), integral ones as integers. A line holds at most
+// writes them (vy_WriteInteger); doubles with the fewest digits that read
+// back as the same double (std::to_chars), integral ones as integers. A line holds at most
 // eight values.
 class TextLine {
  public:
@@ -63,7 +64,7 @@ class TextLine {
   }
   TextLine &tab(int value) {
     *end_++ = '\t';
-    end_ = std::to_chars(end_, start_ + kMostBytes, value).ptr;
+    end_ = vy_WriteInteger(end_, value);
     return *this;
   }
   TextLine &tab(double value) {
@@ -81,8 +82,9 @@ class TextLine {
 
  private:
   // A tag, eight values of at most 24 characters each with their
-  // separators, and the line break.
-  static constexpr std::size_t kMostBytes = 8 + 8 * 25 + 1;
+  // separators, and the line break; vy_WriteInteger may write scratch
+  // bytes up to vy_kNumberRoom past a value.
+  static constexpr std::size_t kMostBytes = 8 + 8 * 25 + vy_kNumberRoom;
 
   TextLine &put(double value) {
     // Small integral values (sizes of -1 or 1, whole coordinates) skip the
@@ -90,7 +92,7 @@ class TextLine {
     if (value >= -1e9 && value <= 1e9) {
       const int whole = static_cast<int>(value);
       if (whole == value && (whole != 0 || !std::signbit(value))) {
-        end_ = std::to_chars(end_, start_ + kMostBytes, whole).ptr;
+        end_ = vy_WriteInteger(end_, whole);
         return *this;
       }
     }
