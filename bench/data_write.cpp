@@ -1,9 +1,16 @@
 // Solid data file writing speed: the store of a solid of about one million
 // triangles (a grid whose triangles share their edges) is written as text
-// and as binary, each next to writing the same bytes from memory with
-// fwrite (the physical limit). Rounds run interleaved; CPU time.
+// and as binary, each next to writing the very bytes it wrote, from memory,
+// with one fwrite (the physical limit of any writer of that file).
 //
-//   bench_data_write [quads per side, default 708] [rounds, default 5]
+// Why the comparison is fair: both sides write a file of the same bytes to
+// the same folder, each into a file that is removed (untimed) before its
+// turn, so neither pays for dropping the cached pages of an older file;
+// CPU time, rounds interleaved with the order rotated, the ratio of the
+// medians as the headline with the page faults of each side; huge pages
+// for every side (vy_BenchTiming.h).
+//
+//   bench_data_write [quads per side, default 708] [rounds, default 5, at least 5]
 #include <toolkit/solid/vy_DataBase.h>
 #include <toolkit/solid/vy_FileOutput.h>
 
@@ -88,7 +95,8 @@ void check(bool ok, const char *what) {
 
 int main(int argc, char **argv) {
   const int side = argc > 1 ? std::max(1, std::atoi(argv[1])) : 708;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 5);
+  vy_bench::useSameMemoryPolicy(argv);
   vy_DataBase store;
   buildGrid(side, &store);
   const vy_FileOutput writer(&store);
@@ -97,7 +105,8 @@ int main(int argc, char **argv) {
   const std::string raw = "bench_data_write.raw";
   check(writer.write(text, VY_DATA_TEXT) && writer.write(binary, VY_DATA_BINARY), "first write");
   const std::string textBytes = readAll(text), binaryBytes = readAll(binary);
-  std::printf("%d loops, %d half-edges; text %.1f MB, binary %.1f MB; %d rounds, CPU time\n",
+  std::printf("%d loops, %d half-edges; text %.1f MB, binary %.1f MB; %d rounds, CPU time; "
+              "ratio = fwrite time / ours\n",
               store.getLoopCount(), store.getHalfCount(), textBytes.size() / 1e6,
               binaryBytes.size() / 1e6, rounds);
 
@@ -109,12 +118,14 @@ int main(int argc, char **argv) {
             "raw write");
     };
   };
+  auto removing = [](const std::string &path) { return [path] { std::remove(path.c_str()); }; };
   const std::vector<vy_bench::Task> tasks = {
-      {"text: vy_FileOutput", [&] { check(writer.write(text, VY_DATA_TEXT), "text write"); }},
-      {"text: fwrite of the same bytes", rawWrite(&textBytes)},
+      {"text: vy_FileOutput", [&] { check(writer.write(text, VY_DATA_TEXT), "text write"); },
+       removing(text)},
+      {"text: fwrite of the same bytes", rawWrite(&textBytes), removing(raw)},
       {"binary: vy_FileOutput",
-       [&] { check(writer.write(binary, VY_DATA_BINARY), "binary write"); }},
-      {"binary: fwrite of the same bytes", rawWrite(&binaryBytes)},
+       [&] { check(writer.write(binary, VY_DATA_BINARY), "binary write"); }, removing(binary)},
+      {"binary: fwrite of the same bytes", rawWrite(&binaryBytes), removing(raw)},
   };
   const std::vector<vy_bench::Summary> s = vy_bench::runInterleaved(tasks, rounds);
   vy_bench::printAgainst(tasks[0].name, s[0], tasks[1].name, s[1]);

@@ -1,10 +1,18 @@
 // Image file speed for a 2048 x 2048 picture read again and again into the
 // same image, each figure next to its anchor from the same rounds: libpng
-// and libjpeg-turbo decoding the same file into a reused RGBA buffer, a
-// memcpy of the picture's bytes for the bitmap reader, and libjpeg-turbo
-// encoding the same pixels for the JPEG writer. CPU time, min and median.
+// and libjpeg-turbo decoding the same file, a memcpy of the picture's bytes
+// for the bitmap reader, and libjpeg-turbo encoding the same pixels for the
+// JPEG writer.
 //
-//   bench_image_io [rounds, default 7]
+// Why the comparison is fair: every side produces the same output (RGBA
+// pixels, the peers decoding straight to RGBA, the peer encoder taking the
+// same rows at the same quality) into a buffer it keeps from round to
+// round, so no side pays page faults the other does not (the faults of
+// each are printed); the files are in the page cache for all (one untimed
+// round first); CPU time, rounds interleaved with the order rotated, the
+// ratio of the medians as the headline; huge pages for every side (vy_BenchTiming.h).
+//
+//   bench_image_io [rounds, default 7, at least 5]
 #include <toolkit/io/vy_Image.h>
 
 #include "vy_BenchTiming.h"
@@ -125,7 +133,8 @@ void check(bool ok, const char *what) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+  const int rounds = vy_bench::roundsFrom(argc > 1 ? argv[1] : nullptr, 7);
+  vy_bench::useSameMemoryPolicy(argv);
   vy_Image image(side, side);
   paint(image);
   const std::string base = (std::filesystem::temp_directory_path() / "vy_bench_image_io").string();
@@ -156,7 +165,7 @@ int main(int argc, char **argv) {
   const std::vector<vy_bench::Summary> t = vy_bench::runInterleaved(tasks, rounds);
 
   std::printf("%d x %d RGBA, %.0f MiB of pixels; CPU time over %d interleaved rounds, reads "
-              "into an image of the same size\n",
+              "into an image of the same size; ratio = anchor time / ours\n",
               side, side, pictureBytes / 1048576.0, rounds);
   vy_bench::printAgainst(tasks[0].name, t[0], tasks[1].name, t[1]);
   vy_bench::printAgainst(tasks[2].name, t[2], tasks[3].name, t[3]);

@@ -1,11 +1,18 @@
 // DXF and VRML reading speed: a generated surface of about one million
 // triangles, written by our own writers, is read into a face set without
 // and with merging of shared corners; the DXF file also by assimp (without
-// and with its JoinIdenticalVertices step; assimp reads no VRML 2.0), and
-// both next to reading their bytes alone. All rows run interleaved; every
-// figure is CPU time, min and median over the rounds.
+// and with merging; assimp reads no VRML 2.0), and both next to reading
+// their bytes alone.
 //
-//   bench_model_read [quads per side, default 708] [rounds, default 5]
+// Why the comparison is fair: assimp is asked for the same output, merged
+// one vertex per distinct position (DropNormals before
+// JoinIdenticalVertices, so that no normal keeps corners apart); the vertex
+// counts of both are printed. Each side builds a new mesh every round and
+// the faults of each are printed; the limit streams the file through one
+// reused block. CPU time, rounds interleaved with the order rotated, the
+// ratio of the medians as the headline; huge pages for every side (vy_BenchTiming.h).
+//
+//   bench_model_read [quads per side, default 708] [rounds, default 5, at least 5]
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -24,7 +31,8 @@ using vy_bench::check;
 
 int main(int argc, char **argv) {
   const int side = argc > 1 ? std::max(1, std::atoi(argv[1])) : 708;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 5);
+  vy_bench::useSameMemoryPolicy(argv);
   const int triangles = 2 * side * side;
   vy_IndexFaceSet surface;
   check(vy_bench::makeSurface(side, &surface), "building the surface");
@@ -32,14 +40,13 @@ int main(int argc, char **argv) {
   const std::string vrml = "bench_model_read.wrl";
   check(surface.writeDXFFile(dxf, false), "writing the DXF file");
   check(surface.writeVRMLFile(vrml, nullptr, false), "writing the VRML file");
-  std::printf("%d triangles; DXF %.1f MB, VRML %.1f MB; %d rounds, CPU time\n", triangles,
+  std::printf("%d triangles; DXF %.1f MB, VRML %.1f MB; %d rounds, CPU time; ratio = anchor time / ours\n", triangles,
               vy_bench::readBytes(dxf) / 1e6, vy_bench::readBytes(vrml) / 1e6, rounds);
 
-  auto ourDXF = [&](bool merge) {
-    return [&, merge] {
-      vy_IndexFaceSet set;
-      check(set.readDXFFile(dxf, merge) && set.getFaceSize() == triangles, "our DXF read");
-    };
+  auto ourDXFVertices = [&](bool merge) {
+    vy_IndexFaceSet set;
+    check(set.readDXFFile(dxf, merge) && set.getFaceSize() == triangles, "our DXF read");
+    return set.getPosSize();
   };
   auto ourVRML = [&](bool merge) {
     return [&, merge] {
@@ -47,16 +54,22 @@ int main(int argc, char **argv) {
       check(set.readVRMLFile(vrml, false, merge) && set.getFaceSize() == triangles, "our VRML read");
     };
   };
-  auto assimpDXF = [&](bool join) {
-    return [&, join] {
-      Assimp::Importer importer;
-      const aiScene *scene =
-          importer.ReadFile(dxf, join ? unsigned(aiProcess_JoinIdenticalVertices) : 0u);
-      unsigned faces = 0;
-      for (unsigned m = 0; scene && m < scene->mNumMeshes; ++m) faces += scene->mMeshes[m]->mNumFaces;
-      check(faces == static_cast<unsigned>(triangles), "assimp DXF read");
-    };
+  auto assimpDXFVertices = [&](bool merge) {
+    Assimp::Importer importer;
+    const aiScene *scene = importer.ReadFile(
+        dxf, merge ? unsigned(aiProcess_DropNormals | aiProcess_JoinIdenticalVertices) : 0u);
+    unsigned faces = 0, vertices = 0;
+    for (unsigned m = 0; scene && m < scene->mNumMeshes; ++m) {
+      faces += scene->mMeshes[m]->mNumFaces;
+      vertices += scene->mMeshes[m]->mNumVertices;
+    }
+    check(faces == static_cast<unsigned>(triangles), "assimp DXF read");
+    return static_cast<int>(vertices);
   };
+  auto ourDXF = [&](bool merge) { return [&, merge] { ourDXFVertices(merge); }; };
+  auto assimpDXF = [&](bool merge) { return [&, merge] { assimpDXFVertices(merge); }; };
+  std::printf("DXF: vertices unmerged %d (assimp %d), merged %d (assimp %d)\n", ourDXFVertices(false),
+              assimpDXFVertices(false), ourDXFVertices(true), assimpDXFVertices(true));
   auto bytes = [&](const std::string &path) {
     return [&, path] { check(vy_bench::readBytes(path) > 0, "reading the bytes"); };
   };
@@ -66,7 +79,7 @@ int main(int argc, char **argv) {
       {"DXF: vy_DXFParser", ourDXF(false)},
       {"DXF: assimp", assimpDXF(false)},
       {"DXF: vy_DXFParser, merged", ourDXF(true)},
-      {"DXF: assimp, JoinIdenticalVertices", assimpDXF(true)},
+      {"DXF: assimp, DropNormals|JoinIdentical", assimpDXF(true)},
       {"VRML: bytes", bytes(vrml)},
       {"VRML: vy_VRMLParser", ourVRML(false)},
       {"VRML: vy_VRMLParser, merged", ourVRML(true)},

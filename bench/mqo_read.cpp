@@ -2,15 +2,27 @@
 // triangles, next to two anchors measured in the same run:
 //  - assimp's OBJ reader on the same mesh written as OBJ (when assimp is
 //    found), the peer a user would otherwise reach for;
-//  - the read-plus-parse limit: read() of the whole file and a fast_float
-//    pass over every number in it, what any text reader must at least do.
-// Both a first read in a fresh process (this program started again per
-// read, so page faults on new memory count as for a program that loads one model)
-// and repeated reads in one process are timed, as CPU time, min and median
-// of interleaved rounds. A further child measures the peak memory of a read
-// against the size of the face set it leaves.
+//  - the read-plus-parse limit: the file streamed through one reused block
+//    and every number in it parsed with fast_float, what any text reader
+//    must at least do.
+// A first read in a fresh process (this program started again per read,
+// so that page faults on new memory count as for a program that loads one
+// model) and repeated reads in one process are timed. A further child
+// measures the peak memory of a read against the size of the face set it
+// leaves.
 //
-//   bench_mqo_read [sphere division, default 250 (998,000 triangles)] [rounds, default 7]
+// Why the comparison is fair: each side reads the same mesh (positions and
+// triangles) into a new mesh of its own; the limit streams instead of
+// filling a fresh whole-file buffer, whose page faults no reader needs to
+// pay. First reads: every side starts in a new process and pays its own
+// faults. Repeated reads: the heap keeps what is freed and hands out no
+// separate mappings (for every side alike), so after the untimed warm-up no
+// side faults for memory an earlier round had (a large buffer mapped anew
+// each time would otherwise fault for one side only). The faults of each
+// side are printed. CPU time, rounds interleaved with the order rotated,
+// the ratio of the medians as the headline; huge pages for every side (vy_BenchTiming.h).
+//
+//   bench_mqo_read [sphere division, default 250 (998,000 triangles)] [rounds, default 7, at least 5]
 #include "vy_BenchTiming.h"
 
 #include <toolkit/io/vy_IFSTexture.h>
@@ -30,7 +42,7 @@
 #endif
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +50,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,23 +126,9 @@ void fail(const char *what) {
   std::exit(1);
 }
 
-// The read-plus-parse limit: the whole file through read() and every
-// number in it through fast_float.
-double readAndParseEveryNumber(const std::string &path) {
-  const int fd = open(path.c_str(), O_RDONLY);
-  struct stat info {};
-  if (fd < 0 || fstat(fd, &info) != 0) fail("open");
-  std::vector<char> bytes(static_cast<std::size_t>(info.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(fd);
+// Sum of the numbers between begin and end.
+double parseNumbers(const char *p, const char *end) {
   double sum = 0;
-  const char *p = bytes.data();
-  const char *end = p + got;
   while (p < end) {
     const char c = *p;
     if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
@@ -148,6 +148,36 @@ double readAndParseEveryNumber(const std::string &path) {
       ++p;
     }
   }
+  return sum;
+}
+
+bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The read-plus-parse limit: the file streamed through one block kept from
+// call to call, and every number in it parsed with fast_float. A number cut
+// by the end of a block is carried over to the next.
+double readAndParseEveryNumber(const std::string &path) {
+  constexpr std::size_t kBlock = std::size_t{1} << 18;
+  static std::vector<char> block(2 * kBlock);
+  const int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) fail("open");
+  double sum = 0;
+  std::size_t kept = 0;
+  for (;;) {
+    const ssize_t n = read(fd, block.data() + kept, kBlock);
+    if (n < 0) fail("read");
+    const std::size_t have = kept + static_cast<std::size_t>(n);
+    std::size_t upTo = have;
+    if (n > 0) {
+      while (upTo > 0 && !isSeparator(block[upTo - 1])) --upTo;
+      if (upTo == 0) upTo = have;
+    }
+    sum += parseNumbers(block.data(), block.data() + upTo);
+    kept = have - upTo;
+    std::memmove(block.data(), block.data() + upTo, kept);
+    if (n == 0) break;
+  }
+  close(fd);
   return sum;
 }
 
@@ -194,14 +224,21 @@ struct FirstRead {
   std::string path;
 };
 
+// Every read in a child of its own per round, the order rotated from round
+// to round as in vy_bench::runInterleaved.
 std::vector<vy_bench::Summary> firstReads(const std::vector<FirstRead> &reads, int faces,
                                           int rounds) {
-  std::vector<std::vector<double>> times(reads.size());
+  std::vector<std::vector<vy_bench::Measure>> runs(reads.size());
   for (int r = 0; r < rounds; ++r)
-    for (std::size_t t = 0; t < reads.size(); ++t)
-      times[t].push_back(std::atof(childOutput(reads[t].what, reads[t].path, faces).c_str()));
+    for (std::size_t t : vy_bench::rotatedOrder(reads.size(), r)) {
+      vy_bench::Measure run;
+      if (std::sscanf(childOutput(reads[t].what, reads[t].path, faces).c_str(), "%lf %lld", &run.ms,
+                      &run.faults) != 2)
+        fail("reading a child's figures");
+      runs[t].push_back(run);
+    }
   std::vector<vy_bench::Summary> out;
-  for (const auto &series : times) out.push_back(vy_bench::summarize(series));
+  for (const auto &series : runs) out.push_back(vy_bench::summarize(series));
   return out;
 }
 
@@ -244,7 +281,8 @@ int runChild(const std::string &what, const std::string &path, int faces) {
   if (what == "assimp") work = [&] { readWithAssimp(path, faces); };
 #endif
   if (!work) return 1;
-  std::printf("%.3f\n", vy_bench::cpuMillisecondsOf(work));
+  const vy_bench::Measure run = vy_bench::measure(work);
+  std::printf("%.3f %lld\n", run.ms, run.faults);
   return 0;
 }
 
@@ -259,7 +297,8 @@ void printRate(const char *what, const vy_bench::Summary &s, double megabytes, i
 int main(int argc, char **argv) {
   if (argc == 5 && std::string(argv[1]) == "--child") return runChild(argv[2], argv[3], std::atoi(argv[4]));
   const int divide = argc > 1 ? std::max(4, std::atoi(argv[1])) : 250;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 7);
+  vy_bench::useSameMemoryPolicy(argv);
 
   vy_Sphere sphere(divide, 1.0);
   const int faces = sphere.getFaceSize();
@@ -272,7 +311,7 @@ int main(int argc, char **argv) {
     fail("writing the sphere files");
   const double megabytes = mqo.size() / 1e6;
   std::printf("sphere: %d vertices, %d triangles; Metasequoia file %.1f MB (%.1f MB with "
-              "coordinates); CPU time, %d interleaved rounds\n",
+              "coordinates); CPU time, %d interleaved rounds; ratio = anchor time / ours\n",
               sphere.getPosSize(), faces, megabytes, uv.size() / 1e6, rounds);
 
   std::vector<vy_bench::Task> tasks = {
@@ -289,12 +328,14 @@ int main(int argc, char **argv) {
 #endif
 
   std::printf("\n-- first read in a fresh process\n");
-  const std::vector<vy_bench::Summary> first = firstReads(firstTasks, faces, std::max(3, rounds - 2));
+  const std::vector<vy_bench::Summary> first = firstReads(firstTasks, faces, rounds);
   for (std::size_t t = 1; t < tasks.size(); ++t)
     vy_bench::printAgainst("vy_MQOParser", first[0], tasks[t].name, first[t]);
   printRate("vy_MQOParser", first[0], megabytes, faces);
 
-  std::printf("\n-- repeated reads in one process\n");
+  std::printf("\n-- repeated reads in one process (the heap keeps what is freed, for every side)\n");
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
   for (const vy_bench::Task &task : tasks) task.work();  // warm-up
   const std::vector<vy_bench::Summary> repeated = vy_bench::runInterleaved(tasks, rounds);
   for (std::size_t t = 1; t < tasks.size(); ++t)
@@ -311,6 +352,7 @@ int main(int argc, char **argv) {
        }},
       {"read + parse limit", [&] { readAndParseEveryNumber(uvPath); }},
   };
+  for (const vy_bench::Task &task : textured) task.work();  // warm-up
   const std::vector<vy_bench::Summary> tex = vy_bench::runInterleaved(textured, rounds);
   vy_bench::printAgainst(textured[0].name, tex[0], textured[1].name, tex[1]);
   printRate(textured[0].name.c_str(), tex[0], uv.size() / 1e6, faces);

@@ -1,10 +1,19 @@
 // Cost of face and vertex normals on a sphere of about one million
-// triangles: the full computation next to OpenMesh's update_normals on the
-// same mesh (when OpenMesh is found), and the incremental update after
-// moving 1 %, 0.1 % and a single vertex next to the full computation.
-// CPU time, min and median of interleaved rounds.
+// triangles: the full computation next to OpenMesh's update_face_normals
+// and update_normals on the same mesh (when OpenMesh is found), and the
+// incremental update after moving 1 %, 0.1 % and a single vertex next to
+// the full computation.
 //
-//   bench_normals [sphere division, default 250] [rounds, default 7]
+// Why the comparison is fair: both sides compute the same output (a float
+// normal per face, and per vertex the normalised sum of its faces'
+// normals) into arrays they already hold (OpenMesh's normal properties are
+// requested before, ours exist after the first computation), so neither
+// allocates or faults in the timed part (the faults of each are printed);
+// CPU time, rounds interleaved with the order rotated, the ratio of the
+// medians as the headline; huge pages for every side (vy_BenchTiming.h). The vertices an
+// incremental update handles are moved untimed right before it.
+//
+//   bench_normals [sphere division, default 250] [rounds, default 7, at least 5]
 #include "vy_BenchTiming.h"
 
 #include <toolkit/shape/vy_Sphere.h>
@@ -50,10 +59,12 @@ void copyInto(const vy_IndexFaceSet &set, PeerMesh *mesh) {
 
 int main(int argc, char **argv) {
   const int divide = argc > 1 ? std::max(4, std::atoi(argv[1])) : 250;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+  const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 7);
+  vy_bench::useSameMemoryPolicy(argv);
 
   vy_Sphere sphere(divide, 1.0);
-  std::printf("sphere: division %d, %d vertices, %d triangles; CPU time, %d interleaved rounds\n",
+  std::printf("sphere: division %d, %d vertices, %d triangles; CPU time, %d interleaved rounds; "
+              "ratio = anchor time / ours\n",
               divide, sphere.getPosSize(), sphere.getFaceSize(), rounds);
 
   std::vector<vy_bench::Task> full = {
@@ -70,6 +81,7 @@ int main(int argc, char **argv) {
   full.push_back({"OpenMesh update_face_normals", [&] { peer.update_face_normals(); }});
   full.push_back({"OpenMesh update_normals", [&] { peer.update_normals(); }});
 #endif
+  for (const vy_bench::Task &task : full) task.work();  // every array in place, untimed
   const std::vector<vy_bench::Summary> fullTimes = vy_bench::runInterleaved(full, rounds);
 #ifdef VY_BENCH_HAVE_OPENMESH
   vy_bench::printAgainst(full[0].name, fullTimes[0], full[2].name, fullTimes[2]);
@@ -89,21 +101,19 @@ int main(int argc, char **argv) {
   };
   const int vertices = sphere.getPosSize();
   const Share shares[] = {{"1%", vertices / 100}, {"0.1%", vertices / 1000}, {"one vertex", 1}};
-  for (const Share &share : shares) {
-    int round = 0;
-    // Each round moves the vertices outside the timed part, then updates.
-    std::vector<double> incremental, fullAgain;
-    for (int r = 0; r < rounds; ++r) {
-      moveVertices(&sphere, share.count, ++round);
-      incremental.push_back(vy_bench::cpuMillisecondsOf([&] { sphere.updateVertexNormals(); }));
-      fullAgain.push_back(vy_bench::cpuMillisecondsOf([&] {
-        sphere.makeFaceNormals();
-        sphere.makeVertexNormals();
-      }));
-    }
-    const std::string name = std::string("update after moving ") + share.name;
-    vy_bench::printAgainst(name, vy_bench::summarize(incremental), "full computation",
-                           vy_bench::summarize(fullAgain));
-  }
+  // Each update is timed alone; its vertices move untimed right before it.
+  int moves = 0;
+  std::vector<vy_bench::Task> updates;
+  for (const Share &share : shares)
+    updates.push_back({std::string("update after moving ") + share.name,
+                       [&] { sphere.updateVertexNormals(); },
+                       [&, share] { moveVertices(&sphere, share.count, ++moves); }});
+  updates.push_back({"full computation", [&] {
+                       sphere.makeFaceNormals();
+                       sphere.makeVertexNormals();
+                     }});
+  const std::vector<vy_bench::Summary> updateTimes = vy_bench::runInterleaved(updates, rounds);
+  for (std::size_t k = 0; k + 1 < updates.size(); ++k)
+    vy_bench::printAgainst(updates[k].name, updateTimes[k], updates.back().name, updateTimes.back());
   return 0;
 }

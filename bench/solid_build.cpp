@@ -4,9 +4,20 @@
 // four): the solid built from its indexed faces with shared edges
 // (makeFromData), and the Euler-operation build itself, each next to
 // OpenMesh's TriMesh and CGAL's Surface_mesh building the same mesh from
-// the same arrays (add_vertex, add_face), their fastest way. Time is CPU
-// time over interleaved rounds; memory is what the heap holds for the
-// finished mesh, in bytes per triangle.
+// the same arrays (add_vertex, add_face). Memory is what the heap holds for
+// the finished mesh, in bytes per triangle.
+//
+// Why the comparison is fair: each peer is used in its fastest ordinary
+// way, its element arrays reserved for the counts it will hold (vertices,
+// edges, faces) before the first add_vertex, as the solid's builder knows
+// its counts from its input; every side builds the same connected surface
+// (each edge shared by its two faces) from the same arrays into a new
+// mesh, and the heap is trimmed untimed before every build, so each one
+// starts on memory the system hands out afresh, as in a new process. CPU
+// time, rounds interleaved with the order rotated (no build always follows
+// the same one and finds its freed pages), the ratio of the medians as the
+// headline, the page faults of each side printed; huge pages for every
+// side (vy_BenchTiming.h).
 #include <toolkit/solid/vy_Solid.h>
 
 #include <malloc.h>
@@ -31,6 +42,7 @@
 namespace {
 
 constexpr int kRounds = 9;  // 4 * 4^9 = 1 048 576 triangles
+constexpr int kTimedRounds = 5;
 
 vy_Vector onSphere(const vy_Vector &p) {
   vy_Vector q = p;
@@ -114,11 +126,13 @@ struct FaceList {
   std::vector<vy_Vector> points;
   std::vector<int> corners;  // three vertex indices per triangle
   std::vector<std::vector<int>> faces;  // the same, counted from 1, per face
+  std::size_t edges = 0;                // of the finished surface
 };
 
 FaceList facesOf(const vy_Solid &solid) {
   const vy_DataBase &store = *solid.getDataBase();
   FaceList list;
+  list.edges = static_cast<std::size_t>(store.getEdgeCount());
   list.points.resize(static_cast<size_t>(store.getVertexSlotCount()));
   for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
     list.points[static_cast<size_t>(v->getID() - 1)] = v->getPosition();
@@ -143,10 +157,12 @@ std::unique_ptr<vy_Solid> buildFromFaces(const FaceList &list) {
   return solid;
 }
 
-// A peer mesh built from the face list: every point, then every triangle.
+// A peer mesh built from the face list: its arrays reserved for the
+// finished mesh, then every point, then every triangle.
 template <typename Mesh, typename ToPoint>
 std::unique_ptr<Mesh> buildPeer(const FaceList &list, ToPoint toPoint) {
   auto mesh = std::make_unique<Mesh>();
+  mesh->reserve(list.points.size(), list.edges, list.corners.size() / 3);
   std::vector<decltype(mesh->add_vertex(toPoint(vy_Vector())))> handles;
   handles.reserve(list.points.size());
   for (const vy_Vector &p : list.points) handles.push_back(mesh->add_vertex(toPoint(p)));
@@ -192,6 +208,7 @@ long long heldBytes(Build build) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  vy_bench::useSameMemoryPolicy(argv);
   // "profile": three builds from the faces only, "profile-euler" three
   // Euler-operation builds, for a profiler.
   if (argc > 1 && std::string(argv[1]) == "profile-euler") {
@@ -218,7 +235,8 @@ int main(int argc, char **argv) {
                     ? "same counts, consistent"
                     : "NO");
   }
-  // Ours first, then the peers; each of ours is printed against each peer.
+  // Ours first, then the peers; each of ours is printed against each peer
+  // (ratio = peer time / ours).
   std::vector<vy_bench::Task> tasks = {{"vy_Solid makeFromData", [&list] { buildFromFaces(list); }},
                                        {"vy_Solid Euler operations", [] { buildSolid(); }}};
   const size_t ours = tasks.size();
@@ -231,16 +249,14 @@ int main(int argc, char **argv) {
   // Every build starts on memory the system must hand out afresh, as in a
   // new process: otherwise a build runs faster or slower depending on how
   // much of the heap the one before it left behind.
+  std::printf("CPU time, %d interleaved rounds, the order rotated\n", kTimedRounds);
   for (auto &task : tasks) task.before = [] { malloc_trim(0); };
-  const auto times = vy_bench::runInterleaved(tasks, 5);
+  const auto times = vy_bench::runInterleaved(tasks, kTimedRounds);
   for (size_t i = 0; i < ours; ++i) {
     for (size_t peer = ours; peer < tasks.size(); ++peer) {
       vy_bench::printAgainst(tasks[i].name, times[i], tasks[peer].name, times[peer]);
     }
-    if (tasks.size() == ours) {
-      std::printf("%-34s min %9.2f ms  median %9.2f ms (no peer library found)\n", tasks[i].name.c_str(),
-                  times[i].min, times[i].median);
-    }
+    if (tasks.size() == ours) vy_bench::printAlone(tasks[i].name + " (no peer library found)", times[i]);
   }
 
   const double bytes = static_cast<double>(heldBytes([&list] { return buildFromFaces(list); })) / triangles;

@@ -1,11 +1,22 @@
 // STL reading speed: a generated surface of about one million triangles,
 // written once as text and once as binary STL, is read into a face set
 // without and with merging of shared corners, next to assimp reading the
-// same file without and with its JoinIdenticalVertices step, and next to
-// reading the bytes alone (the physical limit). All rows run interleaved;
-// every figure is CPU time, min and median over the rounds.
+// same file without and with merging, and next to reading the bytes alone
+// (the physical limit).
 //
-//   bench_stl_read [quads per side, default 708] [rounds, default 5]
+// Why the comparison is fair: assimp is asked for the same output. Merged,
+// that is one vertex per distinct position, which assimp's
+// JoinIdenticalVertices gives only once DropNormals has taken each facet's
+// normal off its corners (with the normals kept it keeps a corner per facet
+// and normal, six times as many vertices); the vertex counts of both are
+// printed. Unmerged, both keep three corners per facet and a normal to draw
+// with. Each side builds a new mesh every round, and the faults of each are
+// printed; the limit streams the file through one reused block, as a
+// reader that goes through it once does. CPU time, rounds interleaved with
+// the order rotated, the ratio of the medians as the headline; huge pages
+// for every side (vy_BenchTiming.h).
+//
+//   bench_stl_read [quads per side, default 708] [rounds, default 5, at least 5]
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -33,7 +44,8 @@ using vy_bench::readBytes;
 
 int main(int argc, char **argv) {
   const int side = argc > 1 ? std::max(1, std::atoi(argv[1])) : 708;
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 5);
+  vy_bench::useSameMemoryPolicy(argv);
   const int triangles = 2 * side * side;
   vy_IndexFaceSet surface;
   check(makeSurface(side, &surface), "building the surface");
@@ -41,25 +53,34 @@ int main(int argc, char **argv) {
   const std::string binary = "bench_stl_read_binary.stl";
   check(surface.writeSTLFile(text, false), "writing the text file");
   check(surface.writeSTLFile(binary, true), "writing the binary file");
-  std::printf("%d triangles; text %.1f MB, binary %.1f MB; %d rounds, CPU time\n", triangles,
+  std::printf("%d triangles; text %.1f MB, binary %.1f MB; %d rounds, CPU time; ratio = anchor time / ours\n", triangles,
               readBytes(text) / 1e6, readBytes(binary) / 1e6, rounds);
 
+  // The vertex count of each read, for the check that both give the same.
+  auto ourVertices = [&](const std::string &path, bool merge) {
+    vy_IndexFaceSet set;
+    check(set.readSTLFile(path, merge, 0) && set.getFaceSize() == triangles, "our read");
+    return set.getPosSize();
+  };
+  const unsigned assimpMerge = aiProcess_DropNormals | aiProcess_JoinIdenticalVertices;
+  auto assimpVertices = [&](const std::string &path, unsigned flags) {
+    Assimp::Importer importer;
+    const aiScene *scene = importer.ReadFile(path, flags);
+    check(scene && scene->mNumMeshes == 1 &&
+              scene->mMeshes[0]->mNumFaces == static_cast<unsigned>(triangles),
+          "assimp read");
+    return static_cast<int>(scene->mMeshes[0]->mNumVertices);
+  };
   auto ours = [&](const std::string &path, bool merge) {
-    return [&, path, merge] {
-      vy_IndexFaceSet set;
-      check(set.readSTLFile(path, merge, 0) && set.getFaceSize() == triangles, "our read");
-    };
+    return [&, path, merge] { ourVertices(path, merge); };
   };
-  auto theirs = [&](const std::string &path, bool join) {
-    return [&, path, join] {
-      Assimp::Importer importer;
-      const aiScene *scene =
-          importer.ReadFile(path, join ? unsigned(aiProcess_JoinIdenticalVertices) : 0u);
-      check(scene && scene->mNumMeshes == 1 &&
-                scene->mMeshes[0]->mNumFaces == static_cast<unsigned>(triangles),
-            "assimp read");
-    };
+  auto theirs = [&](const std::string &path, bool merge) {
+    return [&, path, merge] { assimpVertices(path, merge ? assimpMerge : 0u); };
   };
+  for (const std::string &path : {text, binary})
+    std::printf("%s: vertices unmerged %d (assimp %d), merged %d (assimp %d)\n",
+                path == text ? "text" : "binary", ourVertices(path, false), assimpVertices(path, 0),
+                ourVertices(path, true), assimpVertices(path, assimpMerge));
   auto bytes = [&](const std::string &path) {
     return [&, path] { check(readBytes(path) > 0, "reading the bytes"); };
   };
@@ -69,12 +90,12 @@ int main(int argc, char **argv) {
       {"text: vy_STLParser", ours(text, false)},
       {"text: assimp", theirs(text, false)},
       {"text: vy_STLParser, merged", ours(text, true)},
-      {"text: assimp, JoinIdenticalVertices", theirs(text, true)},
+      {"text: assimp, DropNormals|JoinIdentical", theirs(text, true)},
       {"binary: bytes", bytes(binary)},
       {"binary: vy_STLParser", ours(binary, false)},
       {"binary: assimp", theirs(binary, false)},
       {"binary: vy_STLParser, merged", ours(binary, true)},
-      {"binary: assimp, JoinIdenticalVertices", theirs(binary, true)},
+      {"binary: assimp, DropNormals|JoinIdentical", theirs(binary, true)},
   };
   const std::vector<vy_bench::Summary> s = vy_bench::runInterleaved(tasks, rounds);
   for (int form = 0; form < 2; ++form) {

@@ -3,6 +3,14 @@
 // deep reflex corners, and combs). The toolkit leaves corners on straight
 // runs out of its triangles, so it may count fewer triangles than GLU for the
 // same faces; faces per second compares the work done.
+//
+// Why the comparison is fair: both sides are asked for the same output,
+// separate triangles (GLU's edge-flag callback keeps it from making fans
+// and strips), with the face normal given, from the same outlines; each
+// keeps its working storage from round to round after an untimed warm-up.
+// CPU time, rounds interleaved with the order rotated, the ratio of the
+// medians as the headline with the page faults of each; huge pages for
+// every side (vy_BenchTiming.h).
 #include <toolkit/math/vy_MathConstants.h>
 #include <toolkit/solid/vy_Tessellator.h>
 
@@ -99,18 +107,19 @@ void run(const char *name, const std::vector<Face> &faces, int rounds) {
   gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(gluEdgeFlag));
 
   long ourTriangles = 0, gluTriangles = 0;
-  const std::vector<vy_bench::Summary> times = vy_bench::runInterleaved(
-      {{"toolkit", [&] { ourTriangles = tessellateWithToolkit(tessellator, faces); }},
-       {"GLU", [&] { gluTriangles = tessellateWithGlu(tess, faces); }}},
-      rounds);
+  const std::vector<vy_bench::Task> tasks = {
+      {"toolkit", [&] { ourTriangles = tessellateWithToolkit(tessellator, faces); }},
+      {"GLU", [&] { gluTriangles = tessellateWithGlu(tess, faces); }}};
+  for (const vy_bench::Task &task : tasks) task.work();  // warm-up
+  const std::vector<vy_bench::Summary> times = vy_bench::runInterleaved(tasks, rounds);
   gluDeleteTess(tess);
 
   const double faceCount = static_cast<double>(faces.size());
   std::printf("%s: %zu faces\n", name, faces.size());
-  std::printf("  toolkit %7ld triangles, %9.0f triangles/s, %8.0f faces/s\n", ourTriangles,
-              ourTriangles / times[0].min * 1e3, faceCount / times[0].min * 1e3);
-  std::printf("  GLU     %7ld triangles, %9.0f triangles/s, %8.0f faces/s\n", gluTriangles,
-              gluTriangles / times[1].min * 1e3, faceCount / times[1].min * 1e3);
+  std::printf("  toolkit %7ld triangles, %9.0f triangles/s, %8.0f faces/s (medians)\n", ourTriangles,
+              ourTriangles / times[0].median * 1e3, faceCount / times[0].median * 1e3);
+  std::printf("  GLU     %7ld triangles, %9.0f triangles/s, %8.0f faces/s (medians)\n", gluTriangles,
+              gluTriangles / times[1].median * 1e3, faceCount / times[1].median * 1e3);
   vy_bench::printAgainst("  toolkit ear clipping", times[0], "GLU tessellator", times[1]);
 }
 
@@ -125,7 +134,8 @@ std::vector<Face> withNormals(const std::vector<Outline> &outlines) {
 
 }  // namespace
 
-int main() {
+int main(int, char **argv) {
+  vy_bench::useSameMemoryPolicy(argv);
   constexpr int kRounds = 7;
   std::mt19937 random(14);
   for (int corners : {8, 32, 128}) {
@@ -139,7 +149,7 @@ int main() {
   std::vector<Outline> combs;
   for (int i = 0; i < 500; ++i) combs.push_back(comb(25));
   run("combs of 25 teeth", withNormals(combs), kRounds);
-  std::printf("CPU time over %d interleaved rounds; speed ratio = GLU time / toolkit time\n",
+  std::printf("CPU time over %d interleaved rounds; ratio = GLU time / toolkit time\n",
               kRounds);
   return 0;
 }

@@ -1,6 +1,7 @@
-// Model files for the reading benchmarks: a generated surface, the raw read
-// of a file's bytes (the physical limit of any reader) and a check that
-// stops the run when a step fails.
+// Model files for the reading benchmarks: a generated surface, the
+// streaming read of a file's bytes (the physical limit of any reader: one
+// pass through a reused block, no whole-file buffer whose fresh pages it
+// would have to fault in) and a check that stops the run when a step fails.
 #pragma once
 
 #include <toolkit/shape/vy_IndexFaceSet.h>
@@ -32,16 +33,28 @@ inline bool makeSurface(int side, vy_IndexFaceSet *set) {
                         static_cast<int>(positions.size()), positions.data());
 }
 
-// Reads the whole file in large blocks; its size, or -1.
-inline long long readBytes(const std::string &path) {
+// Streams the file through one block that is kept from call to call, as
+// a reader that goes through a file once does: handle(bytes, count) sees
+// every block in order. The file's size, or -1.
+template <typename Handle>
+long long streamFile(const std::string &path, Handle handle) {
+  static std::vector<char> block(std::size_t{1} << 18);
   FILE *file = std::fopen(path.c_str(), "rb");
   if (!file) return -1;
-  std::vector<char> block(1 << 20);
   long long total = 0;
   std::size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) total += got;
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+    handle(block.data(), got);
+    total += static_cast<long long>(got);
+  }
   std::fclose(file);
   return total;
+}
+
+// Reads the whole file and nothing more (the limit of any reader of it):
+// its size, or -1.
+inline long long readBytes(const std::string &path) {
+  return streamFile(path, [](const char *, std::size_t) {});
 }
 
 inline void check(bool ok, const char *what) {
