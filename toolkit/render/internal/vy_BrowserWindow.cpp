@@ -69,9 +69,9 @@ Fl_Multi_Browser *vy_ErrorBrowser::browser() { return errorWindow().browser(); }
 
 namespace {
 
-// The reporter is made while this is being made (vy_SetReportListener), so
-// it goes after this at exit; this detaches first, so that no report made
-// later at exit reaches a browser that is gone.
+// The reporter is made before this is complete (vy_SetReportListener makes
+// it at the latest), so it goes after this at exit; this detaches first, so
+// that no report made later at exit reaches a browser that is gone.
 class AttachedErrorBrowser {
  public:
   AttachedErrorBrowser() { vy_SetReportListener(&browser_); }
