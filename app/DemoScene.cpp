@@ -123,7 +123,8 @@ void DemoScene::addShockWave() {
   shockWave.setSmoothMode(true);
   shockWave.setScale(0.01);
   shockWave.setupShader(GLSLModel::SHOCK_WAVE);
-  shockWave.setPickMode(true);
+  // A glow, not a surface: a double-click looks through it.
+  shockWave.setPickMode(false);
   scene.addModel(&shockWave);
 }
 

@@ -11,6 +11,12 @@ const char *fragmentFileOf(int shaderType) {
   }
 }
 
+bool inSelectionPass() {
+  GLint mode = GL_RENDER;
+  glGetIntegerv(GL_RENDER_MODE, &mode);
+  return mode == GL_SELECT;
+}
+
 }  // namespace
 
 GLSLModel::GLSLModel() : vy_Model(nullptr) {}
@@ -31,8 +37,11 @@ void GLSLModel::setupShader(int shaderType) {
 void GLSLModel::preDraw() {
   if (additive) glBlendFunc(GL_ONE, GL_ONE);
   // Before GLEW is set up its entry points are null; nothing but the fixed
-  // pipeline can be current then.
-  if (glUseProgram != nullptr) glUseProgram(shader.program.get());
+  // pipeline can be current then. A selection pass needs the positions only,
+  // which the program's vertex stage places as the fixed pipeline does;
+  // without a program the pass can also leave out the faces far from the
+  // pick square.
+  if (glUseProgram != nullptr && !inSelectionPass()) glUseProgram(shader.program.get());
 }
 
 void GLSLModel::postDraw() {

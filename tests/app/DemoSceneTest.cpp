@@ -205,12 +205,14 @@ TEST(DemoFocusDepth, FocusDepthAndDistanceConvertBothWays) {
   EXPECT_NEAR(DemoScene::focusDistanceOf(1.0), 600.0f, 1e-3);
 }
 
-// Only the spheres and the robot are picked: the marker in front of the
-// camera and the guide are looked through.
+// Only the plain sphere and the robot are picked: the marker in front of
+// the camera, the guide and the shock wave's glow are looked through.
 TEST_F(DemoSceneTest, FocusDistanceAtAPointIsThatOfTheNearestObject) {
   showFirstFrame();
   demo.setupAfterFirstFrame();
   demo.followFocus(50.0f);
+  // Inflated to a radius of 35 about the origin, around the plain sphere.
+  demo.getShockWave().setScale(5.0);
   drawFrame();
   glWindow.make_current();
   vy_Vector sphere;
@@ -221,6 +223,10 @@ TEST_F(DemoSceneTest, FocusDistanceAtAPointIsThatOfTheNearestObject) {
   // little over 93 units away (radius 7, centre 100 units ahead).
   EXPECT_NEAR(distance, 93.1, 1.0);
   EXPECT_FALSE(demo.focusDistanceAt(5, 5, &distance));
+  // Inside the shock wave, between the sphere and the robot.
+  vy_Vector between;
+  ASSERT_TRUE(glWindow.getEngine().worldToScreen(vy_Vector(0.0, 10.0, 0.0), &between));
+  EXPECT_FALSE(demo.focusDistanceAt(static_cast<int>(between.x), static_cast<int>(between.y), &distance));
   // On the X axis right of the robot, behind the marker.
   EXPECT_FALSE(demo.focusDistanceAt(750, 269, &distance));
 }

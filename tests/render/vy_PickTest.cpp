@@ -5,6 +5,7 @@
 
 #include "vy_EngineTestWindow.h"
 
+#include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/io/vy_RectTexture.h>
 #include <toolkit/io/vy_TriTexture.h>
@@ -16,6 +17,7 @@
 #include <toolkit/solid/vy_Solid.h>
 
 #include "solid/vy_SolidTestSupport.h"
+#include "support/vy_HeapUse.h"
 #include "support/vy_ReportCapture.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -363,6 +366,60 @@ TEST_F(PickTest, DenseMeshUnderALargeSquareGivesEveryHit) {
   EXPECT_EQ(idsByKind[VY_KIND_EDGE].size(), static_cast<size_t>(edgeCount));
   EXPECT_EQ(idsByKind[VY_KIND_VERTEX].size(), static_cast<size_t>(vertexCount));
   EXPECT_EQ(*idsByKind[VY_KIND_LOOP].rbegin(), faceCount - 1);
+}
+
+// A Metasequoia object "grid" of cells x cells textured quads, one unit
+// each, centred on the origin.
+std::string texturedGridDocument(int cells) {
+  std::ostringstream doc;
+  doc << "Metasequoia Document\nFormat Text Ver 1.0\nObject \"grid\" {\n\tvertex " << (cells + 1) * (cells + 1)
+      << " {\n";
+  for (int r = 0; r <= cells; ++r)
+    for (int c = 0; c <= cells; ++c) doc << "\t\t" << c - cells / 2.0 << " " << r - cells / 2.0 << " 0\n";
+  doc << "\t}\n\tface " << cells * cells << " {\n";
+  for (int r = 0; r < cells; ++r)
+    for (int c = 0; c < cells; ++c) {
+      const int v = r * (cells + 1) + c;
+      doc << "\t\t4 V(" << v + cells + 1 << " " << v + cells + 2 << " " << v + 1 << " " << v
+          << ") UV(0 0 1 0 1 1 0 1)\n";
+    }
+  doc << "\t}\n}\n";
+  return doc.str();
+}
+
+// Every kind of element under a large pick square, picked again and again:
+// after the first passes the heap (the driver's included) holds no more.
+// OpenGL's selection path in Mesa keeps the vertex buffer of every
+// immediate-mode primitive sent while it is on, so this catches a pick form
+// that draws with glBegin.
+TEST_F(PickTest, RepeatedPicksKeepNoMemory) {
+  vy_IndexFaceSet faces;
+  makeGrid(&faces, 30, 30, 10.0, 10.0);
+  vy_Model grid(&faces);
+  grid.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE | VY_DRAW_POINT);
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, {{-2, -2, 1}, {2, -2, 1}, {2, 2, 1}, {-2, 2, 1}}), nullptr);
+  vy_Model sheet(&solid);
+  sheet.setDrawMode(VY_DRAW_FACE | VY_DRAW_LINE | VY_DRAW_POINT);
+  vy_Image image;
+  image.newImage(64, 64, true);
+  vy_IFSTexture textured(&image);
+  ASSERT_TRUE(textured.readMQOData(texturedGridDocument(30).c_str(), "grid", -1, true));
+  vy_Model texturedModel(&textured);
+  texturedModel.glPosition(0.0, 0.0, -1.0);
+  showPickable({&grid, &sheet, &texturedModel});
+
+  const auto pickMany = [&](int times) {
+    for (int i = 0; i < times; ++i) ASSERT_TRUE(window.pickModels(&data, 200, 48, 48));
+  };
+  pickMany(10);
+  ASSERT_GT(data.getRecordCount(), 3 * 30 * 30);
+  const std::size_t before = vy_test::liveHeapBytes();
+  pickMany(100);
+  const std::size_t after = vy_test::liveHeapBytes();
+  // Each pass sends some 8000 elements: a kept vertex buffer would be some
+  // 150 kB a pass.
+  EXPECT_LT(after, before + 1024 * 1024) << "grew by " << (after - before) / 1024 << " kB";
 }
 
 // The pick that waits: the left button pressed over the square picks it

@@ -194,14 +194,10 @@ void vy_FaceDraw::drawPick(const vy_IndexFaceSet &faces) {
   const int *indices = faces.getFaceIndexData();
   const int faceCount = faces.getFaceSize();
   const vy_PickVolume volume(positions, faces.getPosSize());
+  vy_PickSender sender;
   for (int f = 0; f < faceCount; ++f) {
     if (volume.excludes(&indices[f * corners], corners)) continue;
-    glPushName(vy_draw::pickName(f, vy_draw::PICK_FACE));
-    glBegin(GL_POLYGON);
-    for (int c = 0; c < corners; ++c) {
-      glVertex3fv(&positions[indices[f * corners + c]].x);
-    }
-    glEnd();
-    glPopName();
+    sender.send(vy_draw::pickName(f, vy_draw::PICK_FACE), GL_POLYGON, positions, &indices[f * corners],
+                corners);
   }
 }

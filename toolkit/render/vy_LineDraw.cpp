@@ -34,14 +34,10 @@ void vy_LineDraw::drawFaceSetPick(const vy_IndexFaceSet &faces) {
   const int *edges = faces.getEdges().data();
   const int edgeCount = faces.getEdgeSize();
   const vy_PickVolume volume(positions, faces.getPosSize());
+  vy_PickSender sender;
   for (int i = 0; i < edgeCount; ++i) {
     if (volume.excludes(&edges[2 * i], 2)) continue;
-    glPushName(vy_draw::pickName(i, vy_draw::PICK_EDGE));
-    glBegin(GL_LINES);
-    glVertex3fv(&positions[edges[2 * i]].x);
-    glVertex3fv(&positions[edges[2 * i + 1]].x);
-    glEnd();
-    glPopName();
+    sender.send(vy_draw::pickName(i, vy_draw::PICK_EDGE), GL_LINES, positions, &edges[2 * i], 2);
   }
 }
 

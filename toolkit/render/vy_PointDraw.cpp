@@ -60,13 +60,10 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
   const int count = faces.getPosSize();
   if (pick) {
     const vy_PickVolume volume(positions, count);
+    vy_PickSender sender;
     for (int i = 0; i < count; ++i) {
       if (volume.excludes(i)) continue;
-      glPushName(vy_draw::pickName(i, vy_draw::PICK_VERTEX));
-      glBegin(GL_POINTS);
-      glVertex3fv(&positions[i].x);
-      glEnd();
-      glPopName();
+      sender.send(vy_draw::pickName(i, vy_draw::PICK_VERTEX), GL_POINTS, &positions[i], 1);
     }
     return;
   }
@@ -83,13 +80,9 @@ void vy_PointDraw::drawFaceSet(const vy_IndexFaceSet &faces, bool pick) {
 void vy_PointDraw::drawPointSetPick(const vy_Point &points) {
   const vy_IDAdmin &ids = points.getPointArray().getIDAdmin();
   const int end = ids.getFirstID() - 1;
-  for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id)) {
-    glPushName(vy_draw::pickName(id, vy_draw::PICK_VERTEX));
-    glBegin(GL_POINTS);
-    glVertex3fv(&points.getVertex(id)->x);
-    glEnd();
-    glPopName();
-  }
+  vy_PickSender sender;
+  for (int id = ids.getNextID(end); id > end; id = ids.getNextID(id))
+    sender.send(vy_draw::pickName(id, vy_draw::PICK_VERTEX), GL_POINTS, points.getVertex(id), 1);
 }
 
 void vy_PointDraw::drawPointSet(const vy_Model &model, const vy_Point &points,

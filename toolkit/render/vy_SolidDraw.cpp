@@ -40,17 +40,13 @@ void forEachInOrder(const std::vector<T *> &elements, bool reverse, Fn fn) {
   }
 }
 
-enum class Normals { NONE, FLAT, SMOOTH };
+enum class Normals { FLAT, SMOOTH };
 
-// One loop with its normal, from its triangles when it has them. A loop
-// without a normal encloses no area and is left out.
-void drawLoop(const vy_Solid &solid, vy_Loop &loop, Normals normals) {
-  const vy_Vector *normal = loop.getNormal();
-  if (normal == nullptr) return;
-  // Everything that may compute (and report) is done before glBegin.
-  const bool triangles = loop.isTessellated();
+// The corners a loop is drawn with: its triangles' corners when it has
+// them, else its cycle as one polygon.
+std::vector<vy_Vertex *> loopCorners(const vy_Solid &solid, vy_Loop &loop) {
   std::vector<vy_Vertex *> corners;
-  if (triangles) {
+  if (loop.isTessellated()) {
     const std::vector<vy_Vertex *> &vertices = loop.tessellationVertices();
     for (int index : loop.triangleIndices()) corners.push_back(vertices[index]);
   } else {
@@ -58,6 +54,17 @@ void drawLoop(const vy_Solid &solid, vy_Loop &loop, Normals normals) {
       if (h->getVertex() != nullptr) corners.push_back(h->getVertex());
     });
   }
+  return corners;
+}
+
+// One loop with its normal. A loop without a normal encloses no area and
+// is left out.
+void drawLoop(const vy_Solid &solid, vy_Loop &loop, Normals normals) {
+  const vy_Vector *normal = loop.getNormal();
+  if (normal == nullptr) return;
+  // Everything that may compute (and report) is done before glBegin.
+  const bool triangles = loop.isTessellated();
+  const std::vector<vy_Vertex *> corners = loopCorners(solid, loop);
   std::vector<vy_Vector> cornerNormals;
   if (normals == Normals::SMOOTH) {
     for (vy_Vertex *v : corners) cornerNormals.push_back(v->getNormal());
@@ -167,6 +174,28 @@ bool edgeEnds(const vy_Edge &edge, vy_Vector *start, vy_Vector *end) {
   return true;
 }
 
+void pickLoop(const vy_Solid &solid, vy_Loop &loop, vy_PickSender &sender) {
+  if (loop.getNormal() == nullptr) return;
+  const GLenum primitive = loop.isTessellated() ? GL_TRIANGLES : GL_POLYGON;
+  std::vector<vy_Vector> positions;
+  for (vy_Vertex *v : loopCorners(solid, loop)) positions.push_back(v->getPosition());
+  sender.send(vy_draw::pickName(loop.getID(), vy_draw::PICK_FACE), primitive, positions.data(),
+              static_cast<int>(positions.size()));
+}
+
+void pickEdge(vy_Edge &edge, vy_PickSender &sender) {
+  const GLuint name = vy_draw::pickName(edge.getID(), vy_draw::PICK_EDGE);
+  if (vy_Curve *curve = edge.getCurve()) {
+    if (curve->getDivideNumber() < 1) return;
+    curve->updateCache();
+    const std::vector<vy_Vector> &points = curve->getPositionCache();
+    sender.send(name, GL_LINE_STRIP, points.data(), static_cast<int>(points.size()));
+    return;
+  }
+  vy_Vector ends[2];
+  if (edgeEnds(edge, &ends[0], &ends[1])) sender.send(name, GL_LINES, ends, 2);
+}
+
 }  // namespace
 
 vy_Solid *vy_SolidDraw::solidForFaces(vy_Model *model) { return solidOf(model, vy_IsSolidFaceKind); }
@@ -178,11 +207,8 @@ void vy_SolidDraw::drawFaces(vy_Model *model, vy_Solid &solid, bool lit, bool pi
   const std::vector<vy_Loop *> &loops = solid.getDrawLoops();
   const bool reverse = model->getReverseOrder();
   if (pick) {
-    forEachInOrder(loops, reverse, [&solid](vy_Loop &loop) {
-      glPushName(vy_draw::pickName(loop.getID(), vy_draw::PICK_FACE));
-      drawLoop(solid, loop, Normals::NONE);
-      glPopName();
-    });
+    vy_PickSender sender;
+    forEachInOrder(loops, reverse, [&solid, &sender](vy_Loop &loop) { pickLoop(solid, loop, sender); });
     return;
   }
   const int modelUse = model->getMaterialMode();
@@ -225,19 +251,10 @@ void vy_SolidDraw::drawLines(vy_Model *model, vy_Solid &solid, bool pick) {
   const double modelWidth = model->getLineWidth();
   glDisable(GL_LIGHTING);
   if (pick) {
+    vy_PickSender sender;
     for (vy_Edge *edge : edges) {
-      vy_Vector start, end;
       glLineWidth(static_cast<GLfloat>(sizeOr(edge->getLineWidth(), modelWidth)));
-      glPushName(vy_draw::pickName(edge->getID(), vy_draw::PICK_EDGE));
-      if (edge->getCurve() != nullptr) {
-        drawCurve(*edge->getCurve());
-      } else if (edgeEnds(*edge, &start, &end)) {
-        glBegin(GL_LINES);
-        sendVertex(start);
-        sendVertex(end);
-        glEnd();
-      }
-      glPopName();
+      pickEdge(*edge, sender);
     }
     return;
   }
@@ -265,13 +282,10 @@ void vy_SolidDraw::drawPoints(vy_Model *model, vy_Solid &solid, bool pick) {
   const double modelSize = model->getPointSize();
   glDisable(GL_LIGHTING);
   if (pick) {
+    vy_PickSender sender;
     for (vy_Vertex *v : vertices) {
       glPointSize(static_cast<GLfloat>(sizeOr(v->getPointSize(), modelSize)));
-      glPushName(vy_draw::pickName(v->getID(), vy_draw::PICK_VERTEX));
-      glBegin(GL_POINTS);
-      sendVertex(v->getPosition());
-      glEnd();
-      glPopName();
+      sender.send(vy_draw::pickName(v->getID(), vy_draw::PICK_VERTEX), GL_POINTS, &v->getPosition(), 1);
     }
     return;
   }

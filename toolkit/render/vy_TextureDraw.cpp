@@ -274,44 +274,26 @@ void vy_TextureDraw::bindTexture(unsigned name, int textureMode) {
 }
 
 void vy_TextureDraw::drawPick(const vy_Texture *texture) {
+  vy_PickSender sender;
   switch (texture->getObjectKind()) {
     case VY_KIND_RECTTEXTURE: {
       const vy_TexCoord size = static_cast<const vy_RectTexture *>(texture)->getTextureSize();
       const double w = size.x / 2.0;
       const double h = size.y / 2.0;
-      glPushName(vy_draw::pickName(0, vy_draw::PICK_FACE));
-      glBegin(GL_QUADS);
-      glVertex3d(-w, -h, 0.0);
-      glVertex3d(w, -h, 0.0);
-      glVertex3d(w, h, 0.0);
-      glVertex3d(-w, h, 0.0);
-      glEnd();
-      glPopName();
+      const vy_Vector corners[] = {{-w, -h, 0.0}, {w, -h, 0.0}, {w, h, 0.0}, {-w, h, 0.0}};
+      sender.send(vy_draw::pickName(0, vy_draw::PICK_FACE), GL_QUADS, corners, 4);
       break;
     }
-    case VY_KIND_TRITEXTURE: {
-      const vy_Vector *corners = static_cast<const vy_TriTexture *>(texture)->getPosArray();
-      glPushName(vy_draw::pickName(0, vy_draw::PICK_FACE));
-      glBegin(GL_TRIANGLES);
-      for (int corner = 0; corner < 3; ++corner)
-        glVertex3d(corners[corner].x, corners[corner].y, corners[corner].z);
-      glEnd();
-      glPopName();
+    case VY_KIND_TRITEXTURE:
+      sender.send(vy_draw::pickName(0, vy_draw::PICK_FACE), GL_TRIANGLES,
+                  static_cast<const vy_TriTexture *>(texture)->getPosArray(), 3);
       break;
-    }
     case VY_KIND_MESHTEXTURE: {
       const auto *mesh = static_cast<const vy_MeshTexture *>(texture);
       const std::vector<vy_Vector> &positions = mesh->getPosArray();
-      for (int tri = 0; tri < mesh->getTriNum(); ++tri) {
-        glPushName(vy_draw::pickName(tri, vy_draw::PICK_FACE));
-        glBegin(GL_TRIANGLES);
-        for (int corner = 0; corner < 3; ++corner) {
-          const vy_Vector &p = positions[3 * static_cast<std::size_t>(tri) + corner];
-          glVertex3d(p.x, p.y, p.z);
-        }
-        glEnd();
-        glPopName();
-      }
+      for (int tri = 0; tri < mesh->getTriNum(); ++tri)
+        sender.send(vy_draw::pickName(tri, vy_draw::PICK_FACE), GL_TRIANGLES,
+                    &positions[3 * static_cast<std::size_t>(tri)], 3);
       break;
     }
     case VY_KIND_IFSTEXTURE: {
@@ -320,15 +302,11 @@ void vy_TextureDraw::drawPick(const vy_Texture *texture) {
       const vy_FVector *positions = set->getPositionData();
       const int *indices = set->getFaceIndexData();
       if (corners == 0 || !positions || !indices) break;
+      const vy_PickVolume volume(positions, set->getPosSize());
       for (int face = 0; face < set->getFaceSize(); ++face) {
-        glPushName(vy_draw::pickName(face, vy_draw::PICK_FACE));
-        glBegin(GL_POLYGON);
-        for (int corner = 0; corner < corners; ++corner) {
-          const vy_FVector &p = positions[indices[face * corners + corner]];
-          glVertex3f(p.x, p.y, p.z);
-        }
-        glEnd();
-        glPopName();
+        if (volume.excludes(&indices[face * corners], corners)) continue;
+        sender.send(vy_draw::pickName(face, vy_draw::PICK_FACE), GL_POLYGON, positions,
+                    &indices[face * corners], corners);
       }
       break;
     }

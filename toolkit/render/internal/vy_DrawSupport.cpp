@@ -1,6 +1,7 @@
 #include <toolkit/render/internal/vy_DrawSupport.h>
 
 #include <toolkit/math/vy_FVector.h>
+#include <toolkit/math/vy_Vector.h>
 #include <toolkit/scene/vy_Model.h>
 #include <toolkit/shape/vy_BaseObject.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
@@ -25,6 +26,35 @@ vy_ClientArrayScope::vy_ClientArrayScope(unsigned arrays) : arrays_(arrays) {
 vy_ClientArrayScope::~vy_ClientArrayScope() {
   for (int i = 0; i < 4; ++i)
     if ((arrays_ & kArrayBits[i]) != 0) glDisableClientState(kClientArrays[i]);
+}
+
+vy_PickSender::vy_PickSender() : arrays_(vy_draw::VERTEX_ARRAY) {}
+
+void vy_PickSender::send(GLuint name, GLenum primitive, const vy_FVector *positions, const int *corners,
+                         int count) {
+  if (count <= 0) return;
+  glPushName(name);
+  glVertexPointer(3, GL_FLOAT, 0, &positions->x);
+  glDrawElements(primitive, count, GL_UNSIGNED_INT, corners);
+  glPopName();
+}
+
+void vy_PickSender::send(GLuint name, GLenum primitive, const vy_FVector *corners, int count) {
+  if (count <= 0) return;
+  glPushName(name);
+  glVertexPointer(3, GL_FLOAT, 0, &corners->x);
+  glDrawArrays(primitive, 0, count);
+  glPopName();
+}
+
+void vy_PickSender::send(GLuint name, GLenum primitive, const vy_Vector *corners, int count) {
+  if (count <= 0) return;
+  scratch_.clear();
+  for (int i = 0; i < count; ++i) scratch_.insert(scratch_.end(), {corners[i].x, corners[i].y, corners[i].z});
+  glPushName(name);
+  glVertexPointer(3, GL_DOUBLE, 0, scratch_.data());
+  glDrawArrays(primitive, 0, count);
+  glPopName();
 }
 
 namespace {

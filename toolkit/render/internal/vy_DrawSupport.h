@@ -26,9 +26,9 @@
 //  - no glBegin is left open, and between glBegin and glEnd only vertex
 //    data, colours and materials are sent.
 //
-// In pick mode a drawer draws immediate-mode primitives only, each inside
-// its own selection name, and leaves colours and materials untouched; it
-// may leave out elements that cannot be hit (vy_PickVolume).
+// In pick mode a drawer sends every element through vy_PickSender, each
+// inside its own selection name, and leaves colours and materials
+// untouched; it may leave out elements that cannot be hit (vy_PickVolume).
 #pragma once
 
 #include <toolkit/render/vy_GL.h>
@@ -40,6 +40,7 @@ class vy_FVector;
 class vy_IndexFaceSet;
 class vy_Material;
 class vy_Model;
+class vy_Vector;
 
 namespace vy_draw {
 
@@ -86,6 +87,28 @@ class vy_PickVolume {
  private:
   // Per position, one bit per clip plane it lies beyond.
   std::vector<unsigned char> beyond_;
+};
+
+// Sends the elements of a selection pass, each under its own name, as
+// client-array draws. Mesa's selection path never gives back the buffer
+// that immediate-mode vertices pass through while it is on (some 12 bytes
+// per vertex of every pass, for the life of the context), so pick forms
+// never use glBegin. The vertex array is on while the sender lives.
+class vy_PickSender {
+ public:
+  vy_PickSender();
+  vy_PickSender(const vy_PickSender &) = delete;
+  vy_PickSender &operator=(const vy_PickSender &) = delete;
+
+  // Corners given as indices into positions.
+  void send(GLuint name, GLenum primitive, const vy_FVector *positions, const int *corners, int count);
+  // Corners given in order.
+  void send(GLuint name, GLenum primitive, const vy_FVector *corners, int count);
+  void send(GLuint name, GLenum primitive, const vy_Vector *corners, int count);
+
+ private:
+  vy_ClientArrayScope arrays_;
+  std::vector<GLdouble> scratch_;  // vy_Vector carries more than its three doubles
 };
 
 namespace vy_draw {
