@@ -1,5 +1,7 @@
 #include "DemoScene.h"
 
+#include "ExecutableDirectory.h"
+
 #include <toolkit/render/vy_PickData.h>
 #include <toolkit/render/vy_Window.h>
 #include <toolkit/shape/vy_MaterialTable.h>
@@ -7,6 +9,8 @@
 #include <FL/fl_ask.H>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -21,6 +25,11 @@ constexpr int kLinearFilter = 1;
 // always been computed.
 constexpr float kDepthScale =
     static_cast<float>(DemoScene::kFar) / static_cast<float>(DemoScene::kFar - DemoScene::kNear);
+
+void alertAndPrint(const std::string &message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  fl_alert("%s", message.c_str());
+}
 
 }  // namespace
 
@@ -47,12 +56,16 @@ void DemoScene::setupLight() {
   lightModel.glFocus(-1.0, -1.0, -1.0);
 }
 
-// A missing file is not fatal: the alert waits for the user, then the demo
-// runs on with an untextured robot or without one.
+// A missing file is not fatal: the alert, also on standard error, names it
+// and waits for the user, then the demo runs on with an untextured robot or
+// without one.
 void DemoScene::loadRobotShape() {
-  if (!robotShape.readBMP(kRobotTexture)) fl_alert("tex load err");
+  if (!robotShape.readBMP(kRobotTexture)) {
+    alertAndPrint("tex load err: cannot read the image " + absolutePath(kRobotTexture));
+  }
   if (!robotShape.readMQOFile(kRobotModelFile, kRobotObject, kEveryMaterial, true)) {
-    fl_alert("ifs load err");
+    alertAndPrint(std::string("ifs load err: cannot read the object \"") + kRobotObject + "\" of " +
+                  absolutePath(kRobotModelFile));
   }
   robotShape.setFilterMode(kLinearFilter);
 }
@@ -84,25 +97,26 @@ void DemoScene::placeCamera() {
   camera.glUpvec(0.0, 1.0, 0.0);
 }
 
-void DemoScene::setupAfterFirstFrame() {
-  addPlainSphere();
-  addRobot();
-  addShockWave();
+bool DemoScene::setupAfterFirstFrame() {
+  bool built = addPlainSphere();
+  built = addRobot() && built;
+  return addShockWave() && built;
 }
 
-void DemoScene::addPlainSphere() {
+bool DemoScene::addPlainSphere() {
   plainSphere.setShape(&sphere);
   plainSphere.setMaterial(Amber);
   plainSphere.setSmoothMode(true);
   plainSphere.glPosition(-20.0, 0.0, 0.0);
-  plainSphere.setupShader(GLSLModel::PLAIN);
+  const bool built = plainSphere.setupShader(GLSLModel::PLAIN);
   plainSphere.setPickMode(true);
   scene.addModel(&plainSphere);
+  return built;
 }
 
 // The texture drawer skips a textured shape without pixels, so a robot
 // whose texture failed to load is shown as its bare face set instead.
-void DemoScene::addRobot() {
+bool DemoScene::addRobot() {
   const bool textured = robotShape.hasDrawableImage();
   if (textured) {
     robot.setShape(&robotShape);
@@ -112,20 +126,22 @@ void DemoScene::addRobot() {
   robot.setMaterial(White);
   robot.setSmoothMode(true);
   robot.glPosition(20.0, 0.0, 0.0);
-  robot.setupShader(textured ? GLSLModel::TEXTURED : GLSLModel::PLAIN);
+  const bool built = robot.setupShader(textured ? GLSLModel::TEXTURED : GLSLModel::PLAIN);
   robot.setPickMode(true);
   scene.addModel(&robot);
+  return built;
 }
 
-void DemoScene::addShockWave() {
+bool DemoScene::addShockWave() {
   // Shares the plain sphere's face set; starts tiny at the origin.
   shockWave.setShape(&sphere);
   shockWave.setSmoothMode(true);
   shockWave.setScale(0.01);
-  shockWave.setupShader(GLSLModel::SHOCK_WAVE);
+  const bool built = shockWave.setupShader(GLSLModel::SHOCK_WAVE);
   // A glow, not a surface: a double-click looks through it.
   shockWave.setPickMode(false);
   scene.addModel(&shockWave);
+  return built;
 }
 
 void DemoScene::animate() {

@@ -32,9 +32,11 @@ class DemoScene {
   // Everything that needs no OpenGL: light, marker, scene, projection,
   // camera placement; attaches the scene to the window.
   void setupBeforeFirstFrame();
-  // The shaded models (plain sphere, robot, shock wave); needs the window's context and GLEW, so it runs
-  // after the window has drawn its first frame.
-  void setupAfterFirstFrame();
+  // The shaded models (plain sphere, robot, shock wave); needs the window's
+  // context and GLEW, so it runs after the window has drawn its first
+  // frame. False when a model's shaders do not build (standard error says
+  // why).
+  bool setupAfterFirstFrame();
 
   // Per frame: turns the light, inflates the shock wave while the space bar
   // is held and aims the shock wave.
@@ -86,9 +88,9 @@ class DemoScene {
   void setupSceneContents();
   void setupProjection();
   void placeCamera();
-  void addPlainSphere();
-  void addRobot();
-  void addShockWave();
+  bool addPlainSphere();
+  bool addRobot();
+  bool addShockWave();
 
   vy_Window &window;
 

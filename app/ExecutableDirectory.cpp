@@ -16,3 +16,10 @@ bool enterExecutableDirectory() {
   const std::string dir = executableDirectory();
   return !dir.empty() && chdir(dir.c_str()) == 0;
 }
+
+std::string absolutePath(const std::string &fileName) {
+  if (!fileName.empty() && fileName[0] == '/') return fileName;
+  char folder[4096];
+  if (!getcwd(folder, sizeof folder)) return fileName;
+  return std::string(folder) + "/" + fileName;
+}

@@ -9,3 +9,7 @@ std::string executableDirectory();
 
 // Makes that folder the working directory; false when it cannot.
 bool enterExecutableDirectory();
+
+// The file name with the working directory before it when it is relative,
+// for messages that name a file wherever the program was started from.
+std::string absolutePath(const std::string &fileName);

@@ -21,10 +21,10 @@ bool inSelectionPass() {
 
 GLSLModel::GLSLModel() : vy_Model(nullptr) {}
 
-void GLSLModel::setupShader(int shaderType) {
+bool GLSLModel::setupShader(int shaderType) {
   useTexture = shaderType == TEXTURED;
   additive = shaderType == SHOCK_WAVE;
-  buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), shader);
+  const bool linked = buildShaderProgram("shader/model_vp.glsl", fragmentFileOf(shaderType), shader);
 
   const GLuint program = shader.program.get();
   if (useTexture) {
@@ -32,6 +32,7 @@ void GLSLModel::setupShader(int shaderType) {
     glUniform1i(glGetUniformLocation(program, "tex0"), 0);
     glUseProgram(0);
   }
+  return linked;
 }
 
 void GLSLModel::preDraw() {

@@ -18,8 +18,8 @@ class GLSLModel : public vy_Model {
 
   // Builds the program from "shader/model_vp.glsl" and the fragment file of
   // the type; needs the window's context current and GLEW initialised. Any
-  // program built before is deleted first.
-  void setupShader(int shaderType);
+  // program built before is deleted first. False when it does not link.
+  bool setupShader(int shaderType);
 
   void preDraw() override;
   void postDraw() override;

@@ -7,26 +7,30 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
-void initGlew() {
-  // GLEW needs no core-profile workaround here, but some drivers only list
-  // the entry points with the experimental flag.
+// Where the context cannot run the depth-of-field passes, why; empty when
+// it can. They need frame buffer objects and GLSL 1.30, both of OpenGL 3.0.
+std::string openGlFailure() {
+  // Some drivers list the entry points only with the experimental flag;
+  // with it GLEW takes any context whose entry points load for 3.0, so the
+  // version is read from the context itself.
   glewExperimental = GL_TRUE;
   const GLenum status = glewInit();
   if (status != GLEW_OK) {
-    std::fprintf(stderr, "Error: %s\n", reinterpret_cast<const char *>(glewGetErrorString(status)));
-    std::exit(1);
+    const char *error = reinterpret_cast<const char *>(glewGetErrorString(status));
+    std::fprintf(stderr, "Error: %s\n", error);
+    return std::string("GLEW cannot set up OpenGL: ") + error;
   }
-  // The blur needs frame buffer objects, half-float textures and GLSL 1.30
-  // (exact texel reads).
-  if (!GLEW_VERSION_3_0) {
-    const GLubyte *version = glGetString(GL_VERSION);
-    std::fprintf(stderr, "Error: OpenGL %s is older than the 3.0 the demo needs.\n",
-                 version ? reinterpret_cast<const char *>(version) : "(unknown)");
-    std::exit(1);
+  const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+  int major = 0, minor = 0;
+  if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2) {
+    return "OpenGL does not tell its version; the demo needs OpenGL 3.0.";
   }
+  if (major < 3) return std::string("OpenGL ") + version + " is older than the 3.0 the demo needs.";
+  return {};
 }
 
 // No wait for vertical retrace, through whichever swap-control extension
@@ -131,7 +135,8 @@ void MyWindow::resize(int x, int y, int w, int h) {
 }
 
 void MyWindow::preInit() {
-  initGlew();
+  startupFailure = openGlFailure();
+  if (!startupFailure.empty()) return;
   disableSwapWait();
   // A new or invalidated context re-runs this hook: drop what the previous
   // run made before making it again, at the window's current size.
@@ -139,7 +144,7 @@ void MyWindow::preInit() {
   fboWidth = getWindowWidth();
   fboHeight = getWindowHeight();
   setupFrameBuffer();
-  setupShader();
+  if (!setupShader()) startupFailure = "The depth-of-field shaders do not build.";
 }
 
 void MyWindow::releaseFrameBuffers() {
@@ -177,28 +182,39 @@ void MyWindow::setupBlurTargets() {
   rows.frameBuffer = makeFrameBuffer(rows.texture, GL_COLOR_ATTACHMENT1, blurred.texture.get());
 }
 
-void MyWindow::setupShader() {
-  buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shader);
-  buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", prepareShader);
+// The composite and the prepare pass, and the blur passes of the tuning
+// values the window starts with, so that every shader file is read now.
+bool MyWindow::setupShader() {
+  bool built = buildShaderProgram("shader/fbo_vp.glsl", "shader/fbo_fp_gau.glsl", shader);
+  built = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_prepare_fp.glsl", prepareShader) && built;
+  const int reach = blurReach(std::max(blurRadius(), 1.0f));
+  for (BlurDirection direction : {BlurDirection::Rows, BlurDirection::Columns})
+    built = blurProgramFor(direction, reach).linked && built;
+  return built;
 }
 
-const ShaderProgram &MyWindow::blurProgramFor(BlurDirection direction, int reach) {
+const MyWindow::BlurProgram &MyWindow::blurProgramFor(BlurDirection direction, int reach) {
   const int unrolled = reach <= kLargestUnrolledReach ? reach : 0;
   const auto key = std::make_pair(direction, unrolled);
   auto found = blurShaders.find(key);
   if (found != blurShaders.end()) return found->second;
   std::string defines = direction == BlurDirection::Rows ? "#define ROWS\n" : "#define COLUMNS\n";
   if (unrolled) defines += "#define REACH " + std::to_string(unrolled) + "\n";
-  ShaderProgram &program = blurShaders[key];
-  buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", defines, program);
+  BlurProgram &program = blurShaders[key];
+  program.linked = buildShaderProgram("shader/fbo_vp.glsl", "shader/dof_blur_fp.glsl", defines, program.ids);
   return program;
 }
+
+// Circles are stored at half size; a tap counts while its distance is
+// below the circle's radius plus half a pixel.
+int MyWindow::blurReach(float radius) { return std::max(1, static_cast<int>(std::ceil(radius * 0.5f - 0.5f))); }
 
 float MyWindow::blurRadius() const {
   return std::clamp(static_cast<float>(size) * weight, 0.0f, kMaxBlurRadius);
 }
 
 void MyWindow::preDraw() {
+  if (!startupFailure.empty()) return;
   // The window was resized since the frame buffer was made.
   if (fboWidth != getWindowWidth() || fboHeight != getWindowHeight()) {
     releaseFrameBuffers();
@@ -212,6 +228,7 @@ void MyWindow::preDraw() {
 }
 
 void MyWindow::postDraw() {
+  if (!startupFailure.empty()) return;
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -272,11 +289,9 @@ void MyWindow::runBlurPasses(float radius) {
   setSampler(prepareShader.program.get(), "depthTex", 1);
   drawCompositeQuad();
 
-  // Circles are stored at half size; a tap counts while its distance is
-  // below the circle's radius plus half a pixel.
-  const int reach = std::max(1, static_cast<int>(std::ceil(radius * 0.5f - 0.5f)));
+  const int reach = blurReach(radius);
   auto useBlurProgram = [&](BlurDirection direction) {
-    const GLuint p = blurProgramFor(direction, reach).program.get();
+    const GLuint p = blurProgramFor(direction, reach).ids.program.get();
     glUseProgram(p);
     setSampler(p, "cocTex", 0);
     glUniform1f(glGetUniformLocation(p, "halfRadius"), radius * 0.5f);

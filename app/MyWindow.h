@@ -35,6 +35,11 @@ class MyWindow : public vy_Window {
   // alpha the share of each pixel that nearer blurred objects cover.
   GLuint getBlurTexture() const { return blurred.texture.get(); }
 
+  // Why the window cannot show the depth-of-field picture, empty while it
+  // can: GLEW, an OpenGL older than 3.0, or shaders that do not build, found
+  // when its context was set up. The window then draws only the scene.
+  const std::string &getStartupFailure() const { return startupFailure; }
+
   // Blur radius in pixels that the tuning values give, capped so that the
   // passes' cost stays bounded.
   float blurRadius() const;
@@ -55,12 +60,17 @@ class MyWindow : public vy_Window {
 
   void setupFrameBuffer();
   void setupBlurTargets();
-  void setupShader();
+  bool setupShader();
   void releaseFrameBuffers();
   void releaseGlObjects();
   void runBlurPasses(float radius);
   enum class BlurDirection { Rows, Columns };
-  const ShaderProgram &blurProgramFor(BlurDirection direction, int reach);
+  struct BlurProgram {
+    ShaderProgram ids;
+    bool linked = false;
+  };
+  static int blurReach(float radius);
+  const BlurProgram &blurProgramFor(BlurDirection direction, int reach);
   void drawCompositeQuad();
   void setUniforms();
 
@@ -69,6 +79,7 @@ class MyWindow : public vy_Window {
   vy_GLTexture depthTex;
   vy_GLFrameBuffer fbo;
   ShaderProgram shader;
+  std::string startupFailure;
   int fboWidth;
   int fboHeight;
 
@@ -81,6 +92,6 @@ class MyWindow : public vy_Window {
   // pass does only its own work and the tap loop unrolls. Beyond
   // kLargestUnrolledReach one program per direction takes the count as a
   // uniform (key reach 0), which bounds the programs compiled.
-  std::map<std::pair<BlurDirection, int>, ShaderProgram> blurShaders;
+  std::map<std::pair<BlurDirection, int>, BlurProgram> blurShaders;
   static constexpr int kLargestUnrolledReach = 16;
 };

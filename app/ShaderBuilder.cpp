@@ -1,6 +1,9 @@
 #include "ShaderBuilder.h"
 
+#include "ExecutableDirectory.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -9,12 +12,19 @@
 
 namespace {
 
+// The file's whole text; empty, and the file named on standard error
+// (with the working folder when the name is relative), when it cannot be
+// read.
 std::string readSource(const char *fileName) {
   std::string source;
-  if (fileName) {
-    std::ifstream in(fileName);
-    source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!fileName) return source;
+  std::error_code error;
+  std::ifstream in(fileName);
+  if (!in || !std::filesystem::is_regular_file(fileName, error)) {
+    std::fprintf(stderr, "Cannot read the shader file %s.\n", absolutePath(fileName).c_str());
+    return source;
   }
+  source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return source;
 }
 

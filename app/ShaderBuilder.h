@@ -7,7 +7,8 @@
 #include <string>
 
 // Reads the whole file into one source string and compiles the shader. A
-// file that cannot be opened gives an empty source.
+// file that cannot be read gives an empty source, and standard error names
+// it.
 void loadShaderSource(GLuint shader, const char *fileName);
 
 // Prints "InfoLog:" and the shader's log to standard error when it has one.

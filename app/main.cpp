@@ -157,7 +157,16 @@ int main() {
       std::fprintf(stderr, "%s", kNoFirstFrame);
       return 1;
   }
-  demo.setupAfterFirstFrame();
+  // Every failure of the OpenGL set-up has been named on standard error as
+  // it was met (a file, the version); the demo cannot run without them.
+  if (!glWindow.getStartupFailure().empty()) {
+    std::fprintf(stderr, "VY TEST: %s\n", glWindow.getStartupFailure().c_str());
+    return 1;
+  }
+  if (!demo.setupAfterFirstFrame()) {
+    std::fprintf(stderr, "VY TEST: The model shaders do not build.\n");
+    return 1;
+  }
 
   BlurTuning tuning;
   for (;;) {

@@ -4,7 +4,6 @@
 // pixels takes the circle of its nearest pixel, so that a foreground edge
 // stays in front.
 #version 130
-#extension GL_ARB_texture_gather : require
 
 uniform sampler2D tex0;      // scene colour, linear filtering
 uniform sampler2D depthTex;  // scene depth
@@ -17,13 +16,15 @@ float cocShare(float depth) {
   return clamp((depth - pintCenter) / fullBlurDepth, -1.0, 1.0);
 }
 
+float depthAt(ivec2 pixel, ivec2 last) { return texelFetch(depthTex, min(pixel, last), 0).r; }
+
 void main() {
   ivec2 full = ivec2(gl_FragCoord.xy) * 2;
-  // The corner the four pixels share: gathered, the four depths; filtered,
-  // their average colour.
+  ivec2 last = textureSize(depthTex, 0) - 1;
+  float nearest = min(min(depthAt(full, last), depthAt(full + ivec2(1, 0), last)),
+                      min(depthAt(full + ivec2(0, 1), last), depthAt(full + ivec2(1, 1), last)));
+  // The corner the four pixels share, filtered: their average colour.
   vec2 corner = vec2(full + 1) / vec2(textureSize(tex0, 0));
-  vec4 depths = textureGather(depthTex, corner);
-  float nearest = min(min(depths.x, depths.y), min(depths.z, depths.w));
   vec3 colour = texture(tex0, corner).rgb;
   gl_FragColor = vec4(colour, cocShare(nearest) * 0.5 + 0.5);
 }

@@ -9,6 +9,7 @@
 // After gtest: Xlib's macros (None, Bool, Status) clash with its names.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -50,26 +51,95 @@ inline std::string commandOutput(const std::string &command) {
   return out;
 }
 
+// A copy of the program with its shader and model folders in a fresh
+// temporary folder, removed again at the end.
+class DemoCopy {
+ public:
+  DemoCopy() {
+    char pattern[] = "/tmp/vy_demo_copy_XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return;
+    dir_ = pattern;
+    const std::string from = vy_test::demoDirectory();
+    ok_ = std::system(("cp -r '" + from + "/vydemo' '" + from + "/shader' '" + from + "/mqo' '" + dir_ +
+                       "/'")
+                          .c_str()) == 0;
+  }
+  ~DemoCopy() {
+    if (!dir_.empty() && std::system(("rm -rf '" + dir_ + "'").c_str()) != 0) dir_.clear();
+  }
+  DemoCopy(const DemoCopy &) = delete;
+  DemoCopy &operator=(const DemoCopy &) = delete;
+
+  // A file or folder of the copy, given relative to it.
+  bool remove(const std::string &path) const {
+    return std::system(("rm -r '" + dir_ + "/" + path + "'").c_str()) == 0;
+  }
+  bool write(const std::string &path, const std::string &text) const {
+    std::ofstream out(dir_ + "/" + path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+  }
+  bool ok() const { return ok_; }
+  const std::string &dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+  bool ok_ = false;
+};
+
 // One run of the demo with its console output captured in files.
 class DemoProcess {
  public:
   // The program runs from its own folder, so a copy in another folder
-  // reads that folder's shaders and model.
+  // reads that folder's shaders and model. The arguments follow the
+  // program's name; each "NAME=value" of the environment list is set for
+  // the program alone.
   explicit DemoProcess(const std::string &workingDirectory,
-                       const std::string &programDirectory = vy_test::demoDirectory()) {
-    const std::string base = "/tmp/vy_demo_" + std::to_string(getpid());
+                       const std::string &programDirectory = vy_test::demoDirectory(),
+                       const std::vector<std::string> &arguments = {},
+                       const std::vector<std::string> &environment = {}) {
+    // A name of its own: a test that starts the demo again makes the next
+    // process before the previous one is gone.
+    static int runs = 0;
+    const std::string base = "/tmp/vy_demo_" + std::to_string(getpid()) + "_" + std::to_string(++runs);
     outPath_ = base + ".out";
     errPath_ = base + ".err";
     const std::string program = programDirectory + "/vydemo";
+    // Everything the child needs is made before fork: the test process has
+    // the renderer's threads, and the child may not allocate.
+    std::vector<std::string> argv = {"vydemo"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char *> args;
+    for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    const std::vector<std::string> env = environmentWith(environment);
+    std::vector<char *> envp;
+    for (const std::string &e : env) envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
       if (chdir(workingDirectory.c_str()) != 0) _exit(125);
-      execl(program.c_str(), "vydemo", static_cast<char *>(nullptr));
+      execve(program.c_str(), args.data(), envp.data());
       _exit(127);
     }
+  }
+
+  // This process's environment with the given "NAME=value" settings in
+  // place of any of the same names.
+  static std::vector<std::string> environmentWith(const std::vector<std::string> &settings) {
+    std::vector<std::string> env;
+    const auto nameOf = [](const std::string &s) { return s.substr(0, s.find('=') + 1); };
+    for (char **e = environ; *e != nullptr; ++e) {
+      const std::string entry = *e;
+      const bool replaced = std::any_of(settings.begin(), settings.end(),
+                                        [&](const std::string &s) { return nameOf(s) == nameOf(entry); });
+      if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), settings.begin(), settings.end());
+    return env;
   }
 
   ~DemoProcess() {
@@ -141,8 +211,9 @@ class DemoFixture : public ::testing::Test {
     waitForMainWindow();
   }
 
-  void launch(const std::string &workingDirectory, const std::string &programDirectory) {
-    demo_ = std::make_unique<DemoProcess>(workingDirectory, programDirectory);
+  void launch(const std::string &workingDirectory, const std::string &programDirectory,
+              const std::vector<std::string> &arguments = {}, const std::vector<std::string> &environment = {}) {
+    demo_ = std::make_unique<DemoProcess>(workingDirectory, programDirectory, arguments, environment);
   }
 
   void waitForMainWindow() {

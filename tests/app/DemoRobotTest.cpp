@@ -75,34 +75,6 @@ int colourVarietyIn(const Picture &p, const Box &box) {
   return static_cast<int>(seen.size());
 }
 
-// A copy of the program with its shader and model folders in a fresh
-// temporary folder, removed again at the end.
-class DemoCopy {
- public:
-  DemoCopy() {
-    char pattern[] = "/tmp/vy_robot_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return;
-    dir_ = pattern;
-    const std::string from = vy_test::demoDirectory();
-    ok_ = std::system(("cp -r '" + from + "/vydemo' '" + from + "/shader' '" + from + "/mqo' '" + dir_ +
-                       "/'")
-                          .c_str()) == 0;
-  }
-  ~DemoCopy() {
-    if (!dir_.empty() && std::system(("rm -rf '" + dir_ + "'").c_str()) != 0) dir_.clear();
-  }
-  DemoCopy(const DemoCopy &) = delete;
-  DemoCopy &operator=(const DemoCopy &) = delete;
-
-  bool remove(const std::string &file) const { return std::remove((dir_ + "/" + file).c_str()) == 0; }
-  bool ok() const { return ok_; }
-  const std::string &dir() const { return dir_; }
-
- private:
-  std::string dir_;
-  bool ok_ = false;
-};
-
 class DemoRobotE2E : public vy_test::DemoPictureFixture {
  protected:
   // Once the plain sphere shows on the scene's grey (not the light grey
@@ -137,7 +109,7 @@ class DemoRobotE2E : public vy_test::DemoPictureFixture {
 
   // Starts the copy with one data file removed: the alert comes before the
   // demo's own window, and the demo goes on once it is dismissed.
-  void startWithAlertDismissed(const DemoCopy &copy) {
+  void startWithAlertDismissed(const vy_test::DemoCopy &copy) {
     launch(copy.dir(), copy.dir());
     const unsigned long alert = waitForFirstWindow();
     ASSERT_NE(alert, 0u) << demo_->errors();
@@ -167,7 +139,7 @@ TEST_F(DemoRobotE2E, TexturedRobotStandsRightOfTheOrigin) {
 }
 
 TEST_F(DemoRobotE2E, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
-  DemoCopy copy;
+  vy_test::DemoCopy copy;
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(copy.remove("mqo/meka.mqo"));
   startWithAlertDismissed(copy);
@@ -176,11 +148,15 @@ TEST_F(DemoRobotE2E, MissingModelFileAlertsThenShowsTheSpheresWithoutRobot) {
   ASSERT_FALSE(picture.empty());
   EXPECT_GT(objectPixelsIn(picture, sphereArea()), 2000);
   EXPECT_EQ(offTheGround(picture, objectPixelsIn), 0);
+  // The alert's text, also on standard error, names the file.
+  EXPECT_NE(demo_->errors().find("ifs load err: cannot read the object \"body01\" of " + copy.dir() + "/mqo/meka.mqo"),
+            std::string::npos)
+      << demo_->errors();
   expectCleanExitAfterClose();
 }
 
 TEST_F(DemoRobotE2E, MissingTextureAlertsThenShowsAnUntexturedRobot) {
-  DemoCopy copy;
+  vy_test::DemoCopy copy;
   ASSERT_TRUE(copy.ok());
   ASSERT_TRUE(copy.remove("mqo/00tex_master.BMP"));
   startWithAlertDismissed(copy);
@@ -192,6 +168,9 @@ TEST_F(DemoRobotE2E, MissingTextureAlertsThenShowsAnUntexturedRobot) {
   ASSERT_FALSE(picture.empty());
   EXPECT_GT(objectPixelsIn(picture, robot), 800);
   EXPECT_EQ(offTheGround(picture, colouredPixelsIn), 0);
+  EXPECT_NE(demo_->errors().find("tex load err: cannot read the image " + copy.dir() + "/mqo/00tex_master.BMP"),
+            std::string::npos)
+      << demo_->errors();
   expectCleanExitAfterClose();
 }
 

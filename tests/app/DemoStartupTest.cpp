@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -113,6 +114,64 @@ TEST_F(DemoStartupE2E, WithoutOpenGlExitsWithStatusOneAndSaysWhy) {
   ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_NE(demo_->errors().find("offers no OpenGL"), std::string::npos) << demo_->errors();
+}
+
+// Every start-up failure ends the program with status 1 before its window
+// stays up, and standard error names what is missing: the file with its
+// folder, or the OpenGL version.
+TEST_F(DemoStartupE2E, EachStartupFailureExitsWithStatusOneAndNamesItsCause) {
+  struct Failure {
+    const char *what;
+    std::vector<std::string> removed;                       // from the program's copy
+    std::vector<std::pair<std::string, std::string>> written;  // file, text
+    std::vector<std::string> environment;
+    std::vector<std::string> messages;  // {dir} stands for the copy's folder
+  };
+  const Failure failures[] = {
+      {"no shader folder", {"shader"}, {}, {},
+       {"Cannot read the shader file {dir}/shader/fbo_vp.glsl.\n",
+        "VY TEST: The depth-of-field shaders do not build.\n"}},
+      {"a shader file that is a folder", {"shader/fbo_fp_gau.glsl"}, {{"shader/fbo_fp_gau.glsl/x", ""}}, {},
+       {"Cannot read the shader file {dir}/shader/fbo_fp_gau.glsl.\n",
+        "VY TEST: The depth-of-field shaders do not build.\n"}},
+      {"a blur shader that does not compile", {}, {{"shader/dof_blur_fp.glsl", "#version 130\nvoid main() { x; }\n"}},
+       {}, {"InfoLog:\n", "Link Err.\n", "VY TEST: The depth-of-field shaders do not build.\n"}},
+      {"no model fragment shader", {"shader/model_fp.glsl"}, {}, {},
+       {"Cannot read the shader file {dir}/shader/model_fp.glsl.\n", "VY TEST: The model shaders do not build.\n"}},
+      {"OpenGL 2.1", {}, {}, {"MESA_GL_VERSION_OVERRIDE=2.1", "MESA_GLSL_VERSION_OVERRIDE=120"},
+       {"VY TEST: OpenGL 2.1 ", " is older than the 3.0 the demo needs.\n"}},
+  };
+  for (const Failure &failure : failures) {
+    SCOPED_TRACE(failure.what);
+    vy_test::DemoCopy copy;
+    ASSERT_TRUE(copy.ok());
+    for (const std::string &path : failure.removed) ASSERT_TRUE(copy.remove(path));
+    for (const auto &[path, text] : failure.written) {
+      ASSERT_EQ(std::system(("mkdir -p \"$(dirname '" + copy.dir() + "/" + path + "')\"").c_str()), 0);
+      ASSERT_TRUE(copy.write(path, text));
+    }
+    launch(copy.dir(), copy.dir(), {}, failure.environment);
+    int status = -1;
+    ASSERT_TRUE(demo_->waitForExit(&status));
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string errors = demo_->errors();
+    for (std::string message : failure.messages) {
+      const std::size_t dir = message.find("{dir}");
+      if (dir != std::string::npos) message.replace(dir, 5, copy.dir());
+      EXPECT_NE(errors.find(message), std::string::npos) << message << " not in:\n" << errors;
+    }
+  }
+}
+
+// The depth of field needs nothing beyond OpenGL 3.0: without the texture
+// gather extension the scene still shows.
+TEST_F(DemoStartupE2E, RunsWithoutTheTextureGatherExtension) {
+  launch(vy_test::demoDirectory(), vy_test::demoDirectory(), {}, {"MESA_EXTENSION_OVERRIDE=-GL_ARB_texture_gather"});
+  waitForMainWindow();
+  pointerAt(900, 500);
+  EXPECT_TRUE(sceneShows()) << demo_->errors();
+  expectCleanExitAfterClose();
 }
 
 }  // namespace

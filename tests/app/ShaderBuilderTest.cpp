@@ -95,7 +95,15 @@ TEST_F(ShaderBuilderTest, MissingFileCompilesEmptySourceAndFailsToLink) {
   bool linked = true;
   const std::string errors = buildAndCaptureErrors(vert, "shader/no_such_file.glsl", &linked);
   EXPECT_FALSE(linked);
+  // Named with the folder it was looked for in.
+  EXPECT_NE(errors.find("Cannot read the shader file " + vy_test::demoDirectory() + "/shader/no_such_file.glsl.\n"),
+            std::string::npos)
+      << errors;
   EXPECT_NE(errors.find("Link Err.\n"), std::string::npos) << errors;
+  // A folder in the file's place cannot be read either.
+  EXPECT_NE(buildAndCaptureErrors(vert, "shader").find("Cannot read the shader file " + vy_test::demoDirectory() +
+                                                       "/shader.\n"),
+            std::string::npos);
 }
 
 TEST_F(ShaderBuilderTest, NullFragmentFileLeavesShaderWithoutSource) {
