@@ -2,9 +2,9 @@
 // triangles, next to two anchors measured in the same run:
 //  - assimp's OBJ reader on the same mesh written as OBJ (when assimp is
 //    found), the peer a user would otherwise reach for;
-//  - the read-plus-parse limit: the file streamed through one reused block
-//    and every number in it parsed with fast_float, what any text reader
-//    must at least do.
+//  - the read-plus-parse limit (vy_BenchParseLimit.h): the file streamed
+//    through one reused block and every number in it parsed with
+//    fast_float, what any text reader must at least do.
 // A first read in a fresh process (this program started again per read,
 // so that page faults on new memory count as for a program that loads one
 // model) and repeated reads in one process are timed. A further child
@@ -23,6 +23,7 @@
 // the ratio of the medians as the headline; huge pages for every side (vy_BenchTiming.h).
 //
 //   bench_mqo_read [sphere division, default 250 (998,000 triangles)] [rounds, default 7, at least 5]
+#include "vy_BenchParseLimit.h"
 #include "vy_BenchTiming.h"
 
 #include <toolkit/io/vy_IFSTexture.h>
@@ -35,13 +36,6 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #endif
-#ifdef VY_BENCH_HAVE_FAST_FLOAT
-#include <fast_float/fast_float.h>
-#else
-#include <charconv>
-#endif
-
-#include <fcntl.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -124,61 +118,6 @@ std::string sphereAsOBJ(const vy_IndexFaceSet &sphere) {
 void fail(const char *what) {
   std::fprintf(stderr, "%s failed\n", what);
   std::exit(1);
-}
-
-// Sum of the numbers between begin and end.
-double parseNumbers(const char *p, const char *end) {
-  double sum = 0;
-  while (p < end) {
-    const char c = *p;
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
-      double value = 0;
-#ifdef VY_BENCH_HAVE_FAST_FLOAT
-      const auto result = fast_float::from_chars(p, end, value);
-#else
-      const auto result = std::from_chars(p, end, value);
-#endif
-      if (result.ptr == p) {
-        ++p;
-        continue;
-      }
-      sum += value;
-      p = result.ptr;
-    } else {
-      ++p;
-    }
-  }
-  return sum;
-}
-
-bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The read-plus-parse limit: the file streamed through one block kept from
-// call to call, and every number in it parsed with fast_float. A number cut
-// by the end of a block is carried over to the next.
-double readAndParseEveryNumber(const std::string &path) {
-  constexpr std::size_t kBlock = std::size_t{1} << 18;
-  static std::vector<char> block(2 * kBlock);
-  const int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) fail("open");
-  double sum = 0;
-  std::size_t kept = 0;
-  for (;;) {
-    const ssize_t n = read(fd, block.data() + kept, kBlock);
-    if (n < 0) fail("read");
-    const std::size_t have = kept + static_cast<std::size_t>(n);
-    std::size_t upTo = have;
-    if (n > 0) {
-      while (upTo > 0 && !isSeparator(block[upTo - 1])) --upTo;
-      if (upTo == 0) upTo = have;
-    }
-    sum += parseNumbers(block.data(), block.data() + upTo);
-    kept = have - upTo;
-    std::memmove(block.data(), block.data() + upTo, kept);
-    if (n == 0) break;
-  }
-  close(fd);
-  return sum;
 }
 
 void readWithMQOParser(const std::string &path, int faces) {
@@ -276,7 +215,7 @@ int runChild(const std::string &what, const std::string &path, int faces) {
   }
   std::function<void()> work;
   if (what == "mqo") work = [&] { readWithMQOParser(path, faces); };
-  if (what == "limit") work = [&] { readAndParseEveryNumber(path); };
+  if (what == "limit") work = [&] { vy_bench::readAndParseEveryNumber(path); };
 #ifdef VY_BENCH_HAVE_ASSIMP
   if (what == "assimp") work = [&] { readWithAssimp(path, faces); };
 #endif
@@ -316,7 +255,7 @@ int main(int argc, char **argv) {
 
   std::vector<vy_bench::Task> tasks = {
       {"vy_MQOParser", [&] { readWithMQOParser(mqoPath, faces); }},
-      {"read + parse limit", [&] { readAndParseEveryNumber(mqoPath); }},
+      {"read + parse limit", [&] { vy_bench::readAndParseEveryNumber(mqoPath); }},
   };
   std::vector<FirstRead> firstTasks = {
       {"vy_MQOParser", "mqo", mqoPath},
@@ -350,7 +289,7 @@ int main(int argc, char **argv) {
          vy_IFSTexture shape(&image);
          if (!shape.readMQOFile(uvPath, kObject, -1, true)) fail("vy_IFSTexture");
        }},
-      {"read + parse limit", [&] { readAndParseEveryNumber(uvPath); }},
+      {"read + parse limit", [&] { vy_bench::readAndParseEveryNumber(uvPath); }},
   };
   for (const vy_bench::Task &task : textured) task.work();  // warm-up
   const std::vector<vy_bench::Summary> tex = vy_bench::runInterleaved(textured, rounds);

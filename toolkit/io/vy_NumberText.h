@@ -4,6 +4,7 @@
 // its positions.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Appends value to out. With singlePrecision the value is a float widened
@@ -11,3 +12,16 @@
 // False (nothing appended) for NaN and infinities, which the formats
 // cannot hold.
 bool vy_AppendNumber(std::string *out, double value, bool singlePrecision = false);
+
+// The same text for a float, written at out; returns the end of the text,
+// or null (and writes nothing) for NaN and infinities. Faster than
+// std::to_chars, for writers of millions of coordinates. Bytes up to
+// out + vy_kNumberRoom may be overwritten: out must have that much room.
+char *vy_WriteFloat(char *out, float value);
+
+// The decimal digits of value (with a minus sign when negative) at out;
+// returns the end of the text. Bytes up to out + vy_kNumberRoom may be
+// overwritten.
+char *vy_WriteInteger(char *out, std::int64_t value);
+
+constexpr int vy_kNumberRoom = 64;

@@ -22,6 +22,12 @@ bool vy_OutputFile::open(const std::string &name, const char *mode) {
 
 bool vy_OutputFile::write(const void *bytes, std::size_t count) {
   if (!good_) return false;
+  // A block as large as the buffer goes to the file as it is, not copied
+  // into the buffer first.
+  if (count >= kFlushBytes && flush()) {
+    if (std::fwrite(bytes, 1, count, file_) != count) good_ = false;
+    return good_;
+  }
   buffer_.append(static_cast<const char *>(bytes), count);
   return buffer_.size() < kFlushBytes || flush();
 }
