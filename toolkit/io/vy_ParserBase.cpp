@@ -1,16 +1,13 @@
 #include <toolkit/io/vy_ParserBase.h>
 
+#include <toolkit/io/internal/vy_FromChars.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-
-#if __has_include(<fast_float/fast_float.h>)
-#include <fast_float/fast_float.h>
-#define VY_HAVE_FAST_FLOAT 1
-#endif
 
 namespace {
 
@@ -63,11 +60,7 @@ bool parseReal(std::string_view token, Real *value, bool (*allowed)(char) = isNu
   for (char c : token)
     if (!allowed(c)) return false;
   const char *end = token.data() + token.size();
-#ifdef VY_HAVE_FAST_FLOAT
-  const auto result = fast_float::from_chars(token.data(), end, *value);
-#else
-  const auto result = std::from_chars(token.data(), end, *value);
-#endif
+  const auto result = vy_FromChars(token.data(), end, *value);
   return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
 
