@@ -2,8 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <toolkit/io/vy_MeshSource.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+#include <utility>
 #include <vector>
 
 #include "vy_STLTestSupport.h"
@@ -21,6 +23,21 @@ inline void makeFaceSet(vy_IndexFaceSet *set, const std::vector<vy_Vector> &posi
     for (int &n : face) ++n;
   ASSERT_TRUE(set->makeFromData(&positions, &numbers, materials, false));
 }
+
+// Polygons of any corner count in double precision, as a solid gives them.
+class PolygonSource : public vy_MeshSource {
+ public:
+  PolygonSource(std::vector<vy_Vector> positions, std::vector<std::vector<int>> faces)
+      : positions_(std::move(positions)), faces_(std::move(faces)) {}
+  int getVertexCount() const override { return static_cast<int>(positions_.size()); }
+  vy_Vector getVertex(int index) const override { return positions_[index]; }
+  int getFaceCount() const override { return static_cast<int>(faces_.size()); }
+  void getFace(int face, std::vector<int> *corners) const override { *corners = faces_[face]; }
+
+ private:
+  std::vector<vy_Vector> positions_;
+  std::vector<std::vector<int>> faces_;
+};
 
 // The unit square in the z = 0 plane, counter-clockwise seen from +z.
 inline const std::vector<vy_Vector> &unitSquare() {

@@ -1,7 +1,9 @@
 // OBJ and PLY files exchanged with assimp: it reads what we write with the
-// same faces, bounds and materials, and we read what it writes into the same
-// triangles.
+// same faces, bounds, materials and texture coordinates, and we read what it
+// writes into the same triangles, materials and coordinates.
 #include <gtest/gtest.h>
+#include <toolkit/io/vy_IFSTexture.h>
+#include <toolkit/io/vy_MeshSource.h>
 #include <toolkit/io/vy_OBJOut.h>
 #include <toolkit/io/vy_OBJParser.h>
 #include <toolkit/io/vy_PLYOut.h>
@@ -12,6 +14,7 @@
 #include <support/vy_ScratchPath.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 
 namespace {
 
+using vy_model_test::PolygonSource;
 using vy_peer::numberAfter;
 using vy_peer::run;
 using vy_peer::ToolRun;
@@ -70,6 +74,40 @@ double area(const vy_IndexFaceSet &set) {
   }
   return sum;
 }
+
+// The positions of a face set's vertices, each with its texture coordinate,
+// sorted: the textured surface whatever the vertex order and however often
+// a reader repeats a corner.
+using TexturedCorner = std::pair<vy_Vector, std::pair<float, float>>;
+
+std::vector<TexturedCorner> texturedCorners(const vy_IndexFaceSet &set, const std::vector<vy_TexCoord> &coords) {
+  std::vector<TexturedCorner> corners;
+  for (int v = 0; v < set.getPosSize(); ++v)
+    corners.push_back({set.getPosVec(v), {coords[static_cast<std::size_t>(v)].x, coords[static_cast<std::size_t>(v)].y}});
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  return corners;
+}
+
+// A 64 x 64 image (its buffer as large, so coordinates are kept unscaled)
+// and an OBJ square of two triangles in two materials, "red" with that
+// image, "blue" without, each corner with its own coordinate and the
+// normal +z, in folder.
+void writeTexturedSquare(const std::string &folder) {
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(vy_Image(64, 64).writePNG(folder + "/skin.png"));
+  ASSERT_TRUE(vy_WriteFileBytes(folder + "/square.mtl",
+                                "newmtl red\nKd 1 0 0\nmap_Kd skin.png\nnewmtl blue\nKd 0 0 1\n"));
+  ASSERT_TRUE(vy_WriteFileBytes(folder + "/square.obj",
+                                "mtllib square.mtl\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                "vt 0 0\nvt 0.25 0\nvt 0.25 0.75\nvt 0 0.75\nvn 0 0 1\n"
+                                "usemtl red\nf 1/1/1 2/2/1 3/3/1\nusemtl blue\nf 1/1/1 3/3/1 4/4/1\n"));
+}
+
+// What a textured read of the square gives: each corner's coordinate.
+const std::vector<TexturedCorner> kSquareCorners = {
+    {vy_Vector(0, 0, 0), {0.0f, 0.0f}}, {vy_Vector(0, 1, 0), {0.0f, 0.75f}},
+    {vy_Vector(1, 0, 0), {0.25f, 0.0f}}, {vy_Vector(1, 1, 0), {0.25f, 0.75f}}};
 
 void expectAssimpReadsCube(const std::string &path, int materials) {
   const ToolRun assimp = run("assimp info " + path);
@@ -138,6 +176,99 @@ TEST(vy_OBJPLYInterop, WeReadWhatAssimpWrites) {
     EXPECT_EQ(set.getFaceSize(), 12) << e.name;
     EXPECT_EQ(distinctCorners(set), expected) << e.name;
     EXPECT_NEAR(area(set), 6.0, 1e-12) << e.name;
+  }
+}
+
+// A solid's polygons are written as they stand: assimp's raw read finds the
+// six quadrilaterals, its triangulating read the twelve triangles.
+TEST(vy_OBJPLYInterop, AssimpReadsOurPolygonsAsTheyStand) {
+  const PolygonSource cube(kCubeCorners, kCubeQuads);
+  const std::string obj = vy_ScratchPath("quads.obj");
+  ASSERT_TRUE(vy_OBJOut(&cube).write(obj));
+  std::vector<std::string> files = {obj};
+  for (vy_PLYFormat format : {VY_PLY_BINARY, VY_PLY_ASCII}) {
+    files.push_back(vy_ScratchPath(format == VY_PLY_ASCII ? "quads_ascii.ply" : "quads_binary.ply"));
+    vy_PLYOut out(&cube);
+    out.setFormat(format);
+    ASSERT_TRUE(out.write(files.back()));
+  }
+  for (const std::string &path : files) {
+    const ToolRun raw = run("assimp info " + path + " -r");
+    ASSERT_EQ(raw.status, 0) << raw.output;
+    EXPECT_EQ(numberAfter(raw.output, "Faces:"), 6) << path << "\n" << raw.output;
+    EXPECT_NE(raw.output.find("Primitive Types:    n-polygons"), std::string::npos) << raw.output;
+    expectAssimpReadsCube(path, 0);
+  }
+}
+
+// A textured face set's OBJ names its image in the MTL file, and its
+// coordinates survive assimp: read, written as PLY and read back by us.
+TEST(vy_OBJPLYInterop, AssimpReadsOurTextureCoordinates) {
+  const std::string folder = vy_ScratchPath("textured_out");
+  writeTexturedSquare(folder);
+  vy_IFSTexture texture;
+  ASSERT_TRUE(texture.readOBJFile(folder + "/square.obj"));
+  ASSERT_EQ(texturedCorners(*texture.getFaceSet(), texture.getTexCoordArray()), kSquareCorners);
+  vy_OBJOut out(&texture);
+  out.setTextureFile("skin.png");
+  ASSERT_TRUE(out.write(folder + "/ours.obj"));
+
+  const ToolRun info = run("assimp info " + folder + "/ours.obj");
+  ASSERT_EQ(info.status, 0) << info.output;
+  EXPECT_EQ(numberAfter(info.output, "Faces:"), 2) << info.output;
+  EXPECT_NE(info.output.find("Texture Refs:\n    'skin.png'"), std::string::npos) << info.output;
+
+  const ToolRun exported = run("assimp export " + folder + "/ours.obj " + folder + "/back.ply -fply");
+  ASSERT_EQ(exported.status, 0) << exported.output;
+  vy_IndexFaceSet back;
+  vy_PLYParser parser;
+  parser.setParserData(&back);
+  ASSERT_TRUE(parser.read(folder + "/back.ply")) << parser.failureText();
+  EXPECT_EQ(back.getFaceSize(), 2);
+  EXPECT_EQ(texturedCorners(back, parser.getTexCoords()), kSquareCorners);
+}
+
+// assimp's own OBJ (materials in its MTL file, its three-number "vt") and
+// PLY forms (normals, coordinates as s and t) of the textured square.
+TEST(vy_OBJPLYInterop, WeReadAssimpsMaterialsAndCoordinates) {
+  const std::string folder = vy_ScratchPath("textured_in");
+  writeTexturedSquare(folder);
+  const ToolRun obj = run("assimp export " + folder + "/square.obj " + folder + "/assimp.obj -fobj");
+  ASSERT_EQ(obj.status, 0) << obj.output;
+
+  vy_IndexFaceSet set;
+  vy_OBJParser parser;
+  parser.setParserData(&set);
+  parser.setPaletteMode(true);
+  ASSERT_TRUE(parser.read(folder + "/assimp.obj")) << parser.failureText();
+  ASSERT_EQ(set.getFaceSize(), 2);
+  const std::vector<std::string> &names = parser.getMaterialNames();
+  for (int f = 0; f < 2; ++f) {
+    const int id = set.getElemMaterialID(f);
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, set.getPaletteSize());
+    const bool red = names[static_cast<std::size_t>(id)] == "red";
+    EXPECT_EQ(red, f == 0) << names[static_cast<std::size_t>(id)];
+    EXPECT_EQ(set.getMaterial(id).getDiffuse(), red ? vy_Color(1, 0, 0) : vy_Color(0, 0, 1)) << f;
+  }
+  vy_IFSTexture texture;
+  ASSERT_TRUE(texture.readOBJFile(folder + "/assimp.obj"));
+  EXPECT_TRUE(texture.hasDrawableImage());
+  EXPECT_EQ(texturedCorners(*texture.getFaceSet(), texture.getTexCoordArray()), kSquareCorners);
+
+  for (const char *format : {"ply", "plyb"}) {
+    const std::string path = folder + "/assimp_" + format + ".ply";
+    const ToolRun exported = run("assimp export " + folder + "/square.obj " + path + " -f" + format);
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    vy_IndexFaceSet fromPLY;
+    vy_PLYParser plyParser;
+    plyParser.setParserData(&fromPLY);
+    ASSERT_TRUE(plyParser.read(path)) << format << ": " << plyParser.failureText();
+    EXPECT_EQ(fromPLY.getFaceSize(), 2) << format;
+    EXPECT_EQ(texturedCorners(fromPLY, plyParser.getTexCoords()), kSquareCorners) << format;
+    ASSERT_EQ(plyParser.getNormals().size(), static_cast<std::size_t>(fromPLY.getPosSize())) << format;
+    for (const vy_FVector &n : plyParser.getNormals())
+      EXPECT_TRUE(n.x == 0 && n.y == 0 && n.z == 1) << format << ": " << n.x << " " << n.y << " " << n.z;
   }
 }
 

@@ -3,7 +3,6 @@
 // material included.
 #include <gtest/gtest.h>
 #include <toolkit/io/vy_IFSTexture.h>
-#include <toolkit/io/vy_MeshSource.h>
 #include <toolkit/io/vy_OBJOut.h>
 #include <toolkit/io/vy_OBJParser.h>
 #include <toolkit/io/vy_PLYOut.h>
@@ -27,22 +26,8 @@ namespace {
 using vy_model_test::awkwardPositions;
 using vy_model_test::faceIndices;
 using vy_model_test::makeFaceSet;
+using vy_model_test::PolygonSource;
 using vy_model_test::storedPositions;
-
-// Polygons of any corner count in double precision, as a solid gives them.
-class PolygonSource : public vy_MeshSource {
- public:
-  PolygonSource(std::vector<vy_Vector> positions, std::vector<std::vector<int>> faces)
-      : positions_(std::move(positions)), faces_(std::move(faces)) {}
-  int getVertexCount() const override { return static_cast<int>(positions_.size()); }
-  vy_Vector getVertex(int index) const override { return positions_[index]; }
-  int getFaceCount() const override { return static_cast<int>(faces_.size()); }
-  void getFace(int face, std::vector<int> *corners) const override { *corners = faces_[face]; }
-
- private:
-  std::vector<vy_Vector> positions_;
-  std::vector<std::vector<int>> faces_;
-};
 
 // Four awkward corners as two triangles, materials 1 and 0 of a palette.
 void makeAwkwardPair(vy_IndexFaceSet *set) {

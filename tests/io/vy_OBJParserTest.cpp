@@ -217,10 +217,17 @@ TEST(vy_OBJParser, TexturedFaceSetsGetTheirCoordinatesAndImage) {
   parser.setIFSTexture(&texture);
   ASSERT_TRUE(parser.read(folder + "/quad.obj")) << parser.failureText();
   EXPECT_EQ(parser.getTextureFile(), folder + "/skin.bmp");
+  EXPECT_EQ(parser.getSeamDuplicates(), (std::vector<std::vector<int>>{{4}, {}, {}, {}, {}}));
+
+  // Read by the shape itself: the copies of a corner share one normal.
+  ASSERT_TRUE(texture.readOBJFile(folder + "/quad.obj"));
   ASSERT_TRUE(texture.hasDrawableImage());
   const vy_IndexFaceSet &set = *texture.getFaceSet();
   EXPECT_EQ(set.getPosSize(), 5);  // vertex 1 with two coordinates
   EXPECT_EQ(set.getFaceSize(), 3);
+  EXPECT_EQ(texture.getTexCoordArray().size(), 5u);
+  EXPECT_EQ(texture.getSeamDuplicates()[0], std::vector<int>{4});
+  EXPECT_EQ(set.getVertexNormal(0), set.getVertexNormal(4));
   EXPECT_FLOAT_EQ(texture.getTextureCoord(1, 1).x, 1.0f);
   EXPECT_FLOAT_EQ(texture.getTextureCoord(1, 2).y, 1.0f);
   EXPECT_FLOAT_EQ(texture.getTextureCoord(2, 0).x, 0.5f);
@@ -356,6 +363,14 @@ TEST(vy_OBJParser, TexturedCoordinatesThatAreNoNumbersAreRefusedWhenUsed) {
   EXPECT_FALSE(parser.readData(text));
   EXPECT_EQ(parser.getFailure(), Failure::BadTexCoord);
   EXPECT_EQ(parser.getFailurePlace(), 5u);
+  EXPECT_FALSE(texture.readOBJData(text));
+  EXPECT_EQ(texture.getFaceSet()->getFaceSize(), 0);
+
+  // Without an image the coordinates have nowhere to go: every vertex gets
+  // (0, 0).
+  ASSERT_TRUE(texture.readOBJData(std::string(kTriangle) + "vt 0.5 0.5\nf 1/1 2/1 3/1\n"));
+  EXPECT_EQ(texture.getTexCoordArray().size(), 3u);
+  EXPECT_EQ(texture.getTexCoordArray()[2].x, 0.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class vy_IndexFaceSet;
@@ -28,6 +29,15 @@ class vy_IFSTexture : public vy_Texture {
   bool readMQOFile(const std::string &file, const std::string &object, int material,
                    bool splitSeams);
   bool readMQOData(const char *text, const std::string &object, int material, bool splitSeams);
+
+  // A Wavefront OBJ file, its MTL files beside it, or OBJ text in memory
+  // with its MTL files in folder (see vy_OBJParser): the first map_Kd image
+  // becomes the texture, every pair of a position and a coordinate a vertex;
+  // the vertices of one position are seam duplicates, and share one normal
+  // when connect normals is on. Every vertex gets a coordinate, (0, 0) where
+  // the file gives none or no image could be read.
+  bool readOBJFile(const std::string &file);
+  bool readOBJData(std::string_view text, const std::string &folder = std::string());
 
   // Stores tc, scaled from image to buffer coordinates, for the vertex at
   // that face corner. Does nothing without a drawable image.
@@ -58,6 +68,8 @@ class vy_IFSTexture : public vy_Texture {
  private:
   template <typename Read>
   bool readMQO(Read read);
+  template <typename Read>
+  bool readOBJ(Read read);
 
   std::unique_ptr<vy_IndexFaceSet> faceSet_;
   std::vector<vy_TexCoord> coords_;

@@ -219,6 +219,9 @@ std::vector<std::string> vy_OBJParser::getSkipped() const {
 }
 
 void vy_OBJParser::skip(std::string_view what, std::size_t count) {
+  // A name is the file's own word: a long one is cut.
+  constexpr std::size_t kLongestName = 48;
+  if (what.size() > kLongestName) what = what.substr(0, kLongestName);
   for (auto &entry : skipped_)
     if (entry.first == what) {
       entry.second += count;
@@ -263,6 +266,7 @@ void vy_OBJParser::resetRead() {
   cut_ = vy_PolygonMesh::CutCounts();
   groups_.clear();
   textureFile_.clear();
+  seamDuplicates_.clear();
 }
 
 bool vy_OBJParser::read(const std::string &file, bool flag) {
@@ -537,18 +541,26 @@ bool vy_OBJParser::loadMaterialFiles(std::string_view names) {
     return true;
   }
   std::vector<std::string> files;
-  const std::string whole = folder_ + "/" + std::string(names);
+  const std::string whole = besideFile(names);
   FILE *probe = std::fopen(whole.c_str(), "rb");
   if (probe != nullptr) {
     std::fclose(probe);
     files.push_back(whole);
   } else {
     for (std::string_view rest = names, word = firstWord(&rest); !word.empty(); word = firstWord(&rest))
-      files.push_back(folder_ + "/" + std::string(word));
+      files.push_back(besideFile(word));
   }
   for (const std::string &file : files)
     if (!loadMaterialFile(file)) return false;
   return true;
+}
+
+// A file an OBJ or MTL file names: beside the OBJ file unless the name is
+// absolute; the backslashes of names written on Windows are folder marks.
+std::string vy_OBJParser::besideFile(std::string_view name) const {
+  std::string path(name);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path[0] == '/' ? path : folder_ + "/" + path;
 }
 
 bool vy_OBJParser::loadMaterialFile(const std::string &path) {
@@ -678,9 +690,9 @@ bool vy_OBJParser::finish(bool flag) {
     // that names one.
     for (int m : mesh_.materials)
       if (m >= 0 && !materialTextures_[static_cast<std::size_t>(m)].empty()) {
-        const std::string &name = materialTextures_[static_cast<std::size_t>(m)];
+        std::string name = materialTextures_[static_cast<std::size_t>(m)];
+        std::replace(name.begin(), name.end(), '\\', '/');
         textureFile_ = name[0] == '/' ? name : materialFolders_[static_cast<std::size_t>(m)] + "/" + name;
-        std::replace(textureFile_.begin(), textureFile_.end(), '\\', '/');
         break;
       }
   }
@@ -709,6 +721,10 @@ bool vy_OBJParser::pairCoordinates() {
     const auto at = std::lower_bound(bad.begin(), bad.end(), index);
     return at != bad.end() && *at == index ? lines[static_cast<std::size_t>(at - bad.begin())] : 0;
   };
+  // The first vertex made of each position; later ones are its seam
+  // duplicates.
+  std::vector<int> firstOf(mesh_.vertexCount(), -1);
+  seamDuplicates_.clear();
   std::vector<int> corners;
   for (std::size_t f = 0; f < mesh_.faceCount(); ++f) {
     corners.clear();
@@ -723,6 +739,12 @@ bool vy_OBJParser::pairCoordinates() {
         if (coord >= 0)
           if (const std::size_t line = lineOf(badCoords_, badCoordLines_, static_cast<std::size_t>(coord)))
             return fail(Failure::BadTexCoord, line);
+        const int made = found.first->second;
+        seamDuplicates_.emplace_back();
+        if (firstOf[static_cast<std::size_t>(vertex)] < 0)
+          firstOf[static_cast<std::size_t>(vertex)] = made;
+        else
+          seamDuplicates_[static_cast<std::size_t>(firstOf[static_cast<std::size_t>(vertex)])].push_back(made);
         const vy_Vector p = mesh_.position(vertex);
         paired.positions.insert(paired.positions.end(), {p.x, p.y, p.z});
         paired.texCoords.push_back(coord >= 0 ? coords_[static_cast<std::size_t>(coord)] : vy_TexCoord());

@@ -113,6 +113,9 @@ class vy_OBJParser : public vy_ParserBase {
   const std::vector<vy_Material> &getMaterials() const { return materials_; }
   // The texture image given to a textured target; empty without one.
   const std::string &getTextureFile() const { return textureFile_; }
+  // For a textured face set: per vertex, the vertices made of the same
+  // position with other texture coordinates (as vy_IFSTexture keeps them).
+  const std::vector<std::vector<int>> &getSeamDuplicates() const { return seamDuplicates_; }
   // Per vertex of the target: the file's vertex colours (empty without).
   const std::vector<vy_VertexColor> &getColors() const { return mesh_.colors; }
   // What was skipped, as "N what" entries in the order first met.
@@ -136,6 +139,7 @@ class vy_OBJParser : public vy_ParserBase {
   void useMaterial(std::string_view name);
   int addMaterial(std::string_view name);
   bool loadMaterialFiles(std::string_view names);
+  std::string besideFile(std::string_view name) const;
   bool loadMaterialFile(const std::string &path);
   bool parseMaterialLine(std::string_view line, MaterialFile &file);
   void skip(std::string_view what, std::size_t count = 1);
@@ -195,4 +199,5 @@ class vy_OBJParser : public vy_ParserBase {
   vy_PolygonMesh::CutCounts cut_;
   std::vector<Group> groups_;
   std::string textureFile_;
+  std::vector<std::vector<int>> seamDuplicates_;
 };
