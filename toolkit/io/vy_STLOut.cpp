@@ -1,6 +1,6 @@
 #include <toolkit/io/vy_STLOut.h>
 
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include <toolkit/solid/vy_Operation.h>
 
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/solid/internal/vy_PointerSet.h>
 #include <toolkit/solid/vy_IFSetHandle.h>
-#include <toolkit/solid/vy_PointerSet.h>
 
 #include <algorithm>
 #include <utility>

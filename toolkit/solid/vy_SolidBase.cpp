@@ -6,7 +6,7 @@
 #include <toolkit/io/vy_MQOParser.h>
 #include <toolkit/io/vy_VRMLOut.h>
 #include <toolkit/io/vy_VRMLParser.h>
-#include <toolkit/solid/vy_SolidMeshSource.h>
+#include <toolkit/solid/internal/vy_SolidMeshSource.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_ImageCodec.h>
+#include <toolkit/io/internal/vy_ImageCodec.h>
 
 #include <toolkit/io/vy_Image.h>
 
