@@ -28,7 +28,6 @@
 #include <toolkit/solid/vy_History.h>
 #include <toolkit/solid/vy_OperationRecorder.h>
 
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -237,12 +236,13 @@ class vy_Operation : public vy_DrawCache {
   void setTessellateMode(bool on);
   bool getTessellateMode() const { return tessellateMode_; }
 
-  // The receiver of recorded commands (owned): the solid's history unless
-  // replaced; null records nothing.
+  // The receiver of recorded commands: the solid's own history until
+  // another recorder (owned from then on) takes its place; null records
+  // nothing.
   void setRecorder(std::unique_ptr<vy_OperationRecorder> recorder);
-  vy_OperationRecorder *getRecorder() const { return recorder_.get(); }
-  // The solid's history; null when another recorder replaced it.
-  vy_History *getHistory() const { return history_; }
+  vy_OperationRecorder *getRecorder() const { return recorder_; }
+  // The solid's history; null while another recorder takes the commands.
+  vy_History *getHistory() const { return recorder_ == history_.get() ? history_.get() : nullptr; }
 
   // --- undo and redo
   // Takes back the current command and every earlier one down to, not
@@ -335,17 +335,17 @@ class vy_Operation : public vy_DrawCache {
                                 std::size_t count, const vy_Loop *target);
 
   bool recording() const { return !replaying_ && (changeDepth_ > 0 || (historyMode_ && recorder_)); }
-  void record(vy_OperationCode code, std::initializer_list<int> ints,
-              std::initializer_list<bool> bools = {}, std::initializer_list<vy_Vector> vectors = {});
-  void record(vy_OperationCode code, const int *ints, int intCount, std::initializer_list<bool> bools,
-              std::initializer_list<vy_Vector> vectors = {});
+  // Writes one of the records of internal/vy_OperationRecords.h as a
+  // command (vy_Operation.cpp).
+  template <class Record>
+  void record(const Record &values);
+  // Hands a command to the open change group, else to the recorder.
   void recordValues(const vy_CommandValues &values);
 
   // --- replays (vy_OperationReplay.cpp). Each runs one command forward
   // (redo) or backward (undo) with the recorded IDs; false when the
   // command is malformed, names elements that are gone, or is refused.
   bool replay(const vy_CommandValues &command, bool forward);
-  bool replayBuild(const vy_CommandValues &command, bool forward);
   // The exact inverse of separateEdge: removes vn and the edge f
   // (half-edges p2 and p3) it split off.
   bool joinSplitEdge(vy_Vertex *vn, vy_Edge *f, vy_Half *p2, vy_Half *p3);
@@ -357,8 +357,9 @@ class vy_Operation : public vy_DrawCache {
                      const std::vector<std::vector<int>> &faces, const std::vector<int> *materials,
                      bool shared);
 
-  std::unique_ptr<vy_OperationRecorder> recorder_;
-  vy_History *history_ = nullptr;  // recorder_ while it is the solid's history
+  std::unique_ptr<vy_History> history_;                  // the solid's own
+  std::unique_ptr<vy_OperationRecorder> otherRecorder_;  // set in its place
+  vy_OperationRecorder *recorder_ = nullptr;             // one of the two, or null
   vy_History journal_;             // the commands of the open change group
   int changeDepth_ = 0;
   bool replaying_ = false;
