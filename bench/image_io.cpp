@@ -10,7 +10,12 @@
 // round, so no side pays page faults the other does not (the faults of
 // each are printed); the files are in the page cache for all (one untimed
 // round first); CPU time, rounds interleaved with the order rotated, the
-// ratio of the medians as the headline; huge pages for every side (vy_BenchTiming.h).
+// ratio of the medians as the headline; huge pages for every side
+// (vy_BenchTiming.h). The files are written by the toolkit's writers, which
+// hand the system large blocks, so the system keeps them in large cached
+// pages. A file written in 4 KiB pieces sits in small ones, which take any
+// reader about three times as long to copy out: the 24-bit bitmap is also
+// read from such a copy, for comparison.
 //
 //   bench_image_io [rounds, default 7, at least 5]
 #include <toolkit/io/vy_Image.h>
@@ -123,6 +128,19 @@ bool libjpegEncode(const vy_Image &image, const std::string &path) {
   return std::fclose(file) == 0;
 }
 
+// A copy of the file made with unbuffered 4 KiB writes.
+bool copyInSmallWrites(const std::string &from, const std::string &to) {
+  std::FILE *in = std::fopen(from.c_str(), "rb");
+  std::FILE *out = std::fopen(to.c_str(), "wb");
+  bool ok = in && out && std::setvbuf(out, nullptr, _IONBF, 0) == 0;
+  char piece[4096];
+  std::size_t got = 0;
+  while (ok && (got = std::fread(piece, 1, sizeof piece, in)) > 0) ok = std::fwrite(piece, 1, got, out) == got;
+  if (in) std::fclose(in);
+  if (out && std::fclose(out) != 0) ok = false;
+  return ok;
+}
+
 void check(bool ok, const char *what) {
   if (!ok) {
     std::fprintf(stderr, "bench_image_io: %s failed\n", what);
@@ -139,10 +157,11 @@ int main(int argc, char **argv) {
   paint(image);
   const std::string base = (std::filesystem::temp_directory_path() / "vy_bench_image_io").string();
   const std::string png = base + ".png", jpg = base + ".jpg", bmp24 = base + ".bmp",
-                    bmp32 = base + "32.bmp", jpgOut = base + "_out.jpg", jpgPeer = base + "_peer.jpg";
+                    bmp32 = base + "32.bmp", bmp24small = base + "_small_pages.bmp", jpgOut = base + "_out.jpg", jpgPeer = base + "_peer.jpg";
   check(image.writePNG(png, true) && image.writeJPG(jpg, 80) && image.writeBMP(bmp24) &&
             image.writeBMP(bmp32, true),
         "writing the test files");
+  check(copyInSmallWrites(bmp24, bmp24small), "copying the bitmap in 4 KiB pieces");
 
   vy_Image back;
   RgbaBuffer peer;
@@ -156,6 +175,7 @@ int main(int argc, char **argv) {
       {"libjpeg-turbo", [&] { check(libjpegDecode(jpg, peer), "libjpeg"); }},
       {"vy readBMP 24", [&] { check(back.readBMP(bmp24), "readBMP 24"); }},
       {"vy readBMP 32", [&] { check(back.readBMP(bmp32), "readBMP 32"); }},
+      {"vy readBMP 24, written in 4 KiB pieces", [&] { check(back.readBMP(bmp24small), "readBMP 24"); }},
       {"memcpy of the RGBA picture", [&] { std::memcpy(copyTo.data(), copyFrom.data(), pictureBytes); }},
       {"vy writeJPG q80", [&] { check(image.writeJPG(jpgOut, 80), "writeJPG"); }},
       {"libjpeg-turbo encode", [&] { check(libjpegEncode(image, jpgPeer), "libjpeg encode"); }},
@@ -169,9 +189,11 @@ int main(int argc, char **argv) {
               side, side, pictureBytes / 1048576.0, rounds);
   vy_bench::printAgainst(tasks[0].name, t[0], tasks[1].name, t[1]);
   vy_bench::printAgainst(tasks[2].name, t[2], tasks[3].name, t[3]);
-  vy_bench::printAgainst(tasks[4].name, t[4], tasks[6].name, t[6]);
-  vy_bench::printAgainst(tasks[5].name, t[5], tasks[6].name, t[6]);
-  vy_bench::printAgainst(tasks[7].name, t[7], tasks[8].name, t[8]);
-  for (const std::string &path : {png, jpg, bmp24, bmp32, jpgOut, jpgPeer}) std::filesystem::remove(path);
+  vy_bench::printAgainst(tasks[4].name, t[4], tasks[7].name, t[7]);
+  vy_bench::printAgainst(tasks[5].name, t[5], tasks[7].name, t[7]);
+  vy_bench::printAgainst(tasks[6].name, t[6], tasks[7].name, t[7]);
+  vy_bench::printAgainst(tasks[8].name, t[8], tasks[9].name, t[9]);
+  for (const std::string &path : {png, jpg, bmp24, bmp32, bmp24small, jpgOut, jpgPeer})
+    std::filesystem::remove(path);
   return 0;
 }

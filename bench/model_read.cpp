@@ -7,8 +7,10 @@
 // Why the comparison is fair: assimp is asked for the same output, merged
 // one vertex per distinct position (DropNormals before
 // JoinIdenticalVertices, so that no normal keeps corners apart); the vertex
-// counts of both are printed. Each side builds a new mesh every round and
-// the faults of each are printed; the limit streams the file through one
+// counts of both are printed. Each side builds a new mesh every round; the
+// heap keeps what is freed for every side (vy_BenchTiming.h), so after an
+// untimed warm-up round no side faults for memory an earlier round had (the
+// faults of each are printed); the limit streams the file through one
 // reused block. CPU time, rounds interleaved with the order rotated, the
 // ratio of the medians as the headline; huge pages for every side (vy_BenchTiming.h).
 //
@@ -33,6 +35,7 @@ int main(int argc, char **argv) {
   const int side = argc > 1 ? std::max(1, std::atoi(argv[1])) : 708;
   const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 5);
   vy_bench::useSameMemoryPolicy(argv);
+  vy_bench::keepFreedMemory();
   const int triangles = 2 * side * side;
   vy_IndexFaceSet surface;
   check(vy_bench::makeSurface(side, &surface), "building the surface");
@@ -84,6 +87,7 @@ int main(int argc, char **argv) {
       {"VRML: vy_VRMLParser", ourVRML(false)},
       {"VRML: vy_VRMLParser, merged", ourVRML(true)},
   };
+  for (const vy_bench::Task &task : tasks) task.work();  // warm-up
   const std::vector<vy_bench::Summary> s = vy_bench::runInterleaved(tasks, rounds);
   vy_bench::printAgainst(tasks[1].name, s[1], tasks[2].name, s[2]);
   vy_bench::printAgainst(tasks[3].name, s[3], tasks[4].name, s[4]);

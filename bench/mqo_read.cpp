@@ -36,7 +36,6 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #endif
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,7 +45,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -273,8 +271,7 @@ int main(int argc, char **argv) {
   printRate("vy_MQOParser", first[0], megabytes, faces);
 
   std::printf("\n-- repeated reads in one process (the heap keeps what is freed, for every side)\n");
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  vy_bench::keepFreedMemory();
   for (const vy_bench::Task &task : tasks) task.work();  // warm-up
   const std::vector<vy_bench::Summary> repeated = vy_bench::runInterleaved(tasks, rounds);
   for (std::size_t t = 1; t < tasks.size(); ++t)

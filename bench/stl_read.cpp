@@ -10,8 +10,10 @@
 // normal off its corners (with the normals kept it keeps a corner per facet
 // and normal, six times as many vertices); the vertex counts of both are
 // printed. Unmerged, both keep three corners per facet and a normal to draw
-// with. Each side builds a new mesh every round, and the faults of each are
-// printed; the limit streams the file through one reused block, as a
+// with. Each side builds a new mesh every round; the heap keeps what is
+// freed for every side (vy_BenchTiming.h), so after an untimed warm-up
+// round no side faults for memory an earlier round had (the faults of each
+// are printed); the limit streams the file through one reused block, as a
 // reader that goes through it once does. CPU time, rounds interleaved with
 // the order rotated, the ratio of the medians as the headline; huge pages
 // for every side (vy_BenchTiming.h).
@@ -46,6 +48,7 @@ int main(int argc, char **argv) {
   const int side = argc > 1 ? std::max(1, std::atoi(argv[1])) : 708;
   const int rounds = vy_bench::roundsFrom(argc > 2 ? argv[2] : nullptr, 5);
   vy_bench::useSameMemoryPolicy(argv);
+  vy_bench::keepFreedMemory();
   const int triangles = 2 * side * side;
   vy_IndexFaceSet surface;
   check(makeSurface(side, &surface), "building the surface");
@@ -97,6 +100,7 @@ int main(int argc, char **argv) {
       {"binary: vy_STLParser, merged", ours(binary, true)},
       {"binary: assimp, DropNormals|JoinIdentical", theirs(binary, true)},
   };
+  for (const vy_bench::Task &task : tasks) task.work();  // warm-up
   const std::vector<vy_bench::Summary> s = vy_bench::runInterleaved(tasks, rounds);
   for (int form = 0; form < 2; ++form) {
     const int b = form * 5;

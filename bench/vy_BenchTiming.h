@@ -13,6 +13,7 @@
 //    (useSameMemoryPolicy): transparent huge pages for all of them.
 #pragma once
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,18 @@ inline void useSameMemoryPolicy(char **argv) {
   }
   mode[std::strcspn(mode, "\n")] = '\0';
   std::printf("memory policy: every side asks for transparent huge pages (system setting: %s)\n", mode);
+}
+
+// For benchmarks that repeat a task in one process: the heap keeps what is
+// freed and maps no block of its own, for every side alike, so that after
+// an untimed warm-up no side faults for memory an earlier round had. (By
+// default a block over glibc's mapping threshold, at most 32 MiB, is mapped
+// anew and faulted in on every use: a side whose buffers are that large
+// would pay faults the other does not.) Says so once.
+inline void keepFreedMemory() {
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  std::printf("repeated tasks: the heap keeps freed memory for every side\n");
 }
 
 // A "Key:   N kB" line of /proc/self/status, in bytes (0 when unavailable).

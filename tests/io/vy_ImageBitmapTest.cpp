@@ -391,3 +391,53 @@ TEST(vy_ImageBitmapTest, EveryTruncationIsRefused) {
     }
   }
 }
+
+// The 24- and 32-bit rows are turned around several pixels at a time with
+// the rest one by one: every width from 1 to 17 must give each pixel its
+// own bytes, and the last row, which ends the data, must not be read past
+// (the memory reader is given exactly the bitmap's bytes).
+TEST(vy_ImageBitmapTest, DirectColourRowsOfEveryWidthDecodeEachPixel) {
+  struct Layout {
+    int bitsPerPixel;
+    bool alphaMask;  // bit fields naming the fourth byte alpha
+  };
+  for (const Layout layout : {Layout{24, false}, Layout{32, false}, Layout{32, true}}) {
+    const int bytes = layout.bitsPerPixel / 8;
+    for (int width = 1; width <= 17; ++width) {
+      const int height = 2;
+      const int stride = (width * bytes + 3) / 4 * 4;
+      std::vector<unsigned char> rows(static_cast<std::size_t>(stride) * height, 0);
+      auto byteOf = [](int x, int y, int c) { return static_cast<unsigned char>(x * 13 + y * 101 + c * 37 + 5); };
+      for (int row = 0; row < height; ++row)
+        for (int x = 0; x < width; ++x)
+          for (int c = 0; c < bytes; ++c) rows[row * stride + x * bytes + c] = byteOf(x, row, c);
+      std::vector<unsigned char> b = makeBitmap(width, height, layout.bitsPerPixel, {}, {});
+      if (layout.alphaMask) {
+        putLe32(b, 14, 56);
+        putLe32(b, 30, 3);
+        for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) {
+          b.resize(b.size() + 4);
+          putLe32(b, b.size() - 4, mask);
+        }
+        putLe32(b, 10, static_cast<std::uint32_t>(b.size()));
+      }
+      b.insert(b.end(), rows.begin(), rows.end());
+      putLe32(b, 2, static_cast<std::uint32_t>(b.size()));
+      const std::vector<unsigned char> exact(b);  // no slack behind the last row
+
+      vy_Image image;
+      ASSERT_TRUE(image.readBMPData(exact.data(), exact.size()))
+          << layout.bitsPerPixel << " bits, width " << width;
+      ASSERT_EQ(image.getWidth(), width);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+          const int row = height - 1 - y;  // the first row in the file is the bottom one
+          const int fourth = bytes == 4 ? byteOf(x, row, 3) : 255;
+          const Rgba expected = {byteOf(x, row, 2), byteOf(x, row, 1), byteOf(x, row, 0),
+                                 layout.bitsPerPixel == 32 && !layout.alphaMask ? 255 - fourth : fourth};
+          ASSERT_EQ(pixelOf(image, x, y), expected)
+              << layout.bitsPerPixel << " bits, width " << width << ", pixel " << x << ", " << y;
+        }
+    }
+  }
+}

@@ -398,6 +398,42 @@ TEST(vy_IndexFaceSetTest, FirstVertexNormalsUseCurrentFaceNormals) {
   expectSameNormals(set, fresh);
 }
 
+// A full face computation leaves every vertex of a face waiting for its
+// normal: the next vertex update brings them all along, also those of
+// faces that only the full computation changed, and leaves the normal of a
+// vertex that no face uses as it was.
+TEST(vy_IndexFaceSetTest, VertexNormalsFollowAFullFaceComputation) {
+  vy_IndexFaceSet set;
+  std::vector<vy_Vector> positions;
+  for (int j = 0; j <= 3; ++j)
+    for (int i = 0; i <= 3; ++i) positions.emplace_back(i, j, 0);
+  positions.emplace_back(9, 9, 9);  // vertex 16: in no face
+  std::vector<int> indices;
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const int a = j * 4 + i;
+      indices.insert(indices.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+    }
+  ASSERT_TRUE(set.makeIFSet(18, 3, indices.data(), 17, positions.data()));
+  set.updateVertexNormals();
+  ASSERT_TRUE(set.setVertexNormal(16, vy_Vector(0, 1, 0)));
+  set.moveVPosition(5, vy_Vector(1, 1, 0.6));
+  set.moveVPosition(10, vy_Vector(2, 2, -0.3));
+  set.makeFaceNormals();
+  set.updateVertexNormals();
+  vy_IndexFaceSet fresh;
+  rebuildFresh(set, &fresh);
+  for (int v = 0; v < 16; ++v)
+    EXPECT_EQ(set.getVertexNormal(v), fresh.getVertexNormal(v)) << "vertex " << v;
+  EXPECT_TRUE(Near(set.getVertexNormal(16), vy_Vector(0, 1, 0), kEps));
+  // Nothing is pending any more: moving one vertex recomputes its faces only.
+  const std::uint64_t before = set.getFaceNormalComputeCount();
+  set.moveVPosition(0, vy_Vector(0, 0, 0.1));
+  set.updateVertexNormals();
+  EXPECT_EQ(set.getFaceNormalComputeCount() - before, facesUsing(set, 0).size());
+  EXPECT_TRUE(Near(set.getVertexNormal(16), vy_Vector(0, 1, 0), kEps));
+}
+
 TEST(vy_IndexFaceSetTest, SetNormalsOnlyInsideTheStoredArrays) {
   vy_IndexFaceSet set;
   Square().build(&set);

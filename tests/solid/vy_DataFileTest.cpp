@@ -7,6 +7,7 @@
 #include <toolkit/solid/vy_Solid.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,45 @@ TEST(vy_DataFile, TextLayout) {
             "$VY_DATA_FILE$\n$VER: 2 0 1 $\nnum\t1\t0\t0\t0\nvData\n"
             "\tv\t1\t-1\t1\t-1\t1 2 3 -1\nhData\neData\nlData\n"
             "vadmin\n\t0\t1\nhadmin\n\t0\t0\neadmin\n\t0\t0\nladmin\n\t0\t0\n");
+}
+
+// Doubles are written with the fewest digits that read back as the same
+// double, in printf's %g notation, and read back bit for bit (the sign of
+// zero, the smallest subnormal and the largest double included).
+TEST(vy_DataFile, TextDoublesAreShortestAndReadBackExactly) {
+  const struct {
+    double value;
+    const char *text;
+  } cases[] = {
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {-7.0, "-7"},
+      {-0.0, "-0"},
+      {2.5, "2.5"},
+      {123456789012.0, "123456789012"},
+      {6.02e23, "6.02e+23"},
+      {1e22, "1e+22"},
+      {-1e-5, "-1e-05"},
+      {1e-300, "1e-300"},
+      {4.9406564584124654e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"},
+  };
+  for (const auto &c : cases) {
+    vy_Solid solid;
+    vy_Vertex *v = solid.MakeVertex(vy_Vector(c.value, 1, 0));
+    v->setPointSize(c.value);
+    const std::string path = vy_ScratchPath("doubles.vyd");
+    ASSERT_TRUE(solid.writeData(path, VY_DATA_TEXT));
+    const std::string line = std::string("\tv\t1\t-1\t1\t-1\t") + c.text + " 1 0 " + c.text + "\n";
+    EXPECT_NE(readFile(path).find(line), std::string::npos) << c.text << " in\n" << readFile(path);
+    vy_Solid copy;
+    ASSERT_TRUE(copy.readData(path, true)) << c.text;
+    const vy_Vertex *back = copy.getDataBase()->getVertex(1);
+    ASSERT_NE(back, nullptr);
+    for (double got : {back->getPosition().x, back->getPointSize()})
+      EXPECT_EQ(std::memcmp(&got, &c.value, sizeof got), 0) << c.text << " read back as " << got;
+  }
 }
 
 TEST(vy_DataFile, SizesOffReadsWithoutThem) {

@@ -47,6 +47,7 @@ void vy_IndexFaceSet::resetDerivedData(int vertexCount) {
   m.vertexFaceList.clear();
   m.vertexMarks.clear();
   m.pendingVertices.clear();
+  m.allCornersPending = false;
   m.faceMarks.clear();
   m.touchedFaces.clear();
   m.movedVertices.clear();

@@ -169,6 +169,9 @@ class vy_IndexFaceSet : public vy_ParserData {
     bool positionsMoved = true;
     std::vector<std::uint8_t> vertexMarks;  // 1 = vertex normal pending
     std::vector<int> pendingVertices;       // the vertices whose mark is 1
+    // Every vertex of a face is pending, whatever its mark (after all face
+    // normals were computed anew): one flag instead of a mark per corner.
+    bool allCornersPending = false;
     std::vector<std::uint8_t> faceMarks;    // 1 = may be recomputed in this update
     std::vector<int> touchedFaces;          // faces whose mark dropped to 0
     std::vector<int> movedVertices;
@@ -193,6 +196,9 @@ class vy_IndexFaceSet : public vy_ParserData {
   bool isFace(int face) const { return face >= 0 && face < mesh_.faceCount; }
   bool isVertex(int vertex) const { return vertex >= 0 && vertex < mesh_.vertexCount; }
   vy_Vector computeFaceNormal(int face) const;
+  template <typename NormalOf>
+  void fillFaceNormals(NormalOf normalOf);
+  void sumVertexNormals(bool onlyFaceVertices);
   void makeEdgesAndNormals();
   void makeOwnCornerEdgeTable();
   void makeAllNormals(bool ownCorners);

@@ -2,31 +2,58 @@
 // then incrementally, only for the faces and vertices a move touched.
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
+namespace {
+
+// The unit normal of triangle p0 p1 p2, in doubles, stored as floats.
+vy_FVector triangleNormal(const vy_FVector &a, const vy_FVector &b, const vy_FVector &c) {
+  const vy_Vector p0(a), p1(b), p2(c);
+  vy_Vector normal = (p1 - p0) ^ (p2 - p1);
+  normal.normalize();
+  return vy_FVector(normal);
+}
+
+}  // namespace
+
 vy_Vector vy_IndexFaceSet::computeFaceNormal(int face) const {
   const int corners = getCornerCount();
   const int *idx = mesh_.faceIndices.data() + static_cast<size_t>(face) * corners;
+  if (corners == 3)
+    return vy_Vector(triangleNormal(mesh_.positions[idx[0]], mesh_.positions[idx[1]], mesh_.positions[idx[2]]));
   vy_Vector p[4];
   for (int j = 0; j < corners; ++j) p[j] = vy_Vector(mesh_.positions[idx[j]]);
-  vy_Vector normal;
-  if (corners == 3) {
-    normal = (p[1] - p[0]) ^ (p[2] - p[1]);
-  } else {
-    // A bow-tie has corner products of both signs: turning them all to the
-    // side of their sum still gives one normal for the whole quad.
-    vy_Vector products[4];
-    vy_Vector sum;
-    for (int k = 0; k < 4; ++k) {
-      products[k] = (p[(k + 1) % 4] - p[k]) ^ (p[(k + 2) % 4] - p[(k + 1) % 4]);
-      sum += products[k];
-    }
-    for (int k = 0; k < 4; ++k) normal += (products[k] * sum < 0.0) ? -products[k] : products[k];
+  // A bow-tie has corner products of both signs: turning them all to the
+  // side of their sum still gives one normal for the whole quad.
+  vy_Vector products[4];
+  vy_Vector sum;
+  for (int k = 0; k < 4; ++k) {
+    products[k] = (p[(k + 1) % 4] - p[k]) ^ (p[(k + 2) % 4] - p[(k + 1) % 4]);
+    sum += products[k];
   }
+  vy_Vector normal;
+  for (int k = 0; k < 4; ++k) normal += (products[k] * sum < 0.0) ? -products[k] : products[k];
   normal.normalize();
   return normal;
 }
 
+// Every face's normal, from normalOf(face): written over the array when it
+// has its size already, else appended to an emptied one (a fresh array is
+// then written once, not zeroed too).
+template <typename NormalOf>
+void vy_IndexFaceSet::fillFaceNormals(NormalOf normalOf) {
+  const size_t faces = static_cast<size_t>(mesh_.faceCount);
+  std::vector<vy_FVector> &normals = mesh_.faceNormals;
+  if (normals.size() == faces) {
+    vy_FVector *out = normals.data();
+    for (size_t f = 0; f < faces; ++f) out[f] = normalOf(f);
+    return;
+  }
+  normals.clear();
+  normals.reserve(faces);
+  for (size_t f = 0; f < faces; ++f) normals.push_back(normalOf(f));
+}
+
 void vy_IndexFaceSet::markVertexPending(int vertex) {
-  if (mesh_.vertexMarks[vertex]) return;
+  if (mesh_.allCornersPending || mesh_.vertexMarks[vertex]) return;
   mesh_.vertexMarks[vertex] = 1;
   mesh_.pendingVertices.push_back(vertex);
 }
@@ -63,13 +90,16 @@ void vy_IndexFaceSet::makeFaceNormals() {
   const size_t faces = static_cast<size_t>(mesh_.faceCount);
   // Every face at once: the marks and the touched list of the incremental
   // update would only be set and cleared again.
-  // Appended, not sized first: a fresh array is written once, not zeroed too.
-  mesh_.faceNormals.clear();
-  mesh_.faceNormals.reserve(faces);
-  for (int f = 0; f < mesh_.faceCount; ++f) mesh_.faceNormals.emplace_back(computeFaceNormal(f));
+  if (getCornerCount() == 3) {
+    const vy_FVector *p = mesh_.positions.data();
+    const int *idx = mesh_.faceIndices.data();
+    fillFaceNormals([p, idx](size_t f) { return triangleNormal(p[idx[3 * f]], p[idx[3 * f + 1]], p[idx[3 * f + 2]]); });
+  } else {
+    fillFaceNormals([this](size_t f) { return vy_FVector(computeFaceNormal(static_cast<int>(f))); });
+  }
   faceNormalComputeCount_ += faces;
-  if (!mesh_.vertexNormals.empty())
-    for (int index : mesh_.faceIndices) markVertexPending(index);
+  // Each face's corners now wait for their vertex normals.
+  if (!mesh_.vertexNormals.empty()) mesh_.allCornersPending = true;
   mesh_.faceMarks.assign(faces, 1);
   mesh_.touchedFaces.clear();
   // Every face is current now, so the moves seen so far need no more work.
@@ -131,31 +161,43 @@ void vy_IndexFaceSet::updateFaceNormals() {
   mesh_.positionsMoved = false;
 }
 
-void vy_IndexFaceSet::makeVertexNormals() {
-  if (mesh_.faceCount < 0 || mesh_.faceType == VY_FACE_UNDEFINED) return;
-  // Stale face normals would make stale vertex normals.
-  updateFaceNormals();
+// Each vertex normal as the normalised sum of the normals of the faces that
+// use it, summed in face order. With onlyFaceVertices a vertex that no face
+// uses keeps its normal; otherwise it gets (0, 0, 0).
+void vy_IndexFaceSet::sumVertexNormals(bool onlyFaceVertices) {
   const size_t vertexCount = static_cast<size_t>(mesh_.vertexCount);
   const int corners = getCornerCount();
   // Plain doubles: no vector object per vertex in the largest loop.
   std::vector<double> sums(vertexCount * 3, 0.0);
+  std::vector<std::uint8_t> used(onlyFaceVertices ? vertexCount : 0, 0);
   for (int f = 0; f < mesh_.faceCount; ++f) {
     const vy_FVector &normal = mesh_.faceNormals[f];
     for (int j = 0; j < corners; ++j) {
-      double *sum = &sums[static_cast<size_t>(mesh_.faceIndices[static_cast<size_t>(f) * corners + j]) * 3];
+      const size_t v = static_cast<size_t>(mesh_.faceIndices[static_cast<size_t>(f) * corners + j]);
+      double *sum = &sums[v * 3];
       sum[0] += normal.x;
       sum[1] += normal.y;
       sum[2] += normal.z;
+      if (onlyFaceVertices) used[v] = 1;
     }
   }
   mesh_.vertexNormals.resize(vertexCount);
   for (size_t v = 0; v < vertexCount; ++v) {
+    if (onlyFaceVertices && !used[v]) continue;
     vy_Vector sum(sums[3 * v], sums[3 * v + 1], sums[3 * v + 2]);
     sum.normalize();
     mesh_.vertexNormals[v] = vy_FVector(sum);
   }
   mesh_.vertexMarks.assign(vertexCount, 0);
   mesh_.pendingVertices.clear();
+  mesh_.allCornersPending = false;
+}
+
+void vy_IndexFaceSet::makeVertexNormals() {
+  if (mesh_.faceCount < 0 || mesh_.faceType == VY_FACE_UNDEFINED) return;
+  // Stale face normals would make stale vertex normals.
+  updateFaceNormals();
+  sumVertexNormals(false);
 }
 
 void vy_IndexFaceSet::updateVertexNormals() {
@@ -166,8 +208,12 @@ void vy_IndexFaceSet::updateVertexNormals() {
   }
   // Vertices can be pending without a move: a face update for the flat
   // drawer marks them and clears the moved flag.
-  if (!mesh_.positionsMoved && mesh_.pendingVertices.empty()) return;
+  if (!mesh_.positionsMoved && mesh_.pendingVertices.empty() && !mesh_.allCornersPending) return;
   updateFaceNormals();
+  if (mesh_.allCornersPending) {
+    sumVertexNormals(true);
+    return;
+  }
   if (mesh_.vertexFaceStart.empty()) makeVertexFaceTable();
   for (int v : mesh_.pendingVertices) {
     vy_Vector sum;

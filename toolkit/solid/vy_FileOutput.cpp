@@ -3,6 +3,8 @@
 #include <toolkit/io/internal/vy_OutputFile.h>
 #include <toolkit/solid/vy_DataBase.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -47,6 +49,92 @@ const vy_IDAdmin &adminOf(const vy_DataBase &store, int kind) {
   }
 }
 
+// One line of the text form, formatted in place in the file's buffer: a
+// tag, then values each after a tab or a blank. Integers are written as %d
+// writes them; doubles with the fewest digits that read back as the same
+// double (std::to_chars), integral ones as integers. A line holds at most
+// eight values.
+class TextLine {
+ public:
+  TextLine(vy_OutputFile &out, const char *tag) : out_(out), start_(out.room(kMostBytes)) {
+    if (start_ == nullptr) start_ = scratch_;  // a failed file: the line goes nowhere
+    end_ = start_;
+    while (*tag) *end_++ = *tag++;
+  }
+  TextLine &tab(int value) {
+    *end_++ = '\t';
+    end_ = std::to_chars(end_, start_ + kMostBytes, value).ptr;
+    return *this;
+  }
+  TextLine &tab(double value) {
+    *end_++ = '\t';
+    return put(value);
+  }
+  TextLine &space(double value) {
+    *end_++ = ' ';
+    return put(value);
+  }
+  bool finish() {
+    *end_++ = '\n';
+    return start_ != scratch_ && out_.commit(end_);
+  }
+
+ private:
+  // A tag, eight values of at most 24 characters each with their
+  // separators, and the line break.
+  static constexpr std::size_t kMostBytes = 8 + 8 * 25 + 1;
+
+  TextLine &put(double value) {
+    // Small integral values (sizes of -1 or 1, whole coordinates) skip the
+    // search for the shortest digits; -0 keeps its sign through to_chars.
+    if (value >= -1e9 && value <= 1e9) {
+      const int whole = static_cast<int>(value);
+      if (whole == value && (whole != 0 || !std::signbit(value))) {
+        end_ = std::to_chars(end_, start_ + kMostBytes, whole).ptr;
+        return *this;
+      }
+    }
+    end_ = std::to_chars(end_, start_ + kMostBytes, value).ptr;
+    return *this;
+  }
+
+  vy_OutputFile &out_;
+  char *start_;
+  char *end_;
+  char scratch_[kMostBytes];
+};
+
+// Visits the slots 1 to count of one element kind in order, asking the
+// memory for the elements that slot i + kAhead links to while slot i is
+// written: they lie scattered over the store, and waiting for each in turn
+// would take longer than writing the records.
+template <typename Element, typename Links, typename Write>
+void forEachSlot(int count, Element *(slot)(const vy_DataBase &, int), const vy_DataBase &store,
+                 Links links, Write write) {
+  constexpr int kAhead = 16;
+  for (int i = 1; i <= count; ++i) {
+    if (i + kAhead <= count) links(slot(store, i + kAhead), [](const void *p) { __builtin_prefetch(p); });
+    write(slot(store, i));
+  }
+}
+
+const vy_Vertex *vertexSlot(const vy_DataBase &s, int i) { return s.getVertexSlot(i); }
+const vy_Half *halfSlot(const vy_DataBase &s, int i) { return s.getHalfSlot(i); }
+const vy_Edge *edgeSlot(const vy_DataBase &s, int i) { return s.getEdgeSlot(i); }
+const vy_Loop *loopSlot(const vy_DataBase &s, int i) { return s.getLoopSlot(i); }
+
+// The elements each kind's record names by ID, for forEachSlot.
+const auto vertexLinks = [](const vy_Vertex *v, auto fetch) { fetch(v->getOneHalf()); };
+const auto halfLinks = [](const vy_Half *h, auto fetch) {
+  fetch(h->getVertex());
+  fetch(h->getLoop());
+};
+const auto edgeLinks = [](const vy_Edge *e, auto fetch) {
+  fetch(e->getLeft());
+  fetch(e->getRight());
+};
+const auto loopLinks = [](const vy_Loop *l, auto fetch) { fetch(l->getOneHalf()); };
+
 }  // namespace
 
 bool vy_FileOutput::write(const std::string &file, int mode) const {
@@ -79,35 +167,32 @@ bool vy_FileOutput::writeText(vy_OutputFile &out) const {
   out.print("num\t%d\t%d\t%d\t%d\n", s.getVertexSlotCount(), s.getHalfSlotCount(),
             s.getEdgeSlotCount(), s.getLoopSlotCount());
   out.print("vData\n");
-  for (int i = 1; i <= s.getVertexSlotCount(); ++i) {
-    const vy_Vertex *v = s.getVertexSlot(i);
+  forEachSlot(s.getVertexSlotCount(), vertexSlot, s, vertexLinks, [&](const vy_Vertex *v) {
     const vy_Vector &p = v->getPosition();
-    out.print("\tv\t%d\t%d\t%d\t%d\t%.17g %.17g %.17g", v->getID(), v->getMaterialIndex(),
-              static_cast<int>(v->getMaterialMode()), linkID(v->getOneHalf()), p.x, p.y, p.z);
-    if (withSizes_) out.print(" %.17g", v->getPointSize());
-    out.print("\n");
-  }
+    TextLine line(out, "\tv");
+    line.tab(v->getID()).tab(v->getMaterialIndex()).tab(static_cast<int>(v->getMaterialMode()));
+    line.tab(linkID(v->getOneHalf())).tab(p.x).space(p.y).space(p.z);
+    if (withSizes_) line.space(v->getPointSize());
+    line.finish();
+  });
   out.print("hData\n");
-  for (int i = 1; i <= s.getHalfSlotCount(); ++i) {
-    const vy_Half *h = s.getHalfSlot(i);
-    out.print("\th\t%d\t%d\t%d\t%d\t%d\n", h->getID(), linkID(h->getVertex()),
-              linkID(h->getNext()), linkID(h->getPrev()), linkID(h->getLoop()));
-  }
+  forEachSlot(s.getHalfSlotCount(), halfSlot, s, halfLinks, [&](const vy_Half *h) {
+    TextLine(out, "\th").tab(h->getID()).tab(linkID(h->getVertex())).tab(linkID(h->getNext()))
+        .tab(linkID(h->getPrev())).tab(linkID(h->getLoop())).finish();
+  });
   out.print("eData\n");
-  for (int i = 1; i <= s.getEdgeSlotCount(); ++i) {
-    const vy_Edge *e = s.getEdgeSlot(i);
-    out.print("\te\t%d\t%d\t%d\t%d\t%d", e->getID(), e->getMaterialIndex(),
-              static_cast<int>(e->getMaterialMode()), linkID(e->getLeft()),
-              linkID(e->getRight()));
-    if (withSizes_) out.print(" %.17g", e->getLineWidth());
-    out.print("\n");
-  }
+  forEachSlot(s.getEdgeSlotCount(), edgeSlot, s, edgeLinks, [&](const vy_Edge *e) {
+    TextLine line(out, "\te");
+    line.tab(e->getID()).tab(e->getMaterialIndex()).tab(static_cast<int>(e->getMaterialMode()));
+    line.tab(linkID(e->getLeft())).tab(linkID(e->getRight()));
+    if (withSizes_) line.space(e->getLineWidth());
+    line.finish();
+  });
   out.print("lData\n");
-  for (int i = 1; i <= s.getLoopSlotCount(); ++i) {
-    const vy_Loop *l = s.getLoopSlot(i);
-    out.print("\tl\t%d\t%d\t%d\t%d\n", l->getID(), l->getMaterialIndex(),
-              static_cast<int>(l->getMaterialMode()), linkID(l->getOneHalf()));
-  }
+  forEachSlot(s.getLoopSlotCount(), loopSlot, s, loopLinks, [&](const vy_Loop *l) {
+    TextLine(out, "\tl").tab(l->getID()).tab(l->getMaterialIndex()).tab(static_cast<int>(l->getMaterialMode()))
+        .tab(linkID(l->getOneHalf())).finish();
+  });
   for (int kind = 0; kind < 4; ++kind) {
     const vy_IDAdmin &admin = adminOf(s, kind);
     out.print("%s\n\t%d\t%d\n", kAdminNames[kind], static_cast<int>(admin.getFreeIDs().size()),
@@ -123,33 +208,29 @@ bool vy_FileOutput::writeBinary(vy_OutputFile &out) const {
   r.put(std::int32_t{s.getVertexSlotCount()}).put(std::int32_t{s.getHalfSlotCount()});
   r.put(std::int32_t{s.getEdgeSlotCount()}).put(std::int32_t{s.getLoopSlotCount()});
   r.put(std::int32_t{0}).writeTo(out);
-  for (int i = 1; i <= s.getVertexSlotCount(); ++i) {
-    const vy_Vertex *v = s.getVertexSlot(i);
+  forEachSlot(s.getVertexSlotCount(), vertexSlot, s, vertexLinks, [&](const vy_Vertex *v) {
     const vy_Vector &p = v->getPosition();
     r.put(std::int32_t{v->getMaterialIndex()});
     r.put(std::int32_t{v->getMaterialMode()}).put(std::int32_t{linkID(v->getOneHalf())});
     r.put(p.x).put(p.y).put(p.z);
     if (withSizes_) r.put(v->getPointSize());
     r.writeTo(out);
-  }
-  for (int i = 1; i <= s.getHalfSlotCount(); ++i) {
-    const vy_Half *h = s.getHalfSlot(i);
+  });
+  forEachSlot(s.getHalfSlotCount(), halfSlot, s, halfLinks, [&](const vy_Half *h) {
     r.put(std::int32_t{linkID(h->getVertex())}).put(std::int32_t{linkID(h->getNext())});
     r.put(std::int32_t{linkID(h->getPrev())}).put(std::int32_t{linkID(h->getLoop())});
     r.writeTo(out);
-  }
-  for (int i = 1; i <= s.getEdgeSlotCount(); ++i) {
-    const vy_Edge *e = s.getEdgeSlot(i);
+  });
+  forEachSlot(s.getEdgeSlotCount(), edgeSlot, s, edgeLinks, [&](const vy_Edge *e) {
     r.put(std::int32_t{e->getMaterialIndex()}).put(std::int32_t{e->getMaterialMode()});
     r.put(std::int32_t{linkID(e->getLeft())}).put(std::int32_t{linkID(e->getRight())});
     if (withSizes_) r.put(e->getLineWidth());
     r.writeTo(out);
-  }
-  for (int i = 1; i <= s.getLoopSlotCount(); ++i) {
-    const vy_Loop *l = s.getLoopSlot(i);
+  });
+  forEachSlot(s.getLoopSlotCount(), loopSlot, s, loopLinks, [&](const vy_Loop *l) {
     r.put(std::int32_t{l->getMaterialIndex()}).put(std::int32_t{l->getMaterialMode()});
     r.put(std::int32_t{linkID(l->getOneHalf())}).writeTo(out);
-  }
+  });
   for (int kind = 0; kind < 4; ++kind) {
     const vy_IDAdmin &admin = adminOf(s, kind);
     r.put(std::int32_t{static_cast<int>(admin.getFreeIDs().size())});

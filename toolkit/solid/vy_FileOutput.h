@@ -7,8 +7,9 @@
 // The text form starts with "$VY_DATA_FILE$" and "$VER: 2 0 1 $"; the
 // binary form with the 32-bit integers 0x0556B00B, 2, 0, 1. Binary values
 // are little-endian 32-bit integers and 64-bit doubles without padding.
-// Text doubles carry all 17 significant digits, so that they read back
-// exactly. Every write and the close are checked.
+// Text doubles carry the fewest significant digits that read back as the
+// same double (%g's notation, exponent where it is shorter). Every write
+// and the close are checked.
 #pragma once
 
 #include <toolkit/io/vy_ParserBase.h>

@@ -9,6 +9,17 @@
 #include <cstring>
 #include <vector>
 
+// On x86 the pixel loops turn four pixels at a time around with a byte
+// shuffle, when the processor has one (every x86-64 processor of the last
+// fifteen years does); elsewhere, and for the last few pixels of a row,
+// one pixel at a time.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VY_BITMAP_SHUFFLE 1
+#include <immintrin.h>
+#else
+#define VY_BITMAP_SHUFFLE 0
+#endif
+
 namespace {
 
 constexpr std::size_t fileHeaderSize = 14;
@@ -128,8 +139,9 @@ bool decodeIndexedRow(const unsigned char *row, unsigned char *out, int width, i
   return true;
 }
 
-void decodeRow24(const unsigned char *row, unsigned char *out, int width) {
-  for (int x = 0; x < width; ++x, row += 3, out += 4) {
+// Blue, green, red from x on, one pixel at a time.
+void decodeRow24From(int x, const unsigned char *row, unsigned char *out, int width) {
+  for (row += 3 * x, out += 4 * x; x < width; ++x, row += 3, out += 4) {
     out[0] = row[2];
     out[1] = row[1];
     out[2] = row[0];
@@ -137,8 +149,10 @@ void decodeRow24(const unsigned char *row, unsigned char *out, int width) {
   }
 }
 
-void decodeRow32(const unsigned char *row, unsigned char *out, int width, bool fourthByteIsAlpha) {
-  for (int x = 0; x < width; ++x, row += 4, out += 4) {
+// Blue, green, red and transparency (or alpha) from x on, one pixel at a time.
+void decodeRow32From(int x, const unsigned char *row, unsigned char *out, int width,
+                     bool fourthByteIsAlpha) {
+  for (row += 4 * x, out += 4 * x; x < width; ++x, row += 4, out += 4) {
     out[0] = row[2];
     out[1] = row[1];
     out[2] = row[0];
@@ -146,6 +160,60 @@ void decodeRow32(const unsigned char *row, unsigned char *out, int width, bool f
   }
 }
 
+#if VY_BITMAP_SHUFFLE
+
+bool hasByteShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+// Four pixels per step; each step loads 16 bytes of which it uses 12, so
+// it stops while six pixels (18 bytes) are left and never reads past the
+// row.
+__attribute__((target("ssse3"))) int shuffleRow24(const unsigned char *row, unsigned char *out, int width) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 6 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * x),
+                     _mm_or_si128(_mm_shuffle_epi8(pixels, order), opaque));
+  }
+  return x;
+}
+
+// Four pixels per step; transparency becomes alpha by flipping its bits
+// (255 - t == t ^ 255).
+__attribute__((target("ssse3"))) int shuffleRow32(const unsigned char *row, unsigned char *out, int width,
+                                                  bool fourthByteIsAlpha) {
+  const __m128i order = _mm_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+  const __m128i flip = _mm_set1_epi32(fourthByteIsAlpha ? 0 : static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + 4 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4 * x),
+                     _mm_xor_si128(_mm_shuffle_epi8(pixels, order), flip));
+  }
+  return x;
+}
+
+#endif
+
+void decodeRow24(const unsigned char *row, unsigned char *out, int width) {
+  int x = 0;
+#if VY_BITMAP_SHUFFLE
+  if (hasByteShuffle()) x = shuffleRow24(row, out, width);
+#endif
+  decodeRow24From(x, row, out, width);
+}
+
+void decodeRow32(const unsigned char *row, unsigned char *out, int width, bool fourthByteIsAlpha) {
+  int x = 0;
+#if VY_BITMAP_SHUFFLE
+  if (hasByteShuffle()) x = shuffleRow32(row, out, width, fourthByteIsAlpha);
+#endif
+  decodeRow32From(x, row, out, width, fourthByteIsAlpha);
+}
 
 // Writes the headers and the pixel rows, bottom row first, each padded to
 // stride bytes; false when a write fails.

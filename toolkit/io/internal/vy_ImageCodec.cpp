@@ -1,12 +1,14 @@
 #include <toolkit/io/internal/vy_ImageCodec.h>
 
 #include <toolkit/io/vy_Image.h>
+#include <toolkit/io/vy_OutputFile.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,8 +70,12 @@ bool vy_ImageInputFile::readRest(std::vector<unsigned char> &bytes, std::size_t 
 
 vy_ImageStatus vy_WriteFile(const std::string &name,
                             const std::function<vy_ImageStatus(std::FILE *)> &writeTo) {
+  // The writers hand over a row or a library block at a time; the stream
+  // gathers them into large blocks (vy_largeFileBlock).
+  std::vector<char> buffer(vy_largeFileBlock);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(name.c_str(), "wb"));
   if (!file) return VY_IMAGE_CANNOT_OPEN;
+  std::setvbuf(file.get(), buffer.data(), _IOFBF, buffer.size());
   vy_ImageStatus status = writeTo(file.get());
   if (std::fclose(file.release()) != 0 && status == VY_IMAGE_OK) status = VY_IMAGE_BAD_DATA;
   return status;

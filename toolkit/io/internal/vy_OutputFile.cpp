@@ -1,10 +1,12 @@
 #include <toolkit/io/internal/vy_OutputFile.h>
 
 #include <cstdarg>
+#include <cstring>
 
 namespace {
 
-constexpr std::size_t kFlushBytes = 1 << 16;
+// The buffer holds a block and the longest piece formatted in place.
+constexpr std::size_t kBufferBytes = 2 * vy_largeFileBlock;
 
 }  // namespace
 
@@ -14,9 +16,10 @@ vy_OutputFile::~vy_OutputFile() {
 
 bool vy_OutputFile::open(const std::string &name, const char *mode) {
   if (file_ != nullptr) std::fclose(file_);
-  buffer_.clear();
+  used_ = 0;
   file_ = std::fopen(name.c_str(), mode);
   good_ = file_ != nullptr;
+  if (good_ && !buffer_) buffer_.reset(new char[kBufferBytes]);
   return good_;
 }
 
@@ -24,12 +27,26 @@ bool vy_OutputFile::write(const void *bytes, std::size_t count) {
   if (!good_) return false;
   // A block as large as the buffer goes to the file as it is, not copied
   // into the buffer first.
-  if (count >= kFlushBytes && flush()) {
+  if (count >= vy_largeFileBlock) {
+    if (!flush()) return false;
     if (std::fwrite(bytes, 1, count, file_) != count) good_ = false;
     return good_;
   }
-  buffer_.append(static_cast<const char *>(bytes), count);
-  return buffer_.size() < kFlushBytes || flush();
+  // Below a block gathered, the rest of the buffer holds another block.
+  std::memcpy(buffer_.get() + used_, bytes, count);
+  used_ += count;
+  return used_ < vy_largeFileBlock || flush();
+}
+
+char *vy_OutputFile::room(std::size_t count) {
+  if (!good_ || count > vy_largeFileBlock) return nullptr;
+  return buffer_.get() + used_;
+}
+
+bool vy_OutputFile::commit(const char *end) {
+  if (!good_) return false;
+  used_ = static_cast<std::size_t>(end - buffer_.get());
+  return used_ < vy_largeFileBlock || flush();
 }
 
 bool vy_OutputFile::print(const char *format, ...) {
@@ -54,9 +71,8 @@ bool vy_OutputFile::print(const char *format, ...) {
 
 bool vy_OutputFile::flush() {
   if (!good_) return false;
-  if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-    good_ = false;
-  buffer_.clear();
+  if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_) good_ = false;
+  used_ = 0;
   return good_;
 }
 

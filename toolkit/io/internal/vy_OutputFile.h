@@ -6,7 +6,14 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+// The block in which writers hand a file to the system. Besides taking
+// fewer calls, a file written in blocks this large is kept in large cached
+// pages, which a later read copies several times as fast as the 4 KiB pages
+// small writes leave.
+constexpr std::size_t vy_largeFileBlock = std::size_t{1} << 18;
 
 class vy_OutputFile {
  public:
@@ -24,6 +31,11 @@ class vy_OutputFile {
 
   bool write(const void *bytes, std::size_t count);
   bool print(const char *format, ...) __attribute__((format(printf, 2, 3)));
+  // For a writer that formats in place: room(count) gives space for count
+  // bytes (at most vy_largeFileBlock) after what is gathered, or null once
+  // anything has failed; commit(end) then takes the bytes up to end.
+  char *room(std::size_t count);
+  bool commit(const char *end);
   // Flushes and closes; true when every write and the close succeeded.
   bool close();
 
@@ -31,6 +43,8 @@ class vy_OutputFile {
   bool flush();
 
   std::FILE *file_ = nullptr;
-  std::string buffer_;
+  // Gathered bytes: used_ of them, handed over once a block is full.
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
   bool good_ = false;
 };
