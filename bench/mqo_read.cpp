@@ -32,7 +32,7 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Sphere.h>
 
-#ifdef VY_BENCH_HAVE_ASSIMP
+#ifdef VY_HAVE_ASSIMP
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 #endif
@@ -126,7 +126,7 @@ void readWithMQOParser(const std::string &path, int faces) {
     fail("vy_MQOParser");
 }
 
-#ifdef VY_BENCH_HAVE_ASSIMP
+#ifdef VY_HAVE_ASSIMP
 void readWithAssimp(const std::string &path, int faces) {
   Assimp::Importer importer;
   const aiScene *scene = importer.ReadFile(path, 0);
@@ -214,7 +214,7 @@ int runChild(const std::string &what, const std::string &path, int faces) {
   std::function<void()> work;
   if (what == "mqo") work = [&] { readWithMQOParser(path, faces); };
   if (what == "limit") work = [&] { vy_bench::readAndParseEveryNumber(path); };
-#ifdef VY_BENCH_HAVE_ASSIMP
+#ifdef VY_HAVE_ASSIMP
   if (what == "assimp") work = [&] { readWithAssimp(path, faces); };
 #endif
   if (!work) return 1;
@@ -259,7 +259,7 @@ int main(int argc, char **argv) {
       {"vy_MQOParser", "mqo", mqoPath},
       {"read + parse limit", "limit", mqoPath},
   };
-#ifdef VY_BENCH_HAVE_ASSIMP
+#ifdef VY_HAVE_ASSIMP
   tasks.push_back({"assimp OBJ", [&] { readWithAssimp(objPath, faces); }});
   firstTasks.push_back({"assimp OBJ", "assimp", objPath});
 #endif

@@ -18,7 +18,7 @@
 
 #include <toolkit/shape/vy_Sphere.h>
 
-#ifdef VY_BENCH_HAVE_OPENMESH
+#ifdef VY_HAVE_OPENMESH
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
 #endif
 
@@ -39,7 +39,7 @@ void moveVertices(vy_IndexFaceSet *set, int count, int round) {
   }
 }
 
-#ifdef VY_BENCH_HAVE_OPENMESH
+#ifdef VY_HAVE_OPENMESH
 using PeerMesh = OpenMesh::TriMesh_ArrayKernelT<>;
 
 void copyInto(const vy_IndexFaceSet &set, PeerMesh *mesh) {
@@ -75,7 +75,7 @@ int main(int argc, char **argv) {
          sphere.makeVertexNormals();
        }},
   };
-#ifdef VY_BENCH_HAVE_OPENMESH
+#ifdef VY_HAVE_OPENMESH
   PeerMesh peer;
   copyInto(sphere, &peer);
   full.push_back({"OpenMesh update_face_normals", [&] { peer.update_face_normals(); }});
@@ -83,7 +83,7 @@ int main(int argc, char **argv) {
 #endif
   for (const vy_bench::Task &task : full) task.work();  // every array in place, untimed
   const std::vector<vy_bench::Summary> fullTimes = vy_bench::runInterleaved(full, rounds);
-#ifdef VY_BENCH_HAVE_OPENMESH
+#ifdef VY_HAVE_OPENMESH
   vy_bench::printAgainst(full[0].name, fullTimes[0], full[2].name, fullTimes[2]);
   vy_bench::printAgainst(full[1].name, fullTimes[1], full[3].name, fullTimes[3]);
 #else

@@ -5,9 +5,8 @@
 // the next.
 #pragma once
 
-#if __has_include(<fast_float/fast_float.h>)
+#ifdef VY_HAVE_FAST_FLOAT
 #include <fast_float/fast_float.h>
-#define VY_BENCH_PARSE_WITH_FAST_FLOAT 1
 #else
 #include <charconv>
 #endif
@@ -30,7 +29,7 @@ inline double parseNumbers(const char *p, const char *end) {
     const char c = *p;
     if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
       double value = 0;
-#ifdef VY_BENCH_PARSE_WITH_FAST_FLOAT
+#ifdef VY_HAVE_FAST_FLOAT
       const auto result = fast_float::from_chars(p, end, value);
 #else
       const auto result = std::from_chars(p, end, value);

@@ -5,7 +5,7 @@ include(CMakePackageConfigHelpers)
 
 set(VY_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vytoolkit)
 
-install(TARGETS vytoolkit EXPORT vytoolkitTargets
+install(TARGETS vytoolkit vytoolkit_core EXPORT vytoolkitTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

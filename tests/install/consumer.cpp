@@ -1,7 +1,10 @@
 // Uses the installed toolkit: its headers, its math, and an image written and
 // read back through the PNG and JPEG libraries the toolkit links privately.
+// It calls nothing of the renderer, yet linking vy::toolkit brings the report
+// windows along.
 #include <toolkit/io/vy_Image.h>
 #include <toolkit/math/vy_Vector.h>
+#include <toolkit/render/vy_Report.h>
 
 #include <cstdio>
 #include <string>
@@ -30,6 +33,10 @@ int main(int argc, char **argv) {
   if (!image.writeJPG(folder + "/consumer.jpg", 95) || !jpeg.readJPG(folder + "/consumer.jpg") ||
       jpeg.getHeight() != 2) {
     std::fprintf(stderr, "JPEG round trip failed\n");
+    return 1;
+  }
+  if (vy_GetReportListener() == nullptr) {
+    std::fprintf(stderr, "no report window attached\n");
     return 1;
   }
   std::printf("consumer: toolkit found, linked and working\n");

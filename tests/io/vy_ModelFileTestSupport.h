@@ -2,7 +2,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <toolkit/io/vy_MeshSource.h>
+#include <toolkit/io/internal/vy_MeshSource.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <utility>

@@ -3,7 +3,7 @@
 // reads back as the same value, in fixed notation, with ".0" after a whole
 // number), and the text reads back as the same bits.
 #include <gtest/gtest.h>
-#include <toolkit/io/vy_NumberText.h>
+#include <toolkit/io/internal/vy_NumberText.h>
 
 #include <charconv>
 #include <cmath>

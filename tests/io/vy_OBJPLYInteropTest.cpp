@@ -2,8 +2,8 @@
 // same faces, bounds, materials and texture coordinates, and we read what it
 // writes into the same triangles, materials and coordinates.
 #include <gtest/gtest.h>
+#include <toolkit/io/internal/vy_MeshSource.h>
 #include <toolkit/io/vy_IFSTexture.h>
-#include <toolkit/io/vy_MeshSource.h>
 #include <toolkit/io/vy_OBJOut.h>
 #include <toolkit/io/vy_OBJParser.h>
 #include <toolkit/io/vy_PLYOut.h>

@@ -1,7 +1,7 @@
 // Files written through a temporary beside the target: a write that fails
 // leaves the old file as it was and no temporary behind.
 #include <gtest/gtest.h>
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <sys/stat.h>

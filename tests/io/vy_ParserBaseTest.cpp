@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_LittleEndian.h>
+#include <toolkit/io/internal/vy_LittleEndian.h>
 #include <toolkit/io/vy_ParserBase.h>
 
 #include <gtest/gtest.h>

@@ -268,6 +268,88 @@ TEST_F(SolidHistoryTest, AStepThatCannotBeRedoneLeavesTheSolidAsItWas) {
   EXPECT_EQ(history().GetComIndex(), 0);
 }
 
+// Puts values in place of the current command, as if it had recorded them.
+void replaceCurrentCommand(vy_History &h, const vy_OperationRecord &values) {
+  ASSERT_TRUE(h.Undo());
+  ASSERT_TRUE(h.Open(values.code));
+  for (int v : values.ints) h.PushInt(v);
+  for (bool b : values.bools) h.PushBool(b);
+  for (const vy_Vector &v : values.vectors) h.PushVec(v);
+  ASSERT_TRUE(h.Close());
+}
+
+// A command with a value missing or one too many, trailing one half-edges
+// included, is refused whole: its undo reports and changes nothing, while
+// the command as it was recorded is taken back.
+TEST(SolidHistoryValuesTest, ACommandWithAValueMissingOrTooManyIsNotReplayed) {
+  struct Base {
+    vy_Edge *segment;  // from its left half-edge's vertex to the right's
+    vy_Vertex *lone;
+    vy_Half *inner;  // of a square sheet
+  };
+  struct Case {
+    const char *name;
+    std::function<void(vy_Solid &, const Base &)> operation;
+    std::function<void(vy_OperationRecord &)> spoil;
+  };
+  const vy_Vector at(0.5, 2.25, 0);
+  const Case cases[] = {
+      {"MoveVertex without its new position", [](vy_Solid &s, const Base &b) { s.MoveVertex(b.lone, {5, 5, 5}); },
+       [](vy_OperationRecord &r) { r.vectors.pop_back(); }},
+      {"MakeEdge2 moving vs's one half-edge, without the one it had",
+       [](vy_Solid &s, const Base &b) {
+         vy_Half *h1 = b.segment->getLeft();
+         s.MakeEdge2(h1->getNext()->getVertex(), b.lone, h1, h1->getNext(), true, true);
+       },
+       [](vy_OperationRecord &r) { r.ints.pop_back(); }},
+      {"DeleteEdge2 with a one half-edge it never stores",
+       [](vy_Solid &s, const Base &b) {
+         s.setHistoryMode(false);
+         vy_Half *h1 = b.segment->getLeft();
+         vy_Edge *hanging = s.makeEdge(h1->getNext()->getVertex(), b.lone, h1, h1->getNext());
+         s.setHistoryMode(true);
+         s.deleteEdge(hanging);
+       },
+       [](vy_OperationRecord &r) { r.ints.push_back(r.ints[3]); }},
+      {"separateLoop moving va's one half-edge, without the one it had",
+       [](vy_Solid &s, const Base &b) { s.separateLoop(b.inner, b.inner->getPrev(), nullptr, nullptr, true, false); },
+       [](vy_OperationRecord &r) { r.ints.pop_back(); }},
+      {"separateEdge with a flag missing",
+       [&at](vy_Solid &s, const Base &b) { s.separateEdge(b.inner->getEdge(), true, true, true, true, &at); },
+       [](vy_OperationRecord &r) { r.bools.pop_back(); }},
+      {"reverseBody with a value", [](vy_Solid &s, const Base &) { s.reverseBody(); },
+       [](vy_OperationRecord &r) { r.ints.push_back(1); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    vy_Solid solid;
+    Base base;
+    base.segment = solid.makeEdge(solid.MakeVertex({0, 0, 0}), solid.MakeVertex({1, 0, 0}));
+    base.lone = solid.MakeVertex({2, 0, 0});
+    base.inner = vy_test::makeSheet(solid, {{0, 2, 0}, {1, 2, 0}, {1, 3, 0}, {0, 3, 0}});
+    ASSERT_TRUE(base.segment && base.inner);
+    solid.setHistoryMode(true);
+    c.operation(solid, base);
+    vy_History &h = *solid.getHistory();
+    ASSERT_EQ(h.GetComIndex(), 0);
+    const vy_OperationRecord recorded = vy_OperationRecord::of(h.getValues(0));
+    vy_OperationRecord spoiled = recorded;
+    c.spoil(spoiled);
+    const auto after = vy_test::snapshot(solid);
+
+    replaceCurrentCommand(h, spoiled);
+    ReportCapture capture;
+    EXPECT_FALSE(solid.undoHistory());
+    EXPECT_EQ(capture.take(), "vy_Operation::undoHistory -- ErrorCode 1\nUndo Command Error.\n");
+    EXPECT_TRUE(solid.getDataBase()->compareData(*after));
+
+    replaceCurrentCommand(h, recorded);
+    EXPECT_TRUE(solid.undoHistory());
+    EXPECT_FALSE(solid.getDataBase()->compareData(*after));
+    EXPECT_TRUE(solid.getDataBase()->checkAll());
+  }
+}
+
 TEST_F(SolidHistoryTest, ReversingTwiceRestoresAndOnceFlipsEveryFace) {
   solid.setHistoryMode(false);
   const std::vector<vy_Vector> corners{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},

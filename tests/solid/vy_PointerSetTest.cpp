@@ -1,6 +1,6 @@
 // The pointer set of the vertex walks: membership stays exact as the set
 // grows out of its inline table, whatever the addresses.
-#include <toolkit/solid/vy_PointerSet.h>
+#include <toolkit/solid/internal/vy_PointerSet.h>
 
 #include <gtest/gtest.h>
 

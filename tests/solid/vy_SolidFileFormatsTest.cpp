@@ -3,9 +3,10 @@
 #include <toolkit/io/vy_DXFParser.h>
 #include <toolkit/io/vy_MQOParser.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/internal/vy_SolidMeshSource.h>
 #include <toolkit/solid/vy_Loop.h>
 #include <toolkit/solid/vy_Solid.h>
-#include <toolkit/solid/vy_SolidMeshSource.h>
+#include <toolkit/solid/internal/vy_SolidMeshSource.h>
 #include <toolkit/solid/vy_Tessellator.h>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include <toolkit/io/vy_DXFOut.h>
 
-#include <toolkit/io/vy_MeshSource.h>
-#include <toolkit/io/vy_NumberText.h>
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_MeshSource.h>
+#include <toolkit/io/internal/vy_NumberText.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 
 #include <vector>
 

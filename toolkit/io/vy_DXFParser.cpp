@@ -1,7 +1,7 @@
 #include <toolkit/io/vy_DXFParser.h>
 
 #include <toolkit/io/vy_ParserData.h>
-#include <toolkit/io/vy_Placement.h>
+#include <toolkit/io/internal/vy_Placement.h>
 #include <toolkit/math/vy_MathConstants.h>
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include <toolkit/io/vy_Image.h>
 
-#include <toolkit/io/vy_BitmapFile.h>
-#include <toolkit/io/vy_JpegFile.h>
-#include <toolkit/io/vy_PngFile.h>
+#include <toolkit/io/internal/vy_BitmapFile.h>
+#include <toolkit/io/internal/vy_JpegFile.h>
+#include <toolkit/io/internal/vy_PngFile.h>
 
 #include <algorithm>
 #include <cstdlib>

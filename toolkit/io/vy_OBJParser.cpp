@@ -1,5 +1,6 @@
 #include <toolkit/io/vy_OBJParser.h>
 
+#include <toolkit/io/internal/vy_FromChars.h>
 #include <toolkit/io/vy_IFSTexture.h>
 #include <toolkit/io/vy_ParserData.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
@@ -11,11 +12,6 @@
 #include <cstring>
 #include <limits>
 #include <unordered_map>
-
-#if __has_include(<fast_float/fast_float.h>)
-#include <fast_float/fast_float.h>
-#define VY_OBJ_FAST_FLOAT 1
-#endif
 
 namespace {
 
@@ -64,11 +60,7 @@ class NumberScanner {
     if (p_ == end_) return Result::End;
     const char *start = p_;
     if (*p_ == '+') ++p_;
-#ifdef VY_OBJ_FAST_FLOAT
-    const auto result = fast_float::from_chars(p_, end_, *value);
-#else
-    const auto result = std::from_chars(p_, end_, *value);
-#endif
+    const auto result = vy_FromChars(p_, end_, *value);
     if (result.ec != std::errc() || result.ptr == p_ || (result.ptr < end_ && !isBlank(*result.ptr)) ||
         !std::isfinite(*value) || (p_ > start && (*p_ == '-' || *p_ == '+'))) {
       p_ = end_;

@@ -1,9 +1,9 @@
 #include <toolkit/io/vy_PLYOut.h>
 
-#include <toolkit/io/vy_MeshSource.h>
-#include <toolkit/io/vy_NumberText.h>
-#include <toolkit/io/vy_OutputFile.h>
-#include <toolkit/io/vy_TextBlock.h>
+#include <toolkit/io/internal/vy_MeshSource.h>
+#include <toolkit/io/internal/vy_NumberText.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_TextBlock.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <algorithm>

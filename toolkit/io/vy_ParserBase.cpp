@@ -1,5 +1,7 @@
 #include <toolkit/io/vy_ParserBase.h>
 
+#include <toolkit/io/internal/vy_FromChars.h>
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -7,11 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
-
-#if __has_include(<fast_float/fast_float.h>)
-#include <fast_float/fast_float.h>
-#define VY_HAVE_FAST_FLOAT 1
-#endif
 
 namespace {
 
@@ -78,11 +75,7 @@ bool parseReal(std::string_view token, Real *value, bool (*allowed)(char) = isNu
     // (A float from the double would be rounded twice.)
     if (vy_ParserBase::scanShortNumber(token.data(), end, value) == end) return true;
   }
-#ifdef VY_HAVE_FAST_FLOAT
-  const auto result = fast_float::from_chars(token.data(), end, *value);
-#else
-  const auto result = std::from_chars(token.data(), end, *value);
-#endif
+  const auto result = vy_FromChars(token.data(), end, *value);
   return result.ec == std::errc() && result.ptr == end && std::isfinite(*value);
 }
 

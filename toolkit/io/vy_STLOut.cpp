@@ -1,8 +1,8 @@
 #include <toolkit/io/vy_STLOut.h>
 
 #include <toolkit/io/vy_FaceList.h>
-#include <toolkit/io/vy_LittleEndian.h>
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_LittleEndian.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <algorithm>

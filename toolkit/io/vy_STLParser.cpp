@@ -2,7 +2,7 @@
 
 #include <toolkit/io/vy_FaceList.h>
 #include <toolkit/io/vy_HeapBase.h>
-#include <toolkit/io/vy_LittleEndian.h>
+#include <toolkit/io/internal/vy_LittleEndian.h>
 #include <toolkit/io/vy_ParserData.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include <toolkit/io/vy_VRMLParser.h>
 
 #include <toolkit/io/vy_ParserData.h>
-#include <toolkit/io/vy_Placement.h>
+#include <toolkit/io/internal/vy_Placement.h>
 
 #include <algorithm>
 #include <array>

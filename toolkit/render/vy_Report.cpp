@@ -1,6 +1,7 @@
+// The core of the report facility: records, queue, modes and the output to
+// the standard streams and the report file. Windows come in through the
+// attached listener only, so this builds without FLTK.
 #include <toolkit/render/vy_Report.h>
-
-#include <toolkit/render/internal/vy_BrowserWindow.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -52,6 +53,7 @@ class vy_Reporter {
 
   int mode_ = VY_REPORT_NONE;
   std::deque<vy_ReportRecord> queue_;
+  vy_ReportListener *listener_ = nullptr;  // not owned
 
  private:
   static bool isImmediate(int mode) {
@@ -60,19 +62,25 @@ class vy_Reporter {
            mode == VY_REPORT_FILE;
   }
 
+  // The alert and window modes fall back to standard error while no
+  // listener is attached.
   void output(const std::string &text) {
     switch (mode_) {
       case VY_REPORT_ALERT:
-      case VY_REPORT_ALERT_QUEUED: browser_.showAlert(text); break;
+      case VY_REPORT_ALERT_QUEUED:
+        listener_ ? listener_->showAlert(text) : writeLine(stderr, text);
+        break;
       case VY_REPORT_STDERR:
-      case VY_REPORT_STDERR_QUEUED: std::fprintf(stderr, "%s\n", text.c_str()); break;
+      case VY_REPORT_STDERR_QUEUED: writeLine(stderr, text); break;
       case VY_REPORT_STDOUT:
-      case VY_REPORT_STDOUT_QUEUED: std::fprintf(stdout, "%s\n", text.c_str()); break;
+      case VY_REPORT_STDOUT_QUEUED: writeLine(stdout, text); break;
       case VY_REPORT_WINDOW:
-      case VY_REPORT_WINDOW_QUEUED: browser_.addText(text); break;
+      case VY_REPORT_WINDOW_QUEUED:
+        listener_ ? listener_->addText(text) : writeLine(stderr, text);
+        break;
       case VY_REPORT_FILE:
         if (fileOpen_) {
-          std::fprintf(file_, "%s\n", text.c_str());
+          writeLine(file_, text);
           std::fflush(file_);
         }
         break;
@@ -80,9 +88,12 @@ class vy_Reporter {
     }
   }
 
+  static void writeLine(FILE *stream, const std::string &text) {
+    std::fprintf(stream, "%s\n", text.c_str());
+  }
+
   bool fileOpen_ = false;
   FILE *file_ = nullptr;
-  vy_ErrorBrowser browser_;
 };
 
 vy_Reporter &reporter() {
@@ -127,6 +138,10 @@ bool vy_FlushReport() { return reporter().flush(); }
 void vy_SetReportMode(int mode) { reporter().mode_ = mode; }
 
 int vy_GetReportMode() { return reporter().mode_; }
+
+void vy_SetReportListener(vy_ReportListener *listener) { reporter().listener_ = listener; }
+
+vy_ReportListener *vy_GetReportListener() { return reporter().listener_; }
 
 bool vy_SetReportFile(std::string fileName) { return reporter().setFile(fileName); }
 

@@ -1,5 +1,7 @@
 // The toolkit's report facility: every class reports misuse through
 // vy_ReportError; the report mode decides where (and when) a report shows.
+// It needs no window system: the windows that show reports are attached
+// from the renderer (vy_ReportListener).
 #pragma once
 
 #include <string>
@@ -30,6 +32,22 @@ struct vy_ReportRecord {
   // "Class::operation -- ErrorCode n\nmessage", or the message alone.
   std::string text() const;
 };
+
+// Shows the reports of the alert modes (1, 2) and the window modes (7, 8);
+// the report facility writes the other modes itself. The renderer attaches
+// FLTK's alert and the "VY Error Window" to every program that links the
+// whole toolkit; with no listener attached (a program of the toolkit's core
+// alone) those modes write to standard error instead.
+class vy_ReportListener {
+ public:
+  virtual ~vy_ReportListener() = default;
+  virtual void showAlert(const std::string &text) = 0;
+  virtual void addText(const std::string &text) = 0;
+};
+
+// Not owned: the listener outlives its attachment. Null detaches.
+void vy_SetReportListener(vy_ReportListener *listener);
+vy_ReportListener *vy_GetReportListener();
 
 // Report functions.
 void vy_ReportError(std::string className, std::string operationName, int code,

@@ -165,18 +165,6 @@ void vy_IndexFaceSet::makeEdgesAndNormals() {
 
 // ------------------------------------------------------------------ queries
 
-int vy_IndexFaceSet::getPosSize() const { return std::max(mesh_.vertexCount, 0); }
-
-int vy_IndexFaceSet::getFaceSize() const { return std::max(mesh_.faceCount, 0); }
-
-int vy_IndexFaceSet::getCornerCount() const {
-  switch (mesh_.faceType) {
-    case VY_FACE_TRIANGLES: return 3;
-    case VY_FACE_QUADS: return 4;
-    default: return 0;
-  }
-}
-
 vy_Vector vy_IndexFaceSet::getPosVec(int vertex) const {
   if (!isVertex(vertex)) return vy_Vector();
   return vy_Vector(mesh_.positions[vertex]);

@@ -60,11 +60,14 @@ class vy_IndexFaceSet : public vy_ParserData {
   int getMostCorners() const override { return 4; }
 
   // --- queries; `order` is the index origin of the caller's numbering
-  int getPosSize() const;
-  int getFaceSize() const;
+  // Inline: the normal and edge loops ask for these once per face.
+  int getPosSize() const { return mesh_.vertexCount > 0 ? mesh_.vertexCount : 0; }
+  int getFaceSize() const { return mesh_.faceCount > 0 ? mesh_.faceCount : 0; }
   vy_FaceType getFaceType() const { return mesh_.faceType; }
   // 3 for triangles, 4 for quadrilaterals, 0 before the first build.
-  int getCornerCount() const;
+  int getCornerCount() const {
+    return mesh_.faceType == VY_FACE_TRIANGLES ? 3 : mesh_.faceType == VY_FACE_QUADS ? 4 : 0;
+  }
   vy_Vector getPosVec(int vertex) const;
   int getFaceData(int face, int corner) const;
   std::vector<int> getFaceData(int face) const;

@@ -1,7 +1,7 @@
 #include <toolkit/solid/vy_FileOutput.h>
 
-#include <toolkit/io/vy_NumberText.h>
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_NumberText.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 #include <toolkit/solid/vy_DataBase.h>
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include <toolkit/solid/vy_Modify.h>
 
 #include <toolkit/render/vy_Report.h>
-#include <toolkit/solid/vy_PointerSet.h>
+#include <toolkit/solid/internal/vy_PointerSet.h>
 
 #include <algorithm>
 #include <memory>

@@ -2,7 +2,8 @@
 
 #include <toolkit/render/vy_Report.h>
 #include <toolkit/solid/vy_IFSetHandle.h>
-#include <toolkit/solid/vy_PointerSet.h>
+#include <toolkit/solid/internal/vy_OperationRecords.h>
+#include <toolkit/solid/internal/vy_PointerSet.h>
 
 #include <algorithm>
 #include <utility>
@@ -29,10 +30,8 @@ bool appendCycleAfter(vy_Half *start, int limit, std::vector<vy_Half *> &cycle) 
 
 }  // namespace
 
-vy_Operation::vy_Operation(vy_DataBase *store) {
-  auto history = std::make_unique<vy_History>();
-  history_ = history.get();
-  recorder_ = std::move(history);
+vy_Operation::vy_Operation(vy_DataBase *store)
+    : history_(std::make_unique<vy_History>()), recorder_(history_.get()) {
   attachDataBase(store);
 }
 
@@ -61,26 +60,10 @@ bool vy_Operation::refuseIDs(const char *operation) const {
   return refuse(operation, 0, "Element ID Error.");
 }
 
-void vy_Operation::record(vy_OperationCode code, std::initializer_list<int> ints,
-                          std::initializer_list<bool> bools,
-                          std::initializer_list<vy_Vector> vectors) {
-  record(code, ints.begin(), static_cast<int>(ints.size()), bools, vectors);
-}
-
-void vy_Operation::record(vy_OperationCode code, const int *ints, int intCount,
-                          std::initializer_list<bool> bools, std::initializer_list<vy_Vector> vectors) {
-  std::uint8_t flags[8] = {};
-  int flagCount = 0;
-  for (bool b : bools) flags[flagCount++] = b ? 1 : 0;
-  vy_CommandValues values;
-  values.code = code;
-  values.ints = ints;
-  values.intCount = intCount;
-  values.bools = flags;
-  values.boolCount = flagCount;
-  values.vectors = vectors.begin();
-  values.vectorCount = static_cast<int>(vectors.size());
-  recordValues(values);
+template <class Record>
+void vy_Operation::record(const Record &values) {
+  vy_RecordWriter writer;
+  recordValues(vy_EncodeRecord(values, writer));
 }
 
 void vy_Operation::recordValues(const vy_CommandValues &values) {
@@ -213,7 +196,12 @@ vy_Vertex *vy_Operation::MakeVertex(const vy_Vector &pos, int id) {
   if (!getDataBase()) return nullptr;
   if (!vertexIDFree(id)) return refuseIDs("MakeVertex"), nullptr;
   vy_Vertex *v = createVertex(id, pos);
-  if (recording()) record(VY_OP_MAKE_VERTEX, {v->getID()}, {}, {pos});
+  if (recording()) {
+    vy_VertexRecord made;
+    made.vertex = v->getID();
+    made.position = pos;
+    record(made);
+  }
   return v;
 }
 
@@ -227,10 +215,12 @@ bool vy_Operation::DeleteVertex(vy_Vertex *v) {
 }
 
 void vy_Operation::applyDeleteVertex(vy_Vertex *v) {
-  const int id = v->getID();
-  const vy_Vector pos = v->getPosition();
+  vy_VertexRecord deleted;
+  deleted.code = VY_OP_DELETE_VERTEX;
+  deleted.vertex = v->getID();
+  deleted.position = v->getPosition();
   eraseVertexElement(v);
-  if (recording()) record(VY_OP_DELETE_VERTEX, {id}, {}, {pos});
+  if (recording()) record(deleted);
 }
 
 bool vy_Operation::MoveVertex(vy_Vertex *v, const vy_Vector &pos) {
@@ -249,7 +239,13 @@ bool vy_Operation::MoveVertex(vy_Vertex *v, const vy_Vector &pos) {
       markCycleVertices(h);
     }
   });
-  if (recording()) record(VY_OP_MOVE_VERTEX, {v->getID()}, {}, {old, pos});
+  if (recording()) {
+    vy_MoveRecord moved;
+    moved.vertex = v->getID();
+    moved.from = old;
+    moved.to = pos;
+    record(moved);
+  }
   return true;
 }
 
@@ -278,7 +274,13 @@ vy_Edge *vy_Operation::MakeEdge1(vy_Vertex *vs, vy_Vertex *ve, int edgeID, int l
   markVertex(vs);
   markVertex(ve);
   if (recording()) {
-    record(VY_OP_MAKE_EDGE1, {vs->getID(), ve->getID(), e->getID(), p->getID(), q->getID()});
+    vy_SegmentRecord made;
+    made.vs = vs->getID();
+    made.ve = ve->getID();
+    made.edge = e->getID();
+    made.p = p->getID();
+    made.q = q->getID();
+    record(made);
   }
   return e;
 }
@@ -319,8 +321,16 @@ vy_Edge *vy_Operation::MakeEdge2(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
   markVertex(vs);
   markVertex(ve);
   if (recording()) {
-    const int ints[] = {ve->getID(), h1->getID(), e->getID(), p->getID(), q->getID(), vsOneHalf};
-    record(VY_OP_MAKE_EDGE2, ints, moveOneHalf ? 6 : 5, {keepSides, moveOneHalf});
+    vy_HangingEdgeRecord made;
+    made.ve = ve->getID();
+    made.h1 = h1->getID();
+    made.edge = e->getID();
+    made.p = p->getID();
+    made.q = q->getID();
+    made.pIsLeft = keepSides;
+    made.pIsOneHalf = moveOneHalf;
+    made.formerVsHalf = vsOneHalf;
+    record(made);
   }
   return e;
 }
@@ -370,12 +380,17 @@ vy_Edge *vy_Operation::MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_H
   markVertex(vs);
   markVertex(ve);
   if (recording()) {
-    // The one half-edges a move replaced follow, each only with its flag.
-    int ints[] = {h1->getID(), h3->getID(), e->getID(), p->getID(), q->getID(), 0, 0};
-    int count = 5;
-    if (moveOneHalf1) ints[count++] = vsOneHalf;
-    if (moveOneHalf2) ints[count++] = veOneHalf;
-    record(VY_OP_MAKE_EDGE3, ints, count, {moveOneHalf1, moveOneHalf2});
+    vy_BridgeRecord made;
+    made.h1 = h1->getID();
+    made.h3 = h3->getID();
+    made.edge = e->getID();
+    made.p = p->getID();
+    made.q = q->getID();
+    made.pIsOneHalf = moveOneHalf1;
+    made.qIsOneHalf = moveOneHalf2;
+    made.formerVsHalf = vsOneHalf;
+    made.formerVeHalf = veOneHalf;
+    record(made);
   }
   return e;
 }
@@ -407,13 +422,19 @@ void vy_Operation::applyDeleteEdge1(vy_Edge *e) {
   vy_Half *q = e->getRight();
   vy_Vertex *vp = p->getVertex();
   vy_Vertex *vq = q->getVertex();
-  const int ids[] = {vp->getID(), vq->getID(), e->getID(), p->getID(), q->getID()};
+  vy_SegmentRecord deleted;
+  deleted.code = VY_OP_DELETE_EDGE1;
+  deleted.vs = vp->getID();
+  deleted.ve = vq->getID();
+  deleted.edge = e->getID();
+  deleted.p = p->getID();
+  deleted.q = q->getID();
   vp->setOneHalf(nullptr);
   vq->setOneHalf(nullptr);
   eraseEdgeElements(e);
   markVertex(vp);
   markVertex(vq);
-  if (recording()) record(VY_OP_DELETE_EDGE1, {ids[0], ids[1], ids[2], ids[3], ids[4]});
+  if (recording()) record(deleted);
 }
 
 bool vy_Operation::DeleteEdge2(vy_Half *h) {
@@ -439,9 +460,16 @@ void vy_Operation::applyDeleteEdge2(vy_Half *h) {
   vy_Vertex *vh = h->getVertex();
   vy_Half *hp = h->getPrev();
   vy_Half *mn = m->getNext();
-  const bool wasLeft = e->getLeft() == h;
   const bool wasOneHalf = vh->getOneHalf() == h;
-  const int ids[] = {w->getID(), hp->getID(), e->getID(), h->getID(), m->getID()};
+  vy_HangingEdgeRecord deleted;
+  deleted.code = VY_OP_DELETE_EDGE2;
+  deleted.ve = w->getID();
+  deleted.h1 = hp->getID();
+  deleted.edge = e->getID();
+  deleted.p = h->getID();
+  deleted.q = m->getID();
+  deleted.pIsLeft = e->getLeft() == h;
+  deleted.pIsOneHalf = wasOneHalf;
   w->setOneHalf(nullptr);
   hp->setNext(mn);
   mn->setPrev(hp);
@@ -449,9 +477,7 @@ void vy_Operation::applyDeleteEdge2(vy_Half *h) {
   eraseEdgeElements(e);
   markVertex(w);
   markVertex(vh);
-  if (recording()) {
-    record(VY_OP_DELETE_EDGE2, {ids[0], ids[1], ids[2], ids[3], ids[4]}, {wasLeft, wasOneHalf});
-  }
+  if (recording()) record(deleted);
 }
 
 bool vy_Operation::DeleteEdge3(vy_Edge *e) {
@@ -476,8 +502,15 @@ void vy_Operation::applyDeleteEdge3(vy_Edge *e) {
   vy_Vertex *vq = q->getVertex();
   const bool pWasOneHalf = vp->getOneHalf() == p;
   const bool qWasOneHalf = vq->getOneHalf() == q;
-  const int ids[] = {p->getPrev()->getID(), q->getPrev()->getID(), e->getID(), p->getID(),
-                     q->getID()};
+  vy_BridgeRecord deleted;
+  deleted.code = VY_OP_DELETE_EDGE3;
+  deleted.h1 = p->getPrev()->getID();
+  deleted.h3 = q->getPrev()->getID();
+  deleted.edge = e->getID();
+  deleted.p = p->getID();
+  deleted.q = q->getID();
+  deleted.pIsOneHalf = pWasOneHalf;
+  deleted.qIsOneHalf = qWasOneHalf;
   p->getPrev()->setNext(q->getNext());
   q->getNext()->setPrev(p->getPrev());
   if (pWasOneHalf) vp->setOneHalf(q->getNext());
@@ -487,9 +520,7 @@ void vy_Operation::applyDeleteEdge3(vy_Edge *e) {
   eraseEdgeElements(e);
   markVertex(vp);
   markVertex(vq);
-  if (recording()) {
-    record(VY_OP_DELETE_EDGE3, {ids[0], ids[1], ids[2], ids[3], ids[4]}, {pWasOneHalf, qWasOneHalf});
-  }
+  if (recording()) record(deleted);
 }
 
 bool vy_Operation::deleteEdge(vy_Edge *e) {
@@ -609,14 +640,24 @@ vy_Loop *vy_Operation::SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id) 
 vy_Loop *vy_Operation::makeLoop(vy_Half *h, int id) {
   vy_Loop *l = SetLoop(h, true, nullptr, id);  // which marks the cycle's vertices
   if (!l) return nullptr;
-  if (recording()) record(VY_OP_MAKE_LOOP, {l->getID(), h->getID()});
+  if (recording()) {
+    vy_LoopRecord made;
+    made.loop = l->getID();
+    made.h = h->getID();
+    record(made);
+  }
   return l;
 }
 
 vy_Loop *vy_Operation::applyMakeLoop(vy_Half *h) {
   vy_Loop *l = createLoop(-1);
   assignLoop(h, l);
-  if (recording()) record(VY_OP_MAKE_LOOP, {l->getID(), h->getID()});
+  if (recording()) {
+    vy_LoopRecord made;
+    made.loop = l->getID();
+    made.h = h->getID();
+    record(made);
+  }
   return l;
 }
 
@@ -639,7 +680,10 @@ bool vy_Operation::deleteLoop(vy_Loop *l) {
 
 void vy_Operation::applyDeleteLoop(vy_Loop *l) {
   vy_Half *start = l->getOneHalf();
-  const int ids[] = {l->getID(), start->getID()};
+  vy_LoopRecord deleted;
+  deleted.code = VY_OP_DELETE_LOOP;
+  deleted.loop = l->getID();
+  deleted.h = start->getID();
   // The start loses its loop last (the walk ends when it comes back).
   forEachHalfOfCycle(start->getNext(), [start](vy_Half *r) {
     if (r == start) return;
@@ -649,7 +693,7 @@ void vy_Operation::applyDeleteLoop(vy_Loop *l) {
   start->setLoop(nullptr);
   markVertex(start->getVertex());
   eraseLoopElement(l);
-  if (recording()) record(VY_OP_DELETE_LOOP, {ids[0], ids[1]});
+  if (recording()) record(deleted);
 }
 
 vy_Edge *vy_Operation::separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf,
@@ -729,21 +773,21 @@ vy_Edge *vy_Operation::applySeparateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newL
   assignLoop(r, created);
   if (newLoopHalf) created->setOneHalf(newLoopHalf);
   if (recording()) {
-    int ints[] = {h1->getID(),
-                  h2->getID(),
-                  e->getID(),
-                  r->getID(),
-                  sh->getID(),
-                  created->getID(),
-                  newLoopHalf ? newLoopHalf->getID() : -1,
-                  oldLoopHalf ? oldLoopHalf->getID() : -1,
-                  oldOneHalfID,
-                  0,
-                  0};
-    int count = 9;
-    if (moveOneHalf1) ints[count++] = vaOneHalf;
-    if (moveOneHalf2) ints[count++] = vbOneHalf;
-    record(VY_OP_SEPARATE_LOOP, ints, count, {moveOneHalf1, moveOneHalf2});
+    vy_LoopSplitRecord split;
+    split.h1 = h1->getID();
+    split.h2 = h2->getID();
+    split.edge = e->getID();
+    split.r = r->getID();
+    split.s = sh->getID();
+    split.newLoop = created->getID();
+    split.newLoopHalf = newLoopHalf ? newLoopHalf->getID() : -1;
+    split.oldLoopHalf = oldLoopHalf ? oldLoopHalf->getID() : -1;
+    split.wholeLoopHalf = oldOneHalfID;
+    split.rIsOneHalf = moveOneHalf1;
+    split.sIsOneHalf = moveOneHalf2;
+    split.formerVaHalf = vaOneHalf;
+    split.formerVbHalf = vbOneHalf;
+    record(split);
   }
   return e;
 }
@@ -803,14 +847,18 @@ void vy_Operation::applyUniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   vy_Vertex *vq = q->getVertex();
   const bool pWasOneHalf = vp->getOneHalf() == p;
   const bool qWasOneHalf = vq->getOneHalf() == q;
-  const int ids[] = {p->getPrev()->getID(),
-                     p->getNext()->getID(),
-                     e->getID(),
-                     p->getID(),
-                     q->getID(),
-                     removed->getID(),
-                     removed->getOneHalf() == p ? -1 : vy_LinkID(removed->getOneHalf()),
-                     kept->getOneHalf() == q ? -1 : vy_LinkID(kept->getOneHalf())};
+  vy_LoopSplitRecord united;
+  united.code = VY_OP_UNITE_LOOP;
+  united.h1 = p->getPrev()->getID();
+  united.h2 = p->getNext()->getID();
+  united.edge = e->getID();
+  united.r = p->getID();
+  united.s = q->getID();
+  united.newLoop = removed->getID();
+  united.newLoopHalf = removed->getOneHalf() == p ? -1 : vy_LinkID(removed->getOneHalf());
+  united.oldLoopHalf = kept->getOneHalf() == q ? -1 : vy_LinkID(kept->getOneHalf());
+  united.rIsOneHalf = pWasOneHalf;
+  united.sIsOneHalf = qWasOneHalf;
   // Whichever side is not empty continues at the ends of e.
   vy_Half *afterQ = keptFront ? keptFront : removedFront;
   vy_Half *afterP = removedFront ? removedFront : keptFront;
@@ -827,10 +875,8 @@ void vy_Operation::applyUniteLoop(vy_Edge *e, vy_Half *oneHalf) {
   eraseEdgeElements(e);
   eraseLoopElement(removed);
   if (recording()) {
-    record(VY_OP_UNITE_LOOP,
-           {ids[0], ids[1], ids[2], ids[3], ids[4], ids[5], ids[6], ids[7],
-            kept->getOneHalf()->getID()},
-           {pWasOneHalf, qWasOneHalf});
+    united.wholeLoopHalf = kept->getOneHalf()->getID();
+    record(united);
   }
 }
 
@@ -892,12 +938,20 @@ vy_Vertex *vy_Operation::separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirs
   markLoop(l1);
   markLoop(l2);
   if (recording()) {
-    int ints[] = {e->getID(), vn->getID(), f->getID(), p2->getID(), p3->getID(), 0, 0};
-    int count = 5;
-    if (setLoop1) ints[count++] = l1OneHalf;
-    if (setLoop2) ints[count++] = l2OneHalf;
-    record(VY_OP_SEPARATE_EDGE, ints, count, {useLeft, newLeftFirst, setLoop1, setLoop2},
-           {vn->getPosition()});
+    vy_EdgeSplitRecord split;
+    split.e = e->getID();
+    split.vn = vn->getID();
+    split.f = f->getID();
+    split.p2 = p2->getID();
+    split.p3 = p3->getID();
+    split.useLeft = useLeft;
+    split.newLeftFirst = newLeftFirst;
+    split.setLoop1 = setLoop1;
+    split.setLoop2 = setLoop2;
+    split.position = vn->getPosition();
+    split.formerLoop1Half = l1OneHalf;
+    split.formerLoop2Half = l2OneHalf;
+    record(split);
   }
   return vn;
 }
@@ -929,12 +983,20 @@ bool vy_Operation::uniteEdge(vy_Vertex *v) {
   }
 
   vy_Vertex *va = r->getVertex();
-  const vy_Vector pos = v->getPosition();
-  const bool pIsLeft = e->getLeft() == p;
-  const bool rIsLeft = f->getLeft() == r;
   const bool rWasOneHalf = pl->getOneHalf() == r;
   const bool sWasOneHalf = ql->getOneHalf() == sh;
-  const int ids[] = {e->getID(), v->getID(), f->getID(), r->getID(), sh->getID()};
+  vy_EdgeSplitRecord united;
+  united.code = VY_OP_UNITE_EDGE;
+  united.e = e->getID();
+  united.vn = v->getID();
+  united.f = f->getID();
+  united.p2 = r->getID();
+  united.p3 = sh->getID();
+  united.useLeft = e->getLeft() == p;
+  united.newLeftFirst = f->getLeft() == r;
+  united.setLoop1 = rWasOneHalf;
+  united.setLoop2 = sWasOneHalf;
+  united.position = v->getPosition();
   if (rWasOneHalf) pl->setOneHalf(p);
   if (sWasOneHalf) ql->setOneHalf(q);
   p->setPrev(r->getPrev());
@@ -950,10 +1012,7 @@ bool vy_Operation::uniteEdge(vy_Vertex *v) {
   // The two loops lost a corner: theirs are the only normals it changes.
   markCycleVertices(p);
   markCycleVertices(q);
-  if (recording()) {
-    record(VY_OP_UNITE_EDGE, {ids[0], ids[1], ids[2], ids[3], ids[4]},
-           {pIsLeft, rIsLeft, rWasOneHalf, sWasOneHalf}, {pos});
-  }
+  if (recording()) record(united);
   return true;
 }
 
@@ -975,8 +1034,8 @@ void vy_Operation::setTessellateMode(bool on) {
 }
 
 void vy_Operation::setRecorder(std::unique_ptr<vy_OperationRecorder> recorder) {
-  recorder_ = std::move(recorder);
-  history_ = dynamic_cast<vy_History *>(recorder_.get());
+  otherRecorder_ = std::move(recorder);
+  recorder_ = otherRecorder_.get();
 }
 
 bool vy_Operation::buildFromFaces(const std::vector<vy_Vector> &positions,
@@ -989,25 +1048,9 @@ bool vy_Operation::buildFromFaces(const std::vector<vy_Vector> &positions,
   clearTopology();
   if (!buildTopology(positions, faces, materials, shared)) return false;
   if (recording()) {
-    // The faces as (size, vertex numbers...) after their count, then the
-    // materials that were given out after theirs.
-    std::vector<int> ints{static_cast<int>(faces.size())};
-    for (const std::vector<int> &face : faces) {
-      ints.push_back(static_cast<int>(face.size()));
-      ints.insert(ints.end(), face.begin(), face.end());
-    }
-    ints.push_back(materials ? static_cast<int>(materials->size()) : 0);
-    if (materials) ints.insert(ints.end(), materials->begin(), materials->end());
-    const std::uint8_t flag = shared ? 1 : 0;
-    vy_CommandValues values;
-    values.code = VY_OP_BUILD_FROM_FACES;
-    values.ints = ints.data();
-    values.intCount = static_cast<int>(ints.size());
-    values.bools = &flag;
-    values.boolCount = 1;
-    values.vectors = positions.data();
-    values.vectorCount = static_cast<int>(positions.size());
-    recordValues(values);
+    std::vector<int> ints;
+    std::uint8_t flag = 0;
+    recordValues(vy_BuildRecord::encode(positions, faces, materials, shared, ints, flag));
   }
   return true;
 }

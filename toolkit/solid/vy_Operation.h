@@ -1,21 +1,33 @@
 // The Euler operations: the only layer that changes the topology of a
 // half-edge solid. Each operation checks its preconditions, reports a
-// violation (class "vy_Operation") and then changes nothing; otherwise it
+// violation (class "vy_Operation", the operation's name, the code and
+// message given with it below) and then changes nothing; otherwise it
 // rewires the links so that the store stays consistent, marks the normals
 // and triangulations around the change out of date and, in history mode,
-// records one command.
+// records one command (internal/vy_OperationRecords.h holds what each
+// one stores).
 //
 // Most operations come in two forms: the inner form takes the IDs of the
 // elements to create (-1 for the next free ID; otherwise a released ID,
 // which replays a recorded change with the same IDs) and the flags that fix
 // the orientation; the public form passes -1 and fixed flags.
+//
+// Every operation also refuses, with code 0, an element of another solid
+// ("Foreign Element Error.") and a chosen ID that is neither -1 nor a
+// released one of its kind ("Element ID Error."). A null argument, or no
+// store, gives null or false without a report.
+//
+// Sketches: a half-edge runs from its vertex to the vertex of its next
+// half-edge; "--h-->" is a half-edge h, "(a b c)" a cycle of half-edges
+// linked by next. The letters name the arguments and the elements an
+// operation makes or removes; the ID arguments (edgeID, rID, sID, p2ID,
+// p3ID, ...) are the IDs of the elements of those names.
 #pragma once
 
 #include <toolkit/solid/vy_DrawCache.h>
 #include <toolkit/solid/vy_History.h>
 #include <toolkit/solid/vy_OperationRecorder.h>
 
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -25,63 +37,195 @@ class vy_Operation : public vy_DrawCache {
   ~vy_Operation() override;
 
   // --- vertices
-  // A new vertex without half-edge at pos.
+
+  // MakeVertex: a new vertex at pos, without half-edge; id is its ID.
+  //   Returns the vertex.                          Inverse: DeleteVertex.
   vy_Vertex *MakeVertex(const vy_Vector &pos, int id = -1);
-  // Only a vertex without half-edge can go.
+  // DeleteVertex: erases v.
+  //   Precondition: v has no half-edge (1 "Vertex Connection Error.").
+  //   Inverse: MakeVertex(v's position, v's ID).
   bool DeleteVertex(vy_Vertex *v);
+  // MoveVertex: puts v at pos; the loops around v and their corners' normals
+  //   go out of date.                 Inverse: MoveVertex(v, v's position).
   bool MoveVertex(vy_Vertex *v, const vy_Vector &pos);
 
-  // --- edges. p and q are the new edge's half-edges (left and right).
-  // A segment between two isolated vertices: the cycle p, q.
+  // --- wire edges. The new edge e has the half-edges p, from vs to ve, and
+  // q, from ve to vs; edgeID is e's ID.
+
+  // MakeEdge1: a segment between two isolated vertices.
+  //
+  //        vs o      o ve     =>     vs o ---p---> o ve
+  //                                     o <--q---- o
+  //
+  //   Cycles after: (p q). e's left is p and its right q; leftID and
+  //   rightID are their IDs.
+  //   Preconditions: neither vertex has a half-edge, vs is not ve
+  //   (1 "Vertex Topology Error.").
+  //   Returns e.                                   Inverse: DeleteEdge1(e).
   vy_Edge *MakeEdge1(vy_Vertex *vs, vy_Vertex *ve, int edgeID = -1, int leftID = -1,
                      int rightID = -1);
-  // An edge from vs (in the wedge between h1 and h2 = h1's next) to the
-  // isolated vertex ve. The half-edge IDs are those of the half-edges that
-  // start at vs and at ve.
+  // MakeEdge2: an edge hanging from vs, in the wedge between h1 (which ends
+  // at vs) and h2 (which starts there), out to the isolated vertex ve.
+  //
+  //                                              o ve
+  //                                            p ^ | q
+  //        --h1--> vs --h2-->     =>     --h1--> vs --h2-->
+  //
+  //   Cycles: (... h1 h2 ...) => (... h1 p q h2 ...). keepSides: e's left
+  //   is p (else q). moveOneHalf: p becomes vs's one half-edge.
+  //   startHalfID, endHalfID: the IDs of p and q.
+  //   Preconditions: vs has a half-edge and ve none (1 "Vertex Topology
+  //   Error."); h1 and h2 are given (2 "Half Edge Null Pointer Error.");
+  //   h2 is h1's next and starts at vs (3 "Half Edge Topology Error.");
+  //   neither has a loop (4 "Half Edge Has Loop Error.").
+  //   Returns e.                                   Inverse: DeleteEdge2(p).
   vy_Edge *MakeEdge2(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2, bool keepSides,
                      bool moveOneHalf, int edgeID = -1, int startHalfID = -1, int endHalfID = -1);
-  // An edge from the wedge (h1, h2) at vs to the wedge (h3, h4) at ve.
+  // MakeEdge3: an edge from the wedge (h1, h2) at vs to the wedge (h3, h4)
+  // at ve; h1 ends where h2 starts, h3 ends where h4 starts.
+  //
+  //        --h1--> vs --h2-->            --h1--> vs --h2-->
+  //                               =>           p | ^ q
+  //        <--h4-- ve <--h3--            <--h4-- ve <--h3--
+  //
+  //   Links: h1, p, h4 and h3, q, h2. Two cycles through the wedges become
+  //   one; one cycle through both becomes two. e's left is p, its right q.
+  //   moveOneHalf1 (moveOneHalf2): p (q) becomes vs's (ve's) one half-edge.
+  //   startHalfID, endHalfID: the IDs of p and q.
+  //   Preconditions: both vertices have a half-edge (1 "Vertex Topology
+  //   Error."); h1 to h4 are given (2 "Half Edge Null Pointer Error.");
+  //   h2 is h1's next starting at vs, h4 is h3's next starting at ve, h1 is
+  //   not h3 and vs is not ve (3 "Half Edge Topology Error."); none of the
+  //   four has a loop (4 "Half Edge Has Loop Error.").
+  //   Returns e.                                   Inverse: DeleteEdge3(e).
   vy_Edge *MakeEdge3(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1, vy_Half *h2, vy_Half *h3,
                      vy_Half *h4, bool moveOneHalf1, bool moveOneHalf2, int edgeID = -1,
                      int startHalfID = -1, int endHalfID = -1);
-  // MakeEdge1, MakeEdge2 or MakeEdge3 by the half-edges given.
+  // makeEdge: MakeEdge2 (keepSides, not moveOneHalf) when only h1 or h2 is
+  // given, MakeEdge1 when none is, else MakeEdge3 (no one half-edge moved).
   vy_Edge *makeEdge(vy_Vertex *vs, vy_Vertex *ve, vy_Half *h1 = nullptr, vy_Half *h2 = nullptr,
                     vy_Half *h3 = nullptr, vy_Half *h4 = nullptr);
-  // Removes a lone segment.
+  // DeleteEdge1: removes a lone segment, the MakeEdge1 sketch from right to
+  //   left; both vertices are left without a half-edge.
+  //   Preconditions: neither side has a loop (2 "No UndefEdge Error."); p
+  //   and q form a cycle of their own (3 "Half Edge Topology Error.").
+  //   Inverse: MakeEdge1(vs, ve with the IDs of e, p and q).
   bool DeleteEdge1(vy_Edge *e);
-  // Removes the edge of h whose end vertex (where h ends) is a free end.
+  // DeleteEdge2: removes the edge of h whose end (where h ends) is a free
+  //   end, the MakeEdge2 sketch from right to left with p = h, q = h's
+  //   mate: (... h1 p q h2 ...) => (... h1 h2 ...). The free end is left
+  //   without a half-edge; h's vertex, when h was its one half-edge, gets
+  //   h2.
+  //   Preconditions: neither side has a loop (2 "No UndefEdge Error."); h's
+  //   next is its mate and the mate's next is not h (3 "Half Edge Topology
+  //   Error.").
+  //   Inverse: MakeEdge2(h's vertex, the free end, h1, h2, h was e's left,
+  //   h was its vertex's one half-edge).
   bool DeleteEdge2(vy_Half *h);
-  // Removes an edge whose both ends keep other edges.
+  // DeleteEdge3: removes an edge whose ends both keep other edges, the
+  //   MakeEdge3 sketch from right to left: links h1, h2 and h3, h4 again,
+  //   with h1 and h3 the previous half-edges of p and q. An end whose one
+  //   half-edge went gets the next one round.
+  //   Preconditions: neither side has a loop (2 "No UndefEdge Error."); p's
+  //   next is not q and q's next not p (3 "Half Edge Topology Error.").
+  //   Inverse: MakeEdge3 in the wedges (h1, h1's next), (h3, h3's next).
   bool DeleteEdge3(vy_Edge *e);
-  // Removes a wire edge (no loop on either side) by the fitting form.
+  // deleteEdge: removes a wire edge by DeleteEdge1, DeleteEdge2 or
+  //   DeleteEdge3, whichever fits its ends.
+  //   Precondition: neither side has a loop (1 "No UndefEdge Error.").
   bool deleteEdge(vy_Edge *e);
 
   // --- loops
-  // Gives the cycle of h a loop: a new one (newLoop, or no loop given,
-  // with the chosen ID) or the given one.
+
+  // SetLoop: gives every half-edge of h's cycle a loop, a new one (newLoop,
+  //   or no loop given; id is its ID) or the given one, whose one half-edge
+  //   h becomes. The loop's corners go out of date.
+  //   Preconditions: with newLoop, no half-edge of the cycle has a loop
+  //   (1 for h, 2 for another, "Loop Definition Error."); every half-edge
+  //   is its next's previous (3 "Half Edge Connection Error."); a given loop
+  //   has no half-edge off the cycle (4 "Loop Definition Error."). Refused
+  //   without a report: a half-edge whose mate is in the loop already.
+  //   Returns the loop.
   vy_Loop *SetLoop(vy_Half *h, bool newLoop, vy_Loop *loop, int id = -1);
+  // makeLoop: SetLoop(h, newLoop true, no loop, id).
+  //   Returns the loop.                            Inverse: deleteLoop.
   vy_Loop *makeLoop(vy_Half *h, int id = -1);
-  // The cycle stays as a free chain.
+  // deleteLoop: takes l from its half-edges and erases it; the cycle stays
+  //   as a free chain.
+  //   Precondition: every half-edge of the cycle of l's one half-edge
+  //   belongs to l (1, and 2 for the one half-edge, "Parent Loop Error.").
+  //   Inverse: makeLoop(l's one half-edge, l's ID).
   bool deleteLoop(vy_Loop *l);
-  // Splits the loop of h1 by a new edge from the end of h1 to the start of
-  // h2; the part h2 ... h1 gets a new loop. The half-edge IDs are those of
-  // r (on the new loop's side) and s.
+  // separateLoop: splits the loop L of h1 and h2 by a new edge e from va,
+  // where h1 ends, to vb, where h2 starts; n is h1's next, b h2's previous.
+  //
+  //        vb <---b---- o             vb <---b---- o
+  //        |            ^             | \    L     ^
+  //     h2 |     L      | n    =>  h2 |  r s       | n
+  //        v            |             v new \      |
+  //        o ---h1---> va             o ---h1---> va
+  //
+  //   r runs from va to vb and closes the new loop (h2 ... h1 r); s runs
+  //   from vb to va and closes L's rest (n ... b s). e's left is r, its
+  //   right s. newLoopHalf, oldLoopHalf: the one half-edges of the new loop
+  //   and of L (null: r and s). moveOneHalf1 (moveOneHalf2): r (s) becomes
+  //   va's (vb's) one half-edge. edgeID, rID, sID, loopID: the IDs of e, r,
+  //   s and the new loop.
+  //   Preconditions: h1 has a loop and h2 the same (1 "Illegal Loop
+  //   Error."); h2 is not h1's next and does not start at va (2 "Illegal
+  //   Connection Error."); no edge would have the new loop on both sides
+  //   (3 "Set Loop Error."); newLoopHalf lies on h2 ... h1, oldLoopHalf on
+  //   n ... b (4 "One Half Edge Error.").
+  //   Returns e.              Inverse: uniteLoop(e, L's one half-edge before).
   vy_Edge *separateLoop(vy_Half *h1, vy_Half *h2, vy_Half *newLoopHalf, vy_Half *oldLoopHalf,
                         bool moveOneHalf1, bool moveOneHalf2, int edgeID = -1, int rID = -1,
                         int sID = -1, int loopID = -1);
   vy_Edge *separateLoop(vy_Half *h1, vy_Half *h2);
-  // Removes e and the loop on its left, merging it into the loop on its
-  // right.
+  // uniteLoop: removes e and the loop on its left, merging it into the loop
+  //   on its right: the separateLoop sketch from right to left, with e's
+  //   left half-edge p as r and its right q as s. oneHalf: the kept loop's
+  //   one half-edge afterwards (null: it keeps its own, or q's next when
+  //   that was q). The ends of e whose one half-edge went get the next one.
+  //   Preconditions: both sides have a loop (1 "No BothDefEdge Error."),
+  //   not the same one (2 "Half Edge Connection Error."); the merged cycle
+  //   is not empty and no edge has it on both sides (4 "Half Edge
+  //   Connection Error."); oneHalf lies on it (5 "One Half Edge Error.").
+  //   Inverse: separateLoop(p's previous, p's next) with the IDs of e, p, q
+  //   and the removed loop.
   bool uniteLoop(vy_Edge *e, vy_Half *oneHalf = nullptr);
 
   // --- splitting and joining edges
-  // Inserts a new vertex into e (at pos, or the midpoint for null). The
-  // half-edge IDs are those of p2 and p3.
+
+  // separateEdge: puts a new vertex vn into e.
+  //
+  //        vs ------p-----> ve          vs --p2--> vn ---p--> ve
+  //           <-----q------        =>      <--p3--    <--q---
+  //
+  //   p is e's left half-edge when useLeft, else its right; q is its mate.
+  //   The new edge f = (p2, p3) runs from vs to vn and e now from vn to ve;
+  //   p2 joins p's loop and p3 q's. newLeftFirst: f's left is p2 (else p3).
+  //   setLoop1 (setLoop2): p2 (p3) becomes the one half-edge of p's (q's)
+  //   loop. pos: where vn goes, null for the midpoint. vertexID, edgeID,
+  //   p2ID, p3ID: the IDs of vn, f, p2 and p3.
+  //   Returns vn.            Inverse: uniteEdge(vn), where that applies.
   vy_Vertex *separateEdge(vy_Edge *e, bool useLeft, bool newLeftFirst, bool setLoop1,
                           bool setLoop2, const vy_Vector *pos, int vertexID = -1, int edgeID = -1,
                           int p2ID = -1, int p3ID = -1);
   vy_Vertex *separateEdge(vy_Edge *e);
-  // Removes a vertex with exactly two edges, joining them.
+  // uniteEdge: removes a vertex v with two edges, joining them.
+  //
+  //        va --r--> v ---p--> x          va ------p-----> x
+  //           <--s--   <--q---       =>      <-----q------
+  //
+  //   p is v's one half-edge, q its mate, r p's previous and s q's next.
+  //   p's edge stays and now starts at va; r's edge and v go.
+  //   Preconditions: v has exactly two edges, different ones that lead to
+  //   different vertices (1 "Connect Edge Number Error."); p and q have
+  //   different loops of at least four half-edges each (2 "Polygon Size
+  //   Error.").
+  //   Inverse: separateEdge(p's edge, p was its left, r was its edge's
+  //   left, r and s were their loops' one half-edges, v's position) with
+  //   the IDs of v, r's edge, r and s.
   bool uniteEdge(vy_Vertex *v);
 
   // --- modes
@@ -92,12 +236,13 @@ class vy_Operation : public vy_DrawCache {
   void setTessellateMode(bool on);
   bool getTessellateMode() const { return tessellateMode_; }
 
-  // The receiver of recorded commands (owned): the solid's history unless
-  // replaced; null records nothing.
+  // The receiver of recorded commands: the solid's own history until
+  // another recorder (owned from then on) takes its place; null records
+  // nothing.
   void setRecorder(std::unique_ptr<vy_OperationRecorder> recorder);
-  vy_OperationRecorder *getRecorder() const { return recorder_.get(); }
-  // The solid's history; null when another recorder replaced it.
-  vy_History *getHistory() const { return history_; }
+  vy_OperationRecorder *getRecorder() const { return recorder_; }
+  // The solid's history; null while another recorder takes the commands.
+  vy_History *getHistory() const { return recorder_ == history_.get() ? history_.get() : nullptr; }
 
   // --- undo and redo
   // Takes back the current command and every earlier one down to, not
@@ -210,17 +355,17 @@ class vy_Operation : public vy_DrawCache {
   static bool mateAlreadyInLoop(const std::vector<vy_Half *> &cycle, std::size_t first,
                                 std::size_t count, const vy_Loop *target);
 
-  void record(vy_OperationCode code, std::initializer_list<int> ints,
-              std::initializer_list<bool> bools = {}, std::initializer_list<vy_Vector> vectors = {});
-  void record(vy_OperationCode code, const int *ints, int intCount, std::initializer_list<bool> bools,
-              std::initializer_list<vy_Vector> vectors = {});
+  // Writes one of the records of internal/vy_OperationRecords.h as a
+  // command (vy_Operation.cpp).
+  template <class Record>
+  void record(const Record &values);
+  // Hands a command to the open change group, else to the recorder.
   void recordValues(const vy_CommandValues &values);
 
   // --- replays (vy_OperationReplay.cpp). Each runs one command forward
   // (redo) or backward (undo) with the recorded IDs; false when the
   // command is malformed, names elements that are gone, or is refused.
   bool replay(const vy_CommandValues &command, bool forward);
-  bool replayBuild(const vy_CommandValues &command, bool forward);
   // The exact inverse of separateEdge: removes vn and the edge f
   // (half-edges p2 and p3) it split off.
   bool joinSplitEdge(vy_Vertex *vn, vy_Edge *f, vy_Half *p2, vy_Half *p3);
@@ -232,8 +377,9 @@ class vy_Operation : public vy_DrawCache {
                      const std::vector<std::vector<int>> &faces, const std::vector<int> *materials,
                      bool shared);
 
-  std::unique_ptr<vy_OperationRecorder> recorder_;
-  vy_History *history_ = nullptr;  // recorder_ while it is the solid's history
+  std::unique_ptr<vy_History> history_;                  // the solid's own
+  std::unique_ptr<vy_OperationRecorder> otherRecorder_;  // set in its place
+  vy_OperationRecorder *recorder_ = nullptr;             // one of the two, or null
   vy_History journal_;             // the commands of the open change group
   int changeDepth_ = 0;
   bool replaying_ = false;

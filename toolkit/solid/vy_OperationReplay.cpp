@@ -2,70 +2,13 @@
 // through the ID-taking forms of the operations, so that re-created
 // elements get their former IDs and later commands still find them.
 #include <toolkit/render/vy_Report.h>
+#include <toolkit/solid/internal/vy_OperationRecords.h>
 #include <toolkit/solid/vy_Operation.h>
 
 #include <vector>
 
-namespace {
-
-// The value counts of each code (without the one half-edges that a move
-// flag adds); -1: any.
-struct Layout {
-  int ints;
-  int bools;
-  int vectors;
-};
-
-Layout layoutOf(int code) {
-  switch (code) {
-    case VY_OP_MAKE_VERTEX:
-    case VY_OP_DELETE_VERTEX: return {1, 0, 1};
-    case VY_OP_MOVE_VERTEX: return {1, 0, 2};
-    case VY_OP_MAKE_EDGE1:
-    case VY_OP_DELETE_EDGE1: return {5, 0, 0};
-    case VY_OP_MAKE_EDGE2:
-    case VY_OP_MAKE_EDGE3:
-    case VY_OP_DELETE_EDGE2:
-    case VY_OP_DELETE_EDGE3: return {5, 2, 0};
-    case VY_OP_MAKE_LOOP:
-    case VY_OP_DELETE_LOOP: return {2, 0, 0};
-    case VY_OP_SEPARATE_LOOP:
-    case VY_OP_UNITE_LOOP: return {9, 2, 0};
-    case VY_OP_SEPARATE_EDGE:
-    case VY_OP_UNITE_EDGE: return {5, 4, 1};
-    case VY_OP_REVERSE_BODY: return {0, 0, 0};
-    default: return {-1, -1, -1};
-  }
-}
-
-// The extra ints a command carries: the one half-edges its set flags
-// replaced (flags 0 and 1 of codes 5, 6 and 12; flags 2 and 3 of 14).
-int extraInts(const vy_CommandValues &c) {
-  auto flag = [&c](int i) { return i < c.boolCount && c.bools[i] ? 1 : 0; };
-  switch (c.code) {
-    case VY_OP_MAKE_EDGE2: return flag(1);
-    case VY_OP_MAKE_EDGE3:
-    case VY_OP_SEPARATE_LOOP: return flag(0) + flag(1);
-    case VY_OP_SEPARATE_EDGE: return flag(2) + flag(3);
-    default: return 0;
-  }
-}
-
-bool wellFormed(const vy_CommandValues &c) {
-  const Layout layout = layoutOf(c.code);
-  if (layout.ints < 0) return true;  // unknown codes do nothing
-  return c.intCount == layout.ints + extraInts(c) && c.boolCount == layout.bools &&
-         c.vectorCount == layout.vectors;
-}
-
-}  // namespace
-
 bool vy_Operation::replay(const vy_CommandValues &c, bool forward) {
-  if (c.code == VY_OP_BUILD_FROM_FACES) return replayBuild(c, forward);
-  if (!getDataBase() || !wellFormed(c)) return false;
-  const int *i = c.ints;
-  auto flag = [&c](int k) { return c.bools[k] != 0; };
-  auto half = [this, i](int k) { return getHalf(i[k]); };
+  if (!getDataBase()) return false;
   auto nextOf = [](vy_Half *h) { return h ? h->getNext() : nullptr; };
   auto vertexOf = [](vy_Half *h) { return h ? h->getVertex() : nullptr; };
   // A one half-edge given back: it must still start at the vertex.
@@ -75,90 +18,124 @@ bool vy_Operation::replay(const vy_CommandValues &c, bool forward) {
     v->setOneHalf(h);
     return true;
   };
-  auto makeEdge2 = [&] {
-    vy_Half *h1 = half(1);
-    return MakeEdge2(vertexOf(nextOf(h1)), getVertex(i[0]), h1, nextOf(h1), flag(0), flag(1), i[2], i[3],
-                     i[4]) != nullptr;
-  };
-  auto makeEdge3 = [&] {
-    vy_Half *h1 = half(0);
-    vy_Half *h3 = half(1);
-    return MakeEdge3(vertexOf(nextOf(h1)), vertexOf(nextOf(h3)), h1, nextOf(h1), h3, nextOf(h3), flag(0),
-                     flag(1), i[2], i[3], i[4]) != nullptr;
-  };
-  auto separate = [&] {
-    vy_Half *newHalf = i[6] == -1 ? nullptr : half(6);
-    vy_Half *oldHalf = i[7] == -1 ? nullptr : half(7);
-    if ((i[6] != -1 && !newHalf) || (i[7] != -1 && !oldHalf)) return false;
-    return separateLoop(half(0), half(1), newHalf, oldHalf, flag(0), flag(1), i[2], i[3], i[4], i[5]) !=
-           nullptr;
-  };
-  auto unite = [&] {
-    vy_Half *oneHalf = half(8);
-    return oneHalf && uniteLoop(getEdge(i[2]), oneHalf);
-  };
-  auto split = [&] {
-    return separateEdge(getEdge(i[0]), flag(0), flag(1), flag(2), flag(3), &c.vectors[0], i[1], i[2], i[3],
-                        i[4]) != nullptr;
-  };
-
+  // Each pair of codes shares a record; forward runs the command's own
+  // operation, backward the other one of its pair.
   switch (c.code) {
     case VY_OP_MAKE_VERTEX:
-    case VY_OP_DELETE_VERTEX:
-      if (forward == (c.code == VY_OP_MAKE_VERTEX)) return MakeVertex(c.vectors[0], i[0]) != nullptr;
-      return DeleteVertex(getVertex(i[0]));
-    case VY_OP_MOVE_VERTEX: return MoveVertex(getVertex(i[0]), c.vectors[forward ? 1 : 0]);
+    case VY_OP_DELETE_VERTEX: {
+      vy_VertexRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_MAKE_VERTEX)) return MakeVertex(r.position, r.vertex) != nullptr;
+      return DeleteVertex(getVertex(r.vertex));
+    }
+    case VY_OP_MOVE_VERTEX: {
+      vy_MoveRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      return MoveVertex(getVertex(r.vertex), forward ? r.to : r.from);
+    }
     case VY_OP_MAKE_EDGE1:
-    case VY_OP_DELETE_EDGE1:
-      if (forward == (c.code == VY_OP_MAKE_EDGE1)) {
-        return MakeEdge1(getVertex(i[0]), getVertex(i[1]), i[2], i[3], i[4]) != nullptr;
+    case VY_OP_DELETE_EDGE1: {
+      vy_SegmentRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_MAKE_EDGE1)) {
+        return MakeEdge1(getVertex(r.vs), getVertex(r.ve), r.edge, r.p, r.q) != nullptr;
       }
-      return DeleteEdge1(getEdge(i[2]));
+      return DeleteEdge1(getEdge(r.edge));
+    }
     case VY_OP_MAKE_EDGE2:
-      if (forward) return makeEdge2();
-      {
-        vy_Vertex *vs = vertexOf(half(3));
-        return DeleteEdge2(half(3)) && (!flag(1) || restoreOneHalf(vs, i[5]));
+    case VY_OP_DELETE_EDGE2: {
+      vy_HangingEdgeRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_MAKE_EDGE2)) {
+        vy_Half *h1 = getHalf(r.h1);
+        return MakeEdge2(vertexOf(nextOf(h1)), getVertex(r.ve), h1, nextOf(h1), r.pIsLeft, r.pIsOneHalf,
+                         r.edge, r.p, r.q) != nullptr;
       }
-    case VY_OP_DELETE_EDGE2: return forward ? DeleteEdge2(half(3)) : makeEdge2();
+      vy_Vertex *vs = vertexOf(getHalf(r.p));
+      if (!DeleteEdge2(getHalf(r.p))) return false;
+      return r.code != VY_OP_MAKE_EDGE2 || !r.pIsOneHalf || restoreOneHalf(vs, r.formerVsHalf);
+    }
     case VY_OP_MAKE_EDGE3:
-      if (forward) return makeEdge3();
-      {
-        vy_Vertex *vs = vertexOf(half(3));
-        vy_Vertex *ve = vertexOf(half(4));
-        int extra = 5;
-        return DeleteEdge3(getEdge(i[2])) && (!flag(0) || restoreOneHalf(vs, i[extra++])) &&
-               (!flag(1) || restoreOneHalf(ve, i[extra]));
+    case VY_OP_DELETE_EDGE3: {
+      vy_BridgeRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_MAKE_EDGE3)) {
+        vy_Half *h1 = getHalf(r.h1);
+        vy_Half *h3 = getHalf(r.h3);
+        return MakeEdge3(vertexOf(nextOf(h1)), vertexOf(nextOf(h3)), h1, nextOf(h1), h3, nextOf(h3),
+                         r.pIsOneHalf, r.qIsOneHalf, r.edge, r.p, r.q) != nullptr;
       }
-    case VY_OP_DELETE_EDGE3: return forward ? DeleteEdge3(getEdge(i[2])) : makeEdge3();
+      vy_Vertex *vs = vertexOf(getHalf(r.p));
+      vy_Vertex *ve = vertexOf(getHalf(r.q));
+      if (!DeleteEdge3(getEdge(r.edge))) return false;
+      if (r.code != VY_OP_MAKE_EDGE3) return true;
+      return (!r.pIsOneHalf || restoreOneHalf(vs, r.formerVsHalf)) &&
+             (!r.qIsOneHalf || restoreOneHalf(ve, r.formerVeHalf));
+    }
     case VY_OP_MAKE_LOOP:
-    case VY_OP_DELETE_LOOP:
-      if (forward == (c.code == VY_OP_MAKE_LOOP)) return makeLoop(half(1), i[0]) != nullptr;
-      return deleteLoop(getLoop(i[0]));
+    case VY_OP_DELETE_LOOP: {
+      vy_LoopRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_MAKE_LOOP)) return makeLoop(getHalf(r.h), r.loop) != nullptr;
+      return deleteLoop(getLoop(r.loop));
+    }
     case VY_OP_SEPARATE_LOOP:
-      if (forward) return separate();
-      {
-        vy_Vertex *va = vertexOf(half(3));
-        vy_Vertex *vb = vertexOf(half(4));
-        int extra = 9;
-        return unite() && (!flag(0) || restoreOneHalf(va, i[extra++])) && (!flag(1) || restoreOneHalf(vb, i[extra]));
+    case VY_OP_UNITE_LOOP: {
+      vy_LoopSplitRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_SEPARATE_LOOP)) {
+        vy_Half *newHalf = r.newLoopHalf == -1 ? nullptr : getHalf(r.newLoopHalf);
+        vy_Half *oldHalf = r.oldLoopHalf == -1 ? nullptr : getHalf(r.oldLoopHalf);
+        if ((r.newLoopHalf != -1 && !newHalf) || (r.oldLoopHalf != -1 && !oldHalf)) return false;
+        return separateLoop(getHalf(r.h1), getHalf(r.h2), newHalf, oldHalf, r.rIsOneHalf, r.sIsOneHalf, r.edge,
+                            r.r, r.s, r.newLoop) != nullptr;
       }
-    case VY_OP_UNITE_LOOP: return forward ? unite() : separate();
+      vy_Vertex *va = vertexOf(getHalf(r.r));
+      vy_Vertex *vb = vertexOf(getHalf(r.s));
+      vy_Half *wholeLoopHalf = getHalf(r.wholeLoopHalf);
+      if (!wholeLoopHalf || !uniteLoop(getEdge(r.edge), wholeLoopHalf)) return false;
+      if (r.code != VY_OP_SEPARATE_LOOP) return true;
+      return (!r.rIsOneHalf || restoreOneHalf(va, r.formerVaHalf)) &&
+             (!r.sIsOneHalf || restoreOneHalf(vb, r.formerVbHalf));
+    }
     case VY_OP_SEPARATE_EDGE:
-      if (forward) return split();
-      {
-        vy_Loop *l1 = half(3) ? half(3)->getLoop() : nullptr;
-        vy_Loop *l2 = half(4) ? half(4)->getLoop() : nullptr;
-        if (!joinSplitEdge(getVertex(i[1]), getEdge(i[2]), half(3), half(4))) return false;
-        int extra = 5;
-        if (flag(2) && l1) l1->setOneHalf(getHalf(i[extra]));
-        if (flag(2)) ++extra;
-        if (flag(3) && l2) l2->setOneHalf(getHalf(i[extra]));
+    case VY_OP_UNITE_EDGE: {
+      vy_EdgeSplitRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      if (forward == (r.code == VY_OP_SEPARATE_EDGE)) {
+        return separateEdge(getEdge(r.e), r.useLeft, r.newLeftFirst, r.setLoop1, r.setLoop2, &r.position, r.vn,
+                            r.f, r.p2, r.p3) != nullptr;
+      }
+      if (r.code == VY_OP_UNITE_EDGE) return uniteEdge(getVertex(r.vn));
+      // Undoing a split takes exactly the split back, which uniteEdge
+      // cannot always do (a loop of three, a free end).
+      vy_Half *p2 = getHalf(r.p2);
+      vy_Half *p3 = getHalf(r.p3);
+      vy_Loop *l1 = p2 ? p2->getLoop() : nullptr;
+      vy_Loop *l2 = p3 ? p3->getLoop() : nullptr;
+      if (!joinSplitEdge(getVertex(r.vn), getEdge(r.f), p2, p3)) return false;
+      if (r.setLoop1 && l1) l1->setOneHalf(getHalf(r.formerLoop1Half));
+      if (r.setLoop2 && l2) l2->setOneHalf(getHalf(r.formerLoop2Half));
+      return true;
+    }
+    case VY_OP_REVERSE_BODY: {
+      vy_ReverseRecord r;
+      if (!vy_DecodeRecord(c, r)) return false;
+      reverseBody();
+      return true;
+    }
+    case VY_OP_BUILD_FROM_FACES: {
+      if (!forward) {
+        // The build started from an empty store.
+        getDataBase()->clear();
+        clearDrawCache();
         return true;
       }
-    case VY_OP_UNITE_EDGE: return forward ? uniteEdge(getVertex(i[1])) : split();
-    case VY_OP_REVERSE_BODY: reverseBody(); return true;
-    default: return true;
+      vy_BuildRecord r;
+      if (!r.decode(c)) return false;
+      return buildTopology(r.positions, r.faces, r.materials.empty() ? nullptr : &r.materials, r.shared);
+    }
+    default: return true;  // unknown codes do nothing
   }
 }
 
@@ -200,43 +177,10 @@ bool vy_Operation::joinSplitEdge(vy_Vertex *vn, vy_Edge *f, vy_Half *p2, vy_Half
   return true;
 }
 
-bool vy_Operation::replayBuild(const vy_CommandValues &c, bool forward) {
-  if (!getDataBase()) return false;
-  if (!forward) {
-    // The build started from an empty store.
-    getDataBase()->clear();
-    clearDrawCache();
-    return true;
-  }
-  // Faces as (size, vertex numbers...) after their count, then the
-  // materials after theirs; every count must fit in what is left.
-  const int *values = c.ints;
-  const int *end = c.ints + c.intCount;
-  auto take = [&values, end](int &out) {
-    if (values == end) return false;
-    out = *values++;
-    return true;
-  };
-  int faceCount = 0;
-  if (!take(faceCount) || faceCount < 0 || faceCount > end - values || c.boolCount != 1) return false;
-  std::vector<std::vector<int>> faces(static_cast<std::size_t>(faceCount));
-  for (auto &face : faces) {
-    int size = 0;
-    if (!take(size) || size < 0 || size > end - values) return false;
-    face.assign(values, values + size);
-    values += size;
-  }
-  int materialCount = 0;
-  if (!take(materialCount) || materialCount != end - values) return false;
-  const std::vector<int> materials(values, end);
-  const std::vector<vy_Vector> positions(c.vectors, c.vectors + c.vectorCount);
-  return buildTopology(positions, faces, materialCount > 0 ? &materials : nullptr, c.bools[0] != 0);
-}
-
 // ------------------------------------------------------------ the steps
 
 bool vy_Operation::replayStep(bool forward) {
-  vy_History &h = *history_;
+  vy_History &h = *getHistory();
   const bool mode = historyMode_;
   historyMode_ = false;
   replaying_ = true;
@@ -285,21 +229,23 @@ bool vy_Operation::replayStep(bool forward) {
 }
 
 bool vy_Operation::undoHistory() {
-  if (!history_ || !getDataBase() || history_->GetComIndex() == -1) return false;
+  vy_History *history = getHistory();
+  if (!history || !getDataBase() || history->GetComIndex() == -1) return false;
   return replayStep(false);
 }
 
 bool vy_Operation::redoHistory() {
-  if (!history_ || !getDataBase() || !history_->Redo()) return false;
+  vy_History *history = getHistory();
+  if (!history || !getDataBase() || !history->Redo()) return false;
   return replayStep(true);
 }
 
 void vy_Operation::setHistoryMark() {
-  if (history_) history_->SetMark(true);
+  if (vy_History *history = getHistory()) history->SetMark(true);
 }
 
 void vy_Operation::printHistory() const {
-  if (history_) history_->PrintSize();
+  if (const vy_History *history = getHistory()) history->PrintSize();
 }
 
 // ------------------------------------------------------------ orientation
@@ -334,5 +280,8 @@ void vy_Operation::reverseBody() {
     markLoop(l);
   }
   for (vy_Vertex *v = s->getNextVertex(nullptr); v; v = s->getNextVertex(v)) markVertex(v);
-  if (recording()) record(VY_OP_REVERSE_BODY, {});
+  if (recording()) {
+    vy_RecordWriter writer;
+    recordValues(vy_EncodeRecord(vy_ReverseRecord(), writer));
+  }
 }

@@ -8,7 +8,7 @@
 #include <toolkit/io/vy_PLYOut.h>
 #include <toolkit/io/vy_VRMLOut.h>
 #include <toolkit/io/vy_VRMLParser.h>
-#include <toolkit/solid/vy_SolidMeshSource.h>
+#include <toolkit/solid/internal/vy_SolidMeshSource.h>
 
 namespace {
 

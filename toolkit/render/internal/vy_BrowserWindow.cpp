@@ -51,8 +51,8 @@ void vy_BrowserWindow::destroy() {
 
 // --- vy_ErrorBrowser
 
-// The reporter's error browser deletes the error window when the reporter
-// goes at exit, so the window object is built first, to go last.
+// The error browser deletes the error window when it goes at exit, so the
+// window object is built first, to go last.
 vy_ErrorBrowser::vy_ErrorBrowser() { errorWindow(); }
 
 vy_ErrorBrowser::~vy_ErrorBrowser() { errorWindow().destroy(); }
@@ -64,3 +64,36 @@ void vy_ErrorBrowser::addText(const std::string &text) { errorWindow().addText(t
 Fl_Window *vy_ErrorBrowser::window() { return errorWindow().window(); }
 
 Fl_Multi_Browser *vy_ErrorBrowser::browser() { return errorWindow().browser(); }
+
+// --- attachment to the report facility
+
+namespace {
+
+// The reporter is made before this is complete (vy_SetReportListener makes
+// it at the latest), so it goes after this at exit; this detaches first, so
+// that no report made later at exit reaches a browser that is gone.
+class AttachedErrorBrowser {
+ public:
+  AttachedErrorBrowser() { vy_SetReportListener(&browser_); }
+  ~AttachedErrorBrowser() {
+    if (vy_GetReportListener() == &browser_) vy_SetReportListener(nullptr);
+  }
+  vy_ErrorBrowser &browser() { return browser_; }
+
+ private:
+  vy_ErrorBrowser browser_;
+};
+
+}  // namespace
+
+extern "C" void vy_AttachReportWindow() {
+  static AttachedErrorBrowser attached;
+  vy_SetReportListener(&attached.browser());
+}
+
+namespace {
+
+// Attached before main, so that the window modes work from the start.
+[[maybe_unused]] const bool kReportWindowAttached = (vy_AttachReportWindow(), true);
+
+}  // namespace

@@ -1,7 +1,9 @@
 // Internal to the message output: the FLTK browser windows that reports and
-// window text go to. Only vy_Report.cpp, vy_TextOutput.cpp (and tests) see
-// these classes; the public report API is vy_Report.h.
+// window text go to. Only the renderer's sources (and tests) see these
+// classes; the public report API is vy_Report.h.
 #pragma once
+
+#include <toolkit/render/vy_Report.h>
 
 #include <string>
 
@@ -36,14 +38,19 @@ class vy_BrowserWindow {
 
 // The browser window of the report facility, titled "VY Error Window", and
 // the alert dialog of the alert modes.
-class vy_ErrorBrowser {
+class vy_ErrorBrowser : public vy_ReportListener {
  public:
   vy_ErrorBrowser();
-  virtual ~vy_ErrorBrowser();
+  ~vy_ErrorBrowser() override;
 
-  void showAlert(const std::string &text);
-  void addText(const std::string &text);
+  void showAlert(const std::string &text) override;
+  void addText(const std::string &text) override;
 
   static Fl_Window *window();
   static Fl_Multi_Browser *browser();
 };
+
+// Attaches the process's error browser to the report facility (again, when
+// another listener took its place). Runs before main in every program that
+// links the whole toolkit: the library asks the linker for this symbol.
+extern "C" void vy_AttachReportWindow();

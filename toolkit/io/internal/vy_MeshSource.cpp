@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_MeshSource.h>
+#include <toolkit/io/internal/vy_MeshSource.h>
 
 #include <toolkit/shape/vy_IndexFaceSet.h>
 

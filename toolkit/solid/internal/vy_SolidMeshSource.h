@@ -3,7 +3,7 @@
 // its loops in ID order with their vertices in cycle order.
 #pragma once
 
-#include <toolkit/io/vy_MeshSource.h>
+#include <toolkit/io/internal/vy_MeshSource.h>
 
 #include <vector>
 

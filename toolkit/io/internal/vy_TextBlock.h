@@ -4,8 +4,8 @@
 // not on growing strings.
 #pragma once
 
-#include <toolkit/io/vy_NumberText.h>
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_NumberText.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include <toolkit/solid/vy_SolidMeshSource.h>
+#include <toolkit/solid/internal/vy_SolidMeshSource.h>
 
 #include <toolkit/solid/vy_DataAccess.h>
 

@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_JpegFile.h>
+#include <toolkit/io/internal/vy_JpegFile.h>
 
 #include <toolkit/io/vy_Image.h>
 

@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_BitmapFile.h>
+#include <toolkit/io/internal/vy_BitmapFile.h>
 
 #include <toolkit/io/vy_Image.h>
 

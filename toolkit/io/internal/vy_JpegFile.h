@@ -1,7 +1,7 @@
 // JPEG reading and writing for vy_Image through the IJG libjpeg interface.
 #pragma once
 
-#include <toolkit/io/vy_ImageCodec.h>
+#include <toolkit/io/internal/vy_ImageCodec.h>
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
-#include <toolkit/io/vy_ImageCodec.h>
+#include <toolkit/io/internal/vy_ImageCodec.h>
 
+#include <toolkit/io/internal/vy_OutputFile.h>
 #include <toolkit/io/vy_Image.h>
-#include <toolkit/io/vy_OutputFile.h>
 
 #include <algorithm>
 #include <cstdio>

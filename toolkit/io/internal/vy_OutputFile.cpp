@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_OutputFile.h>
+#include <toolkit/io/internal/vy_OutputFile.h>
 
 #include <sys/stat.h>
 #include <unistd.h>

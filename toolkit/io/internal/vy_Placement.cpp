@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_Placement.h>
+#include <toolkit/io/internal/vy_Placement.h>
 
 #include <cmath>
 

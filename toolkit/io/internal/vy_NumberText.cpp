@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_NumberText.h>
+#include <toolkit/io/internal/vy_NumberText.h>
 
 #include <charconv>
 #include <cmath>

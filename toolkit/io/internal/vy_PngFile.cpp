@@ -1,4 +1,4 @@
-#include <toolkit/io/vy_PngFile.h>
+#include <toolkit/io/internal/vy_PngFile.h>
 
 #include <toolkit/io/vy_Image.h>
 

@@ -4,7 +4,7 @@
 // toolkit has always written it.
 #pragma once
 
-#include <toolkit/io/vy_ImageCodec.h>
+#include <toolkit/io/internal/vy_ImageCodec.h>
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // PNG reading and writing for vy_Image through libpng.
 #pragma once
 
-#include <toolkit/io/vy_ImageCodec.h>
+#include <toolkit/io/internal/vy_ImageCodec.h>
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 // Pieces shared by the image file readers and writers.
 #pragma once
 
-#include <toolkit/io/vy_LittleEndian.h>
+#include <toolkit/io/internal/vy_LittleEndian.h>
 
 #include <cstddef>
 #include <cstdint>
