@@ -1,8 +1,8 @@
 // Cost of face and vertex normals on a sphere of about one million
 // triangles: the full computation next to OpenMesh's update_face_normals
-// and update_normals on the same mesh (when OpenMesh is found), and the
-// incremental update after moving 1 %, 0.1 % and a single vertex next to
-// the full computation.
+// and update_normals on the same mesh (the bench is built only where
+// OpenMesh is found), and the incremental update after moving 1 %, 0.1 %
+// and a single vertex next to the full computation.
 //
 // Why the comparison is fair: both sides compute the same output (a float
 // normal per face, and per vertex the normalised sum of its faces'
@@ -18,9 +18,7 @@
 
 #include <toolkit/shape/vy_Sphere.h>
 
-#ifdef VY_HAVE_OPENMESH
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
-#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +37,6 @@ void moveVertices(vy_IndexFaceSet *set, int count, int round) {
   }
 }
 
-#ifdef VY_HAVE_OPENMESH
 using PeerMesh = OpenMesh::TriMesh_ArrayKernelT<>;
 
 void copyInto(const vy_IndexFaceSet &set, PeerMesh *mesh) {
@@ -53,7 +50,6 @@ void copyInto(const vy_IndexFaceSet &set, PeerMesh *mesh) {
   mesh->request_face_normals();
   mesh->request_vertex_normals();
 }
-#endif
 
 }  // namespace
 
@@ -75,20 +71,14 @@ int main(int argc, char **argv) {
          sphere.makeVertexNormals();
        }},
   };
-#ifdef VY_HAVE_OPENMESH
   PeerMesh peer;
   copyInto(sphere, &peer);
   full.push_back({"OpenMesh update_face_normals", [&] { peer.update_face_normals(); }});
   full.push_back({"OpenMesh update_normals", [&] { peer.update_normals(); }});
-#endif
   for (const vy_bench::Task &task : full) task.work();  // every array in place, untimed
   const std::vector<vy_bench::Summary> fullTimes = vy_bench::runInterleaved(full, rounds);
-#ifdef VY_HAVE_OPENMESH
   vy_bench::printAgainst(full[0].name, fullTimes[0], full[2].name, fullTimes[2]);
   vy_bench::printAgainst(full[1].name, fullTimes[1], full[3].name, fullTimes[3]);
-#else
-  std::printf("(OpenMesh not found: no peer figures)\n");
-#endif
 
   // The first incremental update builds the vertex-to-face table once.
   moveVertices(&sphere, 1, 0);
