@@ -68,6 +68,29 @@ TEST(vy_SolidMeshSource, LargeLoopsGiveTheirTriangulation) {
   EXPECT_TRUE(loops[1]->getTessellateMode());
 }
 
+// For a shape that holds triangles only: a square sheet and a pentagon
+// sheet give two and three triangles a loop, each inside its loop's outline
+// (the triangles of a loop cover its area).
+TEST(vy_SolidMeshSource, TrianglesSplitEveryLoopOfMoreThanThreeVertices) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  std::vector<vy_Vector> raised = pentagon();
+  for (vy_Vector &p : raised) p.z = 5.0;
+  ASSERT_NE(vy_test::makeSheet(solid, raised), nullptr);
+  const vy_SolidMeshSource source(solid, vy_SolidMeshSource::VY_LOOPS_TRIANGLES);
+  const std::vector<std::vector<int>> faces = facesOf(source);
+  ASSERT_EQ(faces.size(), 10u);
+  double area[2] = {0.0, 0.0};  // the square's and the pentagon's, one side each
+  for (const std::vector<int> &face : faces) {
+    ASSERT_EQ(face.size(), 3u);
+    const vy_Vector a = source.getVertex(face[0]), b = source.getVertex(face[1]), c = source.getVertex(face[2]);
+    const vy_Vector normal = (b - a) ^ (c - a);
+    if (normal.z > 0.0) area[a.z > 1.0 ? 1 : 0] += normal.z / 2.0;
+  }
+  EXPECT_NEAR(area[0], 1.0, 1e-12);
+  EXPECT_NEAR(area[1], 3.0, 1e-12);
+}
+
 TEST(vy_SolidFileFormats, MetasequoiaFileReadsBackTheTriangulatedLoops) {
   vy_Solid solid;
   ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
