@@ -54,4 +54,11 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   bool readData(const std::string &file, bool withSizes) override;
   // The content alone from an open file; form: 0 text, 1 binary.
   bool readData(FILE *file, int form, bool withSizes);
+  // "CountsBeyondFile (the file is too short ...)" after a refused read.
+  std::string getDataFailure() const override { return dataFailure_; }
+
+ private:
+  bool refuseDataWithoutStore();
+
+  std::string dataFailure_;
 };
