@@ -1,107 +1,68 @@
 #include "ModelFiles.h"
 
-#include <toolkit/io/vy_DXFParser.h>
-#include <toolkit/io/vy_MQOParser.h>
-#include <toolkit/io/vy_OBJParser.h>
-#include <toolkit/io/vy_PLYParser.h>
-#include <toolkit/io/vy_STLParser.h>
-#include <toolkit/io/vy_VRMLParser.h>
+#include <toolkit/io/vy_ModelFile.h>
+#include <toolkit/render/vy_Report.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/vy_Solid.h>
 
-#include <cctype>
-#include <fstream>
+#include <vector>
 
 namespace {
 
-constexpr int kEveryMaterial = -1;
-constexpr bool kMergeCorners = true;  // neighbouring faces share corners: smooth normals
-constexpr int kFaceSetCorners = 4;    // a face set holds triangles or quadrilaterals
-
-std::string extensionOf(const std::string &file) {
-  const std::size_t dot = file.find_last_of('.');
-  const std::size_t slash = file.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = file.substr(dot + 1);
-  for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
+// Corners that share a position are joined, so that neighbouring faces
+// share them and the normals come out smooth.
+vy_ModelFile::ReadOptions demoReadOptions() {
+  vy_ModelFile::ReadOptions options;
+  options.merge = true;
+  return options;
 }
 
-// "reason", or "reason at line n" (byte n of a binary file).
-template <typename Parser>
-bool readWith(Parser &parser, bool read, std::string *why) {
-  if (read) return true;
-  *why = Parser::failureName(parser.getFailure());
-  if (parser.getFailurePlace() > 0) *why += " at line " + std::to_string(parser.getFailurePlace());
-  return false;
-}
-
-// The name of a Metasequoia file's first object: its line reads
-// Object "name" {
-bool firstMQOObject(const std::string &file, std::string *name) {
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos || line.compare(at, 7, "Object ") != 0) continue;
-    const std::size_t open = line.find('"', at);
-    const std::size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-    if (close == std::string::npos) return false;
-    *name = line.substr(open + 1, close - open - 1);
-    return true;
-  }
-  return false;
-}
-
-bool readByFormat(const std::string &file, vy_IndexFaceSet *faces, std::string *why) {
-  const std::string extension = extensionOf(file);
-  if (extension == "mqo") {
-    std::string object;
-    if (!firstMQOObject(file, &object)) {
-      *why = "no object in the file";
-      return false;
-    }
-    vy_MQOParser parser;
-    parser.setParserData(faces);
-    if (parser.readMQOFile(file, object, kEveryMaterial, true)) return true;
-    *why = vy_MQOParser::failureName(parser.getFailure());
+bool readShape(const std::string &file, vy_IndexFaceSet *faces, std::string *why) {
+  vy_ModelFile files;
+  if (vy_ModelFile::formatOf(file) != VY_MODEL_DATA) {
+    if (files.readModel(file, faces, demoReadOptions())) return true;
+    *why = files.getError();
     return false;
   }
-  if (extension == "stl") {
-    vy_STLParser parser;
-    parser.setParserData(faces);
-    parser.setMaxCorners(kFaceSetCorners);
-    return readWith(parser, parser.read(file, kMergeCorners), why);
+  // The data file holds a solid's topology: read as a solid, shown as
+  // its triangles.
+  vy_Solid solid;
+  if (!files.readModel(file, &solid, demoReadOptions())) {
+    *why = files.getError();
+    return false;
   }
-  if (extension == "wrl" || extension == "vrml") {
-    vy_VRMLParser parser;
-    parser.setParserData(faces);
-    return readWith(parser, parser.read(file, true, kMergeCorners), why);
-  }
-  if (extension == "dxf") {
-    vy_DXFParser parser;
-    parser.setParserData(faces);
-    return readWith(parser, parser.read(file, kMergeCorners), why);
-  }
-  if (extension == "obj") {
-    vy_OBJParser parser;
-    parser.setParserData(faces);
-    return readWith(parser, parser.read(file), why);
-  }
-  if (extension == "ply") {
-    vy_PLYParser parser;
-    parser.setParserData(faces);
-    return readWith(parser, parser.read(file), why);
-  }
-  *why = "not a model file the demo reads (.mqo, .stl, .wrl, .dxf, .obj, .ply)";
+  if (solid.giveTriangles(faces)) return true;
+  *why = "the solid's " + std::to_string(solid.getLoopCount()) + " faces give no triangles to show";
   return false;
+}
+
+// The reports the toolkit made since the queue was last emptied, each as
+// one line, joined by "; ".
+std::string takeReportLines() {
+  std::string text;
+  for (const vy_ReportRecord &record : vy_TakeReports()) {
+    std::string line = record.text();
+    for (char &c : line)
+      if (c == '\n') c = ' ';
+    if (!line.empty()) text += (text.empty() ? "" : "; ") + line;
+  }
+  return text;
 }
 
 }  // namespace
 
 bool readModelFile(const std::string &file, vy_IndexFaceSet *faces, std::string *why) {
-  if (!readByFormat(file, faces, why)) return false;
-  if (faces->getFaceSize() <= 0) {
+  // The toolkit's reports wait in the queue, to be told with the failure
+  // they belong to rather than on their own.
+  const int reportMode = vy_GetReportMode();
+  vy_SetReportMode(VY_REPORT_STDERR_QUEUED);
+  bool ok = readShape(file, faces, why);
+  if (ok && faces->getFaceSize() <= 0) {
     *why = "no faces in the file";
-    return false;
+    ok = false;
   }
-  return true;
+  const std::string reports = takeReportLines();
+  vy_SetReportMode(reportMode);
+  if (!ok && !reports.empty()) *why += "; the toolkit reported: " + reports;
+  return ok;
 }

@@ -262,22 +262,38 @@ TEST_F(DemoFocusE2E, FocusOnTheRobotInFrontBlursTheSphereBehind) {
   int robotX = 0, robotY = 0;
   camera.windowPosition(20.0, 0.0, 0.0, &robotX, &robotY);
   const Box robot{robotX, robotY - 40, robotX + 20, robotY - 6};
-  // The sphere (radius 7) four units above its middle: there the ground's
-  // grid lies beyond its far edge and the marker above it.
-  const double height = 4.0;
-  const double halfWidth = std::sqrt(7.0 * 7.0 - height * height);
-  int sphereX = 0, sphereY = 0, sphereLeft = 0, unused = 0;
-  camera.windowPosition(-20.0, height, 0.0, &sphereX, &sphereY);
-  camera.windowPosition(-20.0 - halfWidth * std::cos(kAngle), height, halfWidth * std::sin(kAngle), &sphereLeft,
-                        &unused);
+  // Where the sphere (radius 7) shows at a height above its middle: its
+  // middle's column and its outline on the side away from the robot.
+  struct SphereRow {
+    int middleX = 0, y = 0, outlineX = 0;
+  };
+  const auto sphereRow = [&](double height) {
+    const double halfWidth = std::sqrt(7.0 * 7.0 - height * height);
+    SphereRow row;
+    int unused = 0;
+    camera.windowPosition(-20.0, height, 0.0, &row.middleX, &row.y);
+    camera.windowPosition(-20.0 - halfWidth * std::cos(kAngle), height, halfWidth * std::sin(kAngle), &row.outlineX,
+                          &unused);
+    return row;
+  };
+  // Clicked four units above its middle, clear of the robot.
+  const SphereRow clicked = sphereRow(4.0);
+  // Its sharpness is read where its outline faces away from the light,
+  // whichever way the circling light shines: more than 55 degrees below
+  // its middle (the light comes from 35 degrees above the horizontal). There
+  // it shows its unlit grey against the background at any moment, so the
+  // edge's contrast does not depend on when the picture is taken. The
+  // camera looks along the ground, so the grid lies edge-on at the horizon
+  // and nothing but the grey lies beyond.
+  const SphereRow measured = sphereRow(-6.2);
   ASSERT_FALSE(grabUntil([&](const Picture &p) { return objectPixelsIn(p, robot) > 200; }).empty())
       << "the robot is not where the orbit and the pan should have put it";
 
-  // Across the sphere's left outline: a band a few rows high, from the left
-  // of where the outline should be to the sphere's middle.
+  // Across the sphere's outline: a band a few rows high, from the left of
+  // where the outline should be to the sphere's middle.
   const auto sphereOutline = [&](const Picture &p) {
     Box found{};
-    const Box band{sphereLeft - 25, sphereY - 3, sphereX, sphereY + 4};
+    const Box band{measured.outlineX - 25, measured.y - 3, measured.middleX, measured.y + 4};
     if (!objectBounds(p, band, &found)) return Box{band.left, band.top, band.left + 24, band.bottom};
     return Box{found.left - 12, band.top, found.left + 12, band.bottom};
   };
@@ -301,7 +317,8 @@ TEST_F(DemoFocusE2E, FocusOnTheRobotInFrontBlursTheSphereBehind) {
   const int sphereBlurred = largestStepIn(robotFocused, sphereOutline(robotFocused));
 
   // The sphere left of the robot, half way between its outline and middle.
-  ASSERT_TRUE(focusAt((sphereLeft + sphereX) / 2, sphereY + 10)) << "the double-click on the sphere did not focus";
+  ASSERT_TRUE(focusAt((clicked.outlineX + clicked.middleX) / 2, clicked.y + 10))
+      << "the double-click on the sphere did not focus";
   const Picture sphereFocused = grabUntil(
       [&](const Picture &p) { return largestStepIn(p, sphereOutline(p)) > 2 * sphereBlurred; }, 100);
   const int sphereSharp = largestStepIn(sphereFocused, sphereOutline(sphereFocused));

@@ -278,16 +278,28 @@ class DemoFixture : public ::testing::Test {
 
   // Holds a key down until the demo prints (frames can be slow on a
   // software renderer), keeps it down a little longer, releases it and
-  // returns what was printed since `from`.
+  // returns what was printed since `from`. The demo takes keys from its
+  // first frame on, which its start lines follow, so the press waits for
+  // them. A press the demo shows no sign of within kPressAnswerMilliseconds
+  // is let go and made again, kPressAttempts times at most; a frame takes a
+  // second or two at most even sanitized, so a press that was seen has
+  // printed long before it would be made again.
   std::vector<std::string> pressUntilPrinted(char key, size_t from, int extraMilliseconds = 200) {
+    waitForStartLines();
     const std::string k(1, key);
-    EXPECT_TRUE(xdotool("keydown " + k));
-    for (int i = 0; i < 600 && demo_->outputLines().size() <= from; ++i) pause(50);
+    const auto printed = [&] { return demo_->outputLines().size() > from; };
+    for (int attempt = 0; attempt < kPressAttempts && !printed(); ++attempt) {
+      if (attempt > 0) {
+        EXPECT_TRUE(xdotool("keyup " + k));
+        pause(100);
+      }
+      EXPECT_TRUE(xdotool("keydown " + k));
+      for (int waited = 0; waited < kPressAnswerMilliseconds && !printed(); waited += 50) pause(50);
+    }
     pause(extraMilliseconds);
     EXPECT_TRUE(xdotool("keyup " + k));
     return linesAfter(from);
   }
-
 
   void closeWindow() {
     XEvent event{};
@@ -311,6 +323,8 @@ class DemoFixture : public ::testing::Test {
 
   // "Size: ", "Weight: ", "PintCenter: ", "PintDist: ".
   static constexpr size_t kStartLines = 4;
+  static constexpr int kPressAttempts = 3;
+  static constexpr int kPressAnswerMilliseconds = 10000;
 
   Display *display_ = nullptr;
   std::unique_ptr<DemoProcess> demo_;

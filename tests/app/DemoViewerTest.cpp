@@ -104,7 +104,7 @@ TEST_F(DemoViewerE2E, HelpAndVersionPrintAndEnd) {
 TEST_F(DemoViewerE2E, AModelFileThatCannotBeReadEndsTheDemoWithStatusOne) {
   const std::string good = file("pyramid.stl", kPyramid);
   const std::string cases[] = {file("cut.stl", "solid cut\n facet normal 0 0 1\n"), file("missing.wrl"),
-                               file("notes.txt", "not a model\n")};
+                               file("notes.txt", "not a model\n"), file("notes.vyd", "not a data file\n")};
   for (const std::string &bad : cases) {
     EXPECT_EQ(runToEnd({good, bad}), 1) << bad;
     EXPECT_NE(demo_->errors().find("cannot read the model file " + bad), std::string::npos) << demo_->errors();

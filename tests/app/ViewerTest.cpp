@@ -7,8 +7,10 @@
 #include "MyWindow.h"
 #include "ViewerOptions.h"
 
+#include <toolkit/io/vy_ModelFile.h>
 #include <toolkit/render/vy_PickData.h>
 #include <toolkit/shape/vy_IndexFaceSet.h>
+#include <toolkit/solid/vy_Solid.h>
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -108,9 +111,28 @@ class ModelFilesTest : public ::testing::Test {
     written_.push_back(path);
     return path;
   }
+  // The data file of the solid an OBJ text gives, its faces kept as they
+  // stand.
+  std::string dataFileOf(const std::string &objText) {
+    vy_Solid solid;
+    vy_ModelFile files;
+    vy_ModelFile::ReadOptions shared;
+    shared.merge = true;
+    const std::string data = folder_ + "/solid.vyd";
+    written_.push_back(data);
+    if (!files.readModel(write("solid.obj", objText), &solid, shared) || !files.writeModel(data, &solid, {}))
+      ADD_FAILURE() << files.getError();
+    std::ifstream in(data, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   std::string folder_;
   std::vector<std::string> written_;
 };
+
+// A square pyramid on its quadrilateral base, 10 by 10 and 12 high.
+constexpr const char *kPyramidOBJ =
+    "v 0 0 0\nv 10 0 0\nv 10 10 0\nv 0 10 0\nv 5 5 12\n"
+    "f 1 4 3 2\nf 1 2 5\nf 2 3 5\nf 3 4 5\nf 4 1 5\n";
 
 // A square pyramid, 10 by 10 at the base and 12 high.
 std::string pyramidSTL() {
@@ -143,6 +165,12 @@ TEST_F(ModelFilesTest, EachFormatIsReadByItsExtension) {
                   "13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n", 1},
       {"tri.mqo", "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"first\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n"
                   "\t\t0 1 0\n\t}\n\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\nEof\n", 1},
+      // Every object the file shows.
+      {"two.mqo", "Metasequoia Document\nFormat Text Ver 1.0\n\nObject \"first\" {\n\tvertex 3 {\n\t\t0 0 0\n\t\t1 0 0\n"
+                  "\t\t0 1 0\n\t}\n\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\nObject \"second\" {\n\tvertex 3 {\n\t\t0 0 1\n"
+                  "\t\t1 0 1\n\t\t0 1 1\n\t}\n\tface 1 {\n\t\t3 V(0 1 2)\n\t}\n}\nEof\n", 2},
+      // A solid's loops of any corner count become triangles.
+      {"pyramid.VYD", dataFileOf(kPyramidOBJ), 6},
   };
   for (const Case &c : cases) {
     vy_IndexFaceSet faces;
@@ -153,6 +181,7 @@ TEST_F(ModelFilesTest, EachFormatIsReadByItsExtension) {
 }
 
 TEST_F(ModelFilesTest, AFileThatCannotBeShownSaysWhy) {
+  const std::string pyramidData = dataFileOf(kPyramidOBJ);
   struct Case {
     std::string name;
     std::string text;
@@ -160,10 +189,12 @@ TEST_F(ModelFilesTest, AFileThatCannotBeShownSaysWhy) {
   };
   const Case cases[] = {
       {"cut.stl", "solid x\n facet normal 0 0 1\n", "NoEndSolid"},
-      {"notes.txt", "hello\n", "not a model file the demo reads"},
-      {"noext", "hello\n", "not a model file the demo reads"},
-      {"empty.mqo", "Metasequoia Document\nFormat Text Ver 1.0\nEof\n", "no object in the file"},
+      {"notes.txt", "hello\n", "no known format for the file name"},
+      {"noext", "hello\n", "no known format for the file name"},
+      {"empty.mqo", "Metasequoia Document\nFormat Text Ver 1.0\nEof\n", "NoFaces (no faces in the file)"},
       {"points.obj", "v 0 0 0\nv 1 0 0\n", "NoFaces"},
+      {"notes.vyd", "hello\n", "NotDataFile"},
+      {"cut.vyd", pyramidData.substr(0, pyramidData.size() / 2), "CountsBeyondFile"},
   };
   for (const Case &c : cases) {
     vy_IndexFaceSet faces;

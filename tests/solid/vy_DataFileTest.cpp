@@ -1,6 +1,7 @@
 // The solid data file: what is written, text or binary, reads back into the
 // same store, and a malformed file is refused with the store left empty.
 #include <gtest/gtest.h>
+#include <toolkit/io/vy_ModelFile.h>
 #include <toolkit/solid/vy_DataBase.h>
 #include <toolkit/solid/vy_FileInput.h>
 #include <toolkit/solid/vy_FileOutput.h>
@@ -188,7 +189,9 @@ TEST(vy_DataFile, WrongVertexIDIsReported) {
   EXPECT_EQ(copy.getDataBase()->getVertexSlotCount(), 0);
 }
 
-// Each damaged file is refused for its own reason and leaves the store empty.
+// Each damaged file is refused for its own reason and leaves the store
+// empty; read by its name (vy_ModelFile), the reason is told with what it
+// means.
 TEST(vy_DataFile, DamagedFilesAreRefused) {
   vy_Solid solid;
   buildSample(&solid);
@@ -208,6 +211,7 @@ TEST(vy_DataFile, DamagedFilesAreRefused) {
     F failure;
   };
   const std::vector<Case> cases = {
+      {"no data file mark", "solid cube\n", F::NotDataFile},
       {"bad version", replaced("$VER: 2 0 1 $", "$VER: 2 x 1 $"), F::BadHeader},
       {"counts beyond the file", replaced("num\t6\t", "num\t60000000\t"), F::CountsBeyondFile},
       {"negative count", replaced("num\t6\t", "num\t-6\t"), F::BadCounts},
@@ -237,7 +241,15 @@ TEST(vy_DataFile, DamagedFilesAreRefused) {
     EXPECT_FALSE(in.readBytes(c.text, true)) << c.name << " in memory";
     EXPECT_EQ(vy_FileInput::failureName(in.getFailure()), vy_FileInput::failureName(c.failure))
         << c.name << " in memory";
+    vy_ModelFile files;
+    EXPECT_FALSE(files.readModel(vy_ScratchPath("bad.vyd"), &copy, {})) << c.name;
+    EXPECT_EQ(files.getError(), vy_FileInput::failureText(c.failure)) << c.name;
+    EXPECT_EQ(copy.getDataBase()->getVertexSlotCount(), 0) << c.name;
   }
+  vy_Solid never;
+  vy_ModelFile files;
+  EXPECT_FALSE(files.readModel(vy_ScratchPath("missing.vyd"), &never, {}));
+  EXPECT_EQ(files.getError(), "CannotOpen (the file cannot be opened)");
 }
 
 // No shorter cut of a file reads, in either form.

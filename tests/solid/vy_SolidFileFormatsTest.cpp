@@ -6,7 +6,6 @@
 #include <toolkit/solid/internal/vy_SolidMeshSource.h>
 #include <toolkit/solid/vy_Loop.h>
 #include <toolkit/solid/vy_Solid.h>
-#include <toolkit/solid/internal/vy_SolidMeshSource.h>
 #include <toolkit/solid/vy_Tessellator.h>
 
 #include <algorithm>
@@ -67,6 +66,49 @@ TEST(vy_SolidMeshSource, LargeLoopsGiveTheirTriangulation) {
   EXPECT_EQ(source.getFaceCount(), 6);
   EXPECT_FALSE(loops[0]->getTessellateMode());
   EXPECT_TRUE(loops[1]->getTessellateMode());
+}
+
+// For a shape that holds triangles only: a square sheet and a pentagon
+// sheet give two and three triangles a loop, each inside its loop's outline
+// (the triangles of a loop cover its area).
+TEST(vy_SolidMeshSource, TrianglesSplitEveryLoopOfMoreThanThreeVertices) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, vy_test::unitSquare()), nullptr);
+  std::vector<vy_Vector> raised = pentagon();
+  for (vy_Vector &p : raised) p.z = 5.0;
+  ASSERT_NE(vy_test::makeSheet(solid, raised), nullptr);
+  const vy_SolidMeshSource source(solid, vy_SolidMeshSource::VY_LOOPS_TRIANGLES);
+  const std::vector<std::vector<int>> faces = facesOf(source);
+  ASSERT_EQ(faces.size(), 10u);
+  double area[2] = {0.0, 0.0};  // the square's and the pentagon's, one side each
+  for (const std::vector<int> &face : faces) {
+    ASSERT_EQ(face.size(), 3u);
+    const vy_Vector a = source.getVertex(face[0]), b = source.getVertex(face[1]), c = source.getVertex(face[2]);
+    const vy_Vector normal = (b - a) ^ (c - a);
+    if (normal.z > 0.0) area[a.z > 1.0 ? 1 : 0] += normal.z / 2.0;
+  }
+  EXPECT_NEAR(area[0], 1.0, 1e-12);
+  EXPECT_NEAR(area[1], 3.0, 1e-12);
+}
+
+// A face set takes a solid as those triangles: the pentagon sheet's two
+// loops give three each, the face set's area on either side the pentagon's.
+TEST(vy_SolidFileFormats, AFaceSetTakesTheLoopsAsTriangles) {
+  vy_Solid solid;
+  ASSERT_NE(vy_test::makeSheet(solid, pentagon()), nullptr);
+  vy_IndexFaceSet faces;
+  ASSERT_TRUE(solid.giveTriangles(&faces));
+  ASSERT_EQ(faces.getCornerCount(), 3);
+  ASSERT_EQ(faces.getFaceSize(), 6);
+  double up = 0.0;
+  for (int f = 0; f < faces.getFaceSize(); ++f) {
+    const vy_Vector a = faces.getPosVec(faces.getFaceData(f, 0));
+    const vy_Vector b = faces.getPosVec(faces.getFaceData(f, 1));
+    const vy_Vector c = faces.getPosVec(faces.getFaceData(f, 2));
+    const double z = ((b - a) ^ (c - a)).z / 2.0;
+    if (z > 0.0) up += z;
+  }
+  EXPECT_NEAR(up, 3.0, 1e-12);
 }
 
 TEST(vy_SolidFileFormats, MetasequoiaFileReadsBackTheTriangulatedLoops) {

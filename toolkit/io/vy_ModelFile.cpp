@@ -109,10 +109,12 @@ bool vy_ModelFile::readModel(const std::string &file, vy_ParserData *shape,
     }
     case VY_MODEL_OBJ: return readOwnRecord<vy_OBJParser>(file, shape, options);
     case VY_MODEL_PLY: return readOwnRecord<vy_PLYParser>(file, shape, options);
-    case VY_MODEL_DATA:
+    case VY_MODEL_DATA: {
       // The data file holds a solid's topology as it stands.
       if (shape->readData(file, true)) return true;
-      return refuse("not a data file a solid reads (a face set reads none)");
+      const std::string failure = shape->getDataFailure();
+      return refuse(failure.empty() ? "not a data file a solid reads (a face set reads none)" : failure);
+    }
     case VY_MODEL_UNKNOWN: break;
   }
   return refuse(kUnknownFormat);

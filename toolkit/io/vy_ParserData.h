@@ -80,5 +80,8 @@ class vy_ParserData : public vy_Shape {
   virtual bool writePLYFile(const std::string &, bool /*ascii*/) { return false; }
   // The toolkit's own data file, which solids hold.
   virtual bool readData(const std::string &, bool /*withSizes*/) { return false; }
+  // Why the last readData failed, as its name and meaning; empty after a
+  // read that succeeded, and for a shape that reads no data file.
+  virtual std::string getDataFailure() const { return std::string(); }
   virtual bool writeData(const std::string &, int /*mode*/) const { return false; }
 };

@@ -147,6 +147,34 @@ const char *vy_FileInput::failureName(Failure failure) {
   return "?";
 }
 
+const char *vy_FileInput::failureMeaning(Failure failure) {
+  switch (failure) {
+    case Failure::None: return "no failure";
+    case Failure::NoStore: return "no store to fill";
+    case Failure::CannotOpen: return "the file cannot be opened";
+    case Failure::NotDataFile: return "the file starts with neither the text nor the binary mark of a data file";
+    case Failure::BadHeader: return "the version line or its numbers are missing or malformed";
+    case Failure::BadCounts: return "the counts line is missing, malformed or negative";
+    case Failure::CountsBeyondFile: return "the file is too short for the records its counts announce";
+    case Failure::VertexTag: return "the vertex section is missing";
+    case Failure::VertexData: return "a vertex record is missing or wrong";
+    case Failure::HalfTag: return "the half-edge section is missing";
+    case Failure::HalfData: return "a half-edge record is missing or wrong";
+    case Failure::EdgeTag: return "the edge section is missing";
+    case Failure::EdgeData: return "an edge record is missing or wrong";
+    case Failure::LoopTag: return "the loop section is missing";
+    case Failure::LoopData: return "a loop record is missing or wrong";
+    case Failure::AdminData: return "an ID allocator section is missing or disagrees with the records";
+    case Failure::BrokenLinks: return "a link leads to a released element, or the topology's checks fail";
+  }
+  return "?";
+}
+
+std::string vy_FileInput::failureText(Failure failure) {
+  if (failure == Failure::None) return std::string();
+  return std::string(failureName(failure)) + " (" + failureMeaning(failure) + ")";
+}
+
 bool vy_FileInput::fail(Failure failure) {
   failure_ = failure;
   return false;
@@ -180,10 +208,10 @@ bool vy_FileInput::read(const std::string &file, bool withSizes) {
   failure_ = Failure::None;
   if (store_ == nullptr) return fail(Failure::NoStore);
   store_->clear();
-  const int form = identify(file);
-  if (form == VY_DATA_UNKNOWN) return fail(Failure::NotDataFile);
   FileHandle handle(std::fopen(file.c_str(), "rb"));
   if (!handle) return fail(Failure::CannotOpen);
+  const int form = identify(file);
+  if (form == VY_DATA_UNKNOWN) return fail(Failure::NotDataFile);
   withSizes_ = withSizes;
   Source in(handle.get(), form);
   const bool ok = readHeader(in) && readContent(in);

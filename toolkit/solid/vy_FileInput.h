@@ -67,6 +67,11 @@ class vy_FileInput : public vy_ParserBase {
 
   Failure getFailure() const { return failure_; }
   static const char *failureName(Failure failure);
+  // What a failure means, in a few words.
+  static const char *failureMeaning(Failure failure);
+  // "CountsBeyondFile (the file is too short for the records its counts
+  // announce)": a failure's name and meaning; empty for None.
+  static std::string failureText(Failure failure);
 
  private:
   struct Source;

@@ -34,8 +34,8 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
                      const std::vector<vy_Vector> *keyPositions, const vy_Material *material,
                      bool flag) override;
   bool writeVRMLFile(const std::string &file, const vy_Material *material, bool flag) override;
-  // The text form; with binary, the binary one (each loop a fan of
-  // triangles from its one half-edge's vertex).
+  // The text form; with binary, the binary one (STL facets are triangles:
+  // a loop of more than three corners goes as its own triangulation).
   bool writeSTLFile(const std::string &file) override;
   bool writeSTLFile(const std::string &file, bool binary) override;
   bool writeDXFFile(const std::string &file, bool trianglesAsThree) override;
@@ -46,6 +46,13 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   bool writeOBJFile(const std::string &file) override;
   bool writePLYFile(const std::string &file, bool ascii) override;
 
+  // Hands the loops to target as triangles, the vertices numbered in ID
+  // order: how a shape of one corner count (a face set) takes a solid. A
+  // loop of more than three corners gives its own triangulation, so that
+  // a loop bent inwards keeps its outline; a loop without area gives none.
+  // The target's result; false for a solid without store.
+  bool giveTriangles(vy_ParserData *target) const;
+
   // --- the toolkit's data file (vy_FileOutput, vy_FileInput)
   // mode: 0 text, 1 binary; false for another mode or a failed write.
   bool writeData(const std::string &file, int mode) const override;
@@ -54,4 +61,11 @@ class vy_SolidBase : public vy_Modify, public vy_ParserData {
   bool readData(const std::string &file, bool withSizes) override;
   // The content alone from an open file; form: 0 text, 1 binary.
   bool readData(FILE *file, int form, bool withSizes);
+  // "CountsBeyondFile (the file is too short ...)" after a refused read.
+  std::string getDataFailure() const override { return dataFailure_; }
+
+ private:
+  bool refuseDataWithoutStore();
+
+  std::string dataFailure_;
 };

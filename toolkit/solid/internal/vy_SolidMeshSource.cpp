@@ -49,7 +49,9 @@ void vy_SolidMeshSource::addLoop(vy_Loop *loop, const std::vector<int> &corners,
                                  LoopSplit split) {
   for (int number : corners)
     if (number == kNoNumber) return;  // a broken link: no face to give
-  if (split == VY_LOOPS_QUADS_AS_TRIANGLES && corners.size() == 4) {
+  const bool splitQuads = split == VY_LOOPS_QUADS_AS_TRIANGLES || split == VY_LOOPS_TRIANGLES;
+  const bool splitLarge = split == VY_LOOPS_TESSELLATE_LARGE || split == VY_LOOPS_TRIANGLES;
+  if (splitQuads && corners.size() == 4) {
     // Across b-d when that diagonal lies inside the loop; a loop bent in
     // at a or c takes its own triangles instead.
     if (quadSplitsAcrossBD(loop, corners)) {
@@ -58,7 +60,7 @@ void vy_SolidMeshSource::addLoop(vy_Loop *loop, const std::vector<int> &corners,
     } else {
       addTriangulation(loop);
     }
-  } else if (split == VY_LOOPS_TESSELLATE_LARGE && corners.size() > 4) {
+  } else if (splitLarge && corners.size() > 4) {
     addTriangulation(loop);
   } else {
     addFace(corners);

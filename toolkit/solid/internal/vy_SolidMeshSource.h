@@ -18,6 +18,8 @@ class vy_SolidMeshSource : public vy_MeshSource {
     VY_LOOPS_QUADS_AS_TRIANGLES, // a four-vertex loop a, b, c, d gives (a, b, d), (d, b, c),
                                  // or its triangulation when b-d runs outside it
     VY_LOOPS_TESSELLATE_LARGE,   // a loop of more than four vertices gives its triangulation
+    VY_LOOPS_TRIANGLES,          // triangles only: four-vertex loops split as by
+                                 // VY_LOOPS_QUADS_AS_TRIANGLES, larger ones triangulated
   };
 
   // Reads the solid's store once; the solid must not change while the
