@@ -165,7 +165,12 @@ TEST(vy_PLYOut, DoublePolygonSourcesReadBackExactly) {
   parser.setParserData(&back);
   ASSERT_TRUE(parser.read(obj)) << parser.describeFailure();
   EXPECT_EQ(back.positions, positions);
+  ASSERT_EQ(back.faceList.size(), 3u);
   EXPECT_EQ(back.faceList[0], (std::vector<int>{1, 2, 3, 4, 5}));
+  // A face line longer than the pieces it is formatted in comes back whole.
+  std::vector<int> bigBack;
+  for (int corner : big) bigBack.push_back(corner + 1);
+  EXPECT_EQ(back.faceList[2], bigBack);
 }
 
 TEST(vy_OBJPLYOut, PositionsThatAreNotFiniteAreRefused) {
