@@ -12,7 +12,7 @@
 // medians as the headline with the page faults of each; huge pages for
 // every side (vy_BenchTiming.h).
 #include <toolkit/math/vy_MathConstants.h>
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <toolkit/render/vy_GL.h>
 

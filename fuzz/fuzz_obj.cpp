@@ -1,9 +1,10 @@
 // libFuzzer target for the OBJ reader and its MTL files: any bytes must
 // give true or false without crashing, leaking or reading outside the
-// text, and a successful read must leave a face set whose every index names
-// a vertex and whose materials are in its palette, a textured face set with
-// a coordinate for every vertex, or a solid whose links are consistent (a
-// refused one is empty).
+// text, the list of what was skipped must stay short, and a successful
+// read must leave a face set whose every index names a vertex and whose
+// materials are in its palette, a textured face set with a coordinate for
+// every vertex, or a solid whose links are consistent (a refused one is
+// empty).
 //
 // The first byte picks the target (bits 0-1: face set, solid keeping
 // polygons, textured face set) and palette mode (bit 2). The rest is the
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     vy_Solid solid;
     parser.setParserData(&solid);
     parser.setKeepPolygons(true);
-    const bool ok = parser.readData(text, folder);
+    const bool ok = parser.readBytes(text, folder);
     const vy_DataBase &store = *solid.getDataBase();
     if (ok ? !store.checkAll() : store.getVertexCount() + store.getHalfCount() != 0) __builtin_trap();
     return 0;
@@ -82,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  if (parser.readData(text, folder))
+  const bool ok = parser.readBytes(text, folder);
+  // The names of what was skipped come from the file: their list is capped.
+  if (parser.getSkipped().size() > vy_ParserBase::kMostSkippedNames + 1) __builtin_trap();
+  if (ok)
     checkFaceSet(set);
-  else if (parser.getFailure() == vy_OBJParser::Failure::None || set.getFaceSize() != 0)
+  else if (parser.getFailure() == vy_ParserBase::Failure::None || set.getFaceSize() != 0)
     __builtin_trap();
   return 0;
 }

@@ -1,8 +1,9 @@
 // libFuzzer target for the PLY reader, ascii and binary: any bytes must give
-// true or false without crashing, leaking or reading outside the input, and
-// a successful read must leave a face set whose every index names a vertex
-// and whose kept vertex arrays have one entry per vertex, or a solid whose
-// links are consistent (a refused one is empty).
+// true or false without crashing, leaking or reading outside the input, the
+// list of what was skipped must stay short, and a successful read must
+// leave a face set whose every index names a vertex and whose kept vertex
+// arrays have one entry per vertex, or a solid whose links are consistent
+// (a refused one is empty).
 //
 // The first byte picks the target (bit 0: a solid, which keeps polygons) and
 // the source (bit 1: a file, else memory); the rest is the document.
@@ -14,11 +15,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
 bool read(vy_PLYParser &parser, const std::uint8_t *bytes, std::size_t size, bool fromFile) {
-  if (!fromFile) return parser.readData(bytes, size);
+  if (!fromFile) return parser.readBytes(std::string_view(reinterpret_cast<const char *>(bytes), size));
   const std::string &path = vy_FuzzDocumentPath(".ply");
   return vy_FuzzWriteDocument(path, bytes, size) && parser.read(path);
 }
@@ -41,13 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   vy_IndexFaceSet set;
   parser.setParserData(&set);
-  if (read(parser, data + 1, size - 1, fromFile)) {
+  const bool ok = read(parser, data + 1, size - 1, fromFile);
+  // The names of what was skipped come from the file: their list is capped.
+  if (parser.getSkipped().size() > vy_ParserBase::kMostSkippedNames + 1) __builtin_trap();
+  if (ok) {
     const std::size_t vertices = static_cast<std::size_t>(set.getPosSize());
     for (int index : set.getFaceIndices())
       if (index < 0 || static_cast<std::size_t>(index) >= vertices) __builtin_trap();
     for (std::size_t kept : {parser.getNormals().size(), parser.getTexCoords().size(), parser.getColors().size()})
       if (kept != 0 && kept != vertices) __builtin_trap();
-  } else if (parser.getFailure() == vy_PLYParser::Failure::None || set.getFaceSize() != 0) {
+  } else if (parser.getFailure() == vy_ParserBase::Failure::None || set.getFaceSize() != 0) {
     __builtin_trap();
   }
   return 0;

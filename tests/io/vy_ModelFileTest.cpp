@@ -128,7 +128,7 @@ TEST(vy_ModelFile, RefusalsSayWhyAndWhere) {
        "NoFaces (no faces: 1 Sphere at line 2, 1 Text at line 3 skipped)"},
       {"empty.stl", "solid empty\nendsolid empty\n", "NoFaces (no faces in the file)"},
       {"bad.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "IndexOutOfRange at line 4"},
-      {"lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", "NoFaces (no faces: 1 lines (l) skipped)"},
+      {"lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", "NoFaces (no faces: 1 lines (l) at line 3 skipped)"},
       {"cut.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\n"
                   "property float y\nproperty float z\nend_header\n" + std::string(20, '\0'),
        "DataCutOff at byte "},

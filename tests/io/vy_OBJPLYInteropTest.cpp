@@ -165,12 +165,12 @@ TEST(vy_OBJPLYInterop, WeReadWhatAssimpWrites) {
       vy_OBJParser parser;
       parser.setParserData(&set);
       ok = parser.read(path);
-      why = parser.failureText();
+      why = parser.describeFailure();
     } else {
       vy_PLYParser parser;
       parser.setParserData(&set);
       ok = parser.read(path);
-      why = parser.failureText();
+      why = parser.describeFailure();
     }
     ASSERT_TRUE(ok) << e.name << ": " << why;
     EXPECT_EQ(set.getFaceSize(), 12) << e.name;
@@ -223,7 +223,7 @@ TEST(vy_OBJPLYInterop, AssimpReadsOurTextureCoordinates) {
   vy_IndexFaceSet back;
   vy_PLYParser parser;
   parser.setParserData(&back);
-  ASSERT_TRUE(parser.read(folder + "/back.ply")) << parser.failureText();
+  ASSERT_TRUE(parser.read(folder + "/back.ply")) << parser.describeFailure();
   EXPECT_EQ(back.getFaceSize(), 2);
   EXPECT_EQ(texturedCorners(back, parser.getTexCoords()), kSquareCorners);
 }
@@ -240,7 +240,7 @@ TEST(vy_OBJPLYInterop, WeReadAssimpsMaterialsAndCoordinates) {
   vy_OBJParser parser;
   parser.setParserData(&set);
   parser.setPaletteMode(true);
-  ASSERT_TRUE(parser.read(folder + "/assimp.obj")) << parser.failureText();
+  ASSERT_TRUE(parser.read(folder + "/assimp.obj")) << parser.describeFailure();
   ASSERT_EQ(set.getFaceSize(), 2);
   const std::vector<std::string> &names = parser.getMaterialNames();
   for (int f = 0; f < 2; ++f) {
@@ -263,7 +263,7 @@ TEST(vy_OBJPLYInterop, WeReadAssimpsMaterialsAndCoordinates) {
     vy_IndexFaceSet fromPLY;
     vy_PLYParser plyParser;
     plyParser.setParserData(&fromPLY);
-    ASSERT_TRUE(plyParser.read(path)) << format << ": " << plyParser.failureText();
+    ASSERT_TRUE(plyParser.read(path)) << format << ": " << plyParser.describeFailure();
     EXPECT_EQ(fromPLY.getFaceSize(), 2) << format;
     EXPECT_EQ(texturedCorners(fromPLY, plyParser.getTexCoords()), kSquareCorners) << format;
     ASSERT_EQ(plyParser.getNormals().size(), static_cast<std::size_t>(fromPLY.getPosSize())) << format;

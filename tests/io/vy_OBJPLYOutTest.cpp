@@ -57,7 +57,7 @@ TEST(vy_OBJOut, ReadsBackWithEveryBitAndTheMaterials) {
   vy_IndexFaceSet back;
   vy_OBJParser parser;
   parser.setParserData(&back);
-  ASSERT_TRUE(parser.read(path)) << parser.failureText();
+  ASSERT_TRUE(parser.read(path)) << parser.describeFailure();
   EXPECT_EQ(storedPositions(back), storedPositions(set));
   EXPECT_EQ(faceIndices(back), faceIndices(set));
   EXPECT_EQ(back.getElemMaterialIDs(), (std::vector<int>{1, 0}));
@@ -93,7 +93,7 @@ TEST(vy_OBJOut, TexturedFaceSetsKeepTheirCoordinates) {
   vy_IFSTexture texture;
   vy_OBJParser parser;
   parser.setIFSTexture(&texture);
-  ASSERT_TRUE(parser.read(folder + "/in.obj")) << parser.failureText();
+  ASSERT_TRUE(parser.read(folder + "/in.obj")) << parser.describeFailure();
 
   vy_OBJOut out(&texture);
   out.setTextureFile("skin.png");
@@ -102,7 +102,7 @@ TEST(vy_OBJOut, TexturedFaceSetsKeepTheirCoordinates) {
   vy_IFSTexture back;
   vy_OBJParser backParser;
   backParser.setIFSTexture(&back);
-  ASSERT_TRUE(backParser.read(folder + "/out.obj")) << backParser.failureText();
+  ASSERT_TRUE(backParser.read(folder + "/out.obj")) << backParser.describeFailure();
   for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(back.getTextureCoord(0, k).x, texture.getTextureCoord(0, k).x) << k;
     EXPECT_FLOAT_EQ(back.getTextureCoord(0, k).y, texture.getTextureCoord(0, k).y) << k;
@@ -123,7 +123,7 @@ TEST(vy_PLYOut, BothFormsReadBackWithEveryBit) {
     vy_IndexFaceSet back;
     vy_PLYParser parser;
     parser.setParserData(&back);
-    ASSERT_TRUE(parser.read(path)) << parser.failureText();
+    ASSERT_TRUE(parser.read(path)) << parser.describeFailure();
     EXPECT_EQ(storedPositions(back), storedPositions(set));
     EXPECT_EQ(faceIndices(back), faceIndices(set));
   }
@@ -151,7 +151,7 @@ TEST(vy_PLYOut, DoublePolygonSourcesReadBackExactly) {
     vy_PLYParser parser;
     parser.setKeepPolygons(true);
     parser.setParserData(&back);
-    ASSERT_TRUE(parser.read(path)) << parser.failureText();
+    ASSERT_TRUE(parser.read(path)) << parser.describeFailure();
     EXPECT_EQ(back.positions, positions);
     ASSERT_EQ(back.faceList.size(), 3u);
     EXPECT_EQ(back.faceList[0], (std::vector<int>{1, 2, 3, 4, 5}));
@@ -163,9 +163,14 @@ TEST(vy_PLYOut, DoublePolygonSourcesReadBackExactly) {
   vy_OBJParser parser;
   parser.setKeepPolygons(true);
   parser.setParserData(&back);
-  ASSERT_TRUE(parser.read(obj)) << parser.failureText();
+  ASSERT_TRUE(parser.read(obj)) << parser.describeFailure();
   EXPECT_EQ(back.positions, positions);
+  ASSERT_EQ(back.faceList.size(), 3u);
   EXPECT_EQ(back.faceList[0], (std::vector<int>{1, 2, 3, 4, 5}));
+  // A face line longer than the pieces it is formatted in comes back whole.
+  std::vector<int> bigBack;
+  for (int corner : big) bigBack.push_back(corner + 1);
+  EXPECT_EQ(back.faceList[2], bigBack);
 }
 
 TEST(vy_OBJPLYOut, PositionsThatAreNotFiniteAreRefused) {

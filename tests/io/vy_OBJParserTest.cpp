@@ -19,20 +19,20 @@
 
 namespace {
 
-using Failure = vy_OBJParser::Failure;
+using Failure = vy_ParserBase::Failure;
 
 struct Read {
   bool ok = false;
   Failure failure = Failure::None;
   std::size_t place = 0;
-  std::string reason() const { return vy_OBJParser::failureName(failure); }
+  std::string reason() const { return vy_ParserBase::failureName(failure); }
 };
 
 Read readText(vy_ParserData *target, const std::string &text, vy_OBJParser *parser,
               const std::string &folder = std::string()) {
   parser->setParserData(target);
   Read r;
-  r.ok = parser->readData(text, folder);
+  r.ok = parser->readBytes(text, folder);
   r.failure = parser->getFailure();
   r.place = parser->getFailurePlace();
   return r;
@@ -168,7 +168,7 @@ TEST(vy_OBJParser, MaterialsComeFromTheMTLFilesIntoThePalette) {
     vy_OBJParser parser;
     parser.setPaletteMode(palette);
     const Read r = readText(&set, text, &parser, folder);
-    ASSERT_TRUE(r.ok) << parser.failureText();
+    ASSERT_TRUE(r.ok) << parser.describeFailure();
     EXPECT_EQ(parser.getMaterialNames(),
               (std::vector<std::string>{"red", "glass", "bare", "green", "chrome"}));
     ASSERT_EQ(set.getPaletteSize(), 5);
@@ -184,8 +184,9 @@ TEST(vy_OBJParser, MaterialsComeFromTheMTLFilesIntoThePalette) {
     EXPECT_FLOAT_EQ(set.getMaterial(2).getDiffuse().getG(), 0.0f);
     EXPECT_EQ(set.getElemMaterialIDs(), (std::vector<int>{-1, 1, 3, 0, 4}));
     EXPECT_EQ(set.getMaterialMode(), palette ? VY_MATERIAL_PALETTE : VY_MATERIAL_OWN);
-    EXPECT_EQ(parser.getSkipped(),
-              (std::vector<std::string>{"1 MTL illum statements", "1 materials no MTL file defines"}));
+    // What the MTL file leaves out counts at its mtllib line.
+    EXPECT_EQ(parser.describeSkipped(true),
+              "1 MTL illum statements at line 1, 1 materials no MTL file defines at line 13");
   }
 }
 
@@ -194,11 +195,11 @@ TEST(vy_OBJParser, MissingMaterialFilesAndTexturesAreNamedNotFatal) {
   vy_OBJParser parser;
   ASSERT_TRUE(readText(&set, "mtllib gone.mtl\n" + std::string(kTriangle) + "usemtl x\nf 1 2 3\n", &parser,
                        scratchFolder()).ok);
-  EXPECT_EQ(parser.getSkipped(),
-            (std::vector<std::string>{"1 MTL files not found", "1 materials no MTL file defines"}));
+  EXPECT_EQ(parser.describeSkipped(true),
+            "1 MTL files not found at line 1, 1 materials no MTL file defines at line 5");
   vy_OBJParser inMemory;
   ASSERT_TRUE(readText(&set, "mtllib gone.mtl\n" + std::string(kTriangle) + "f 1 2 3\n", &inMemory).ok);
-  EXPECT_EQ(inMemory.getSkipped(), std::vector<std::string>{"1 MTL files (no folder to look in)"});
+  EXPECT_EQ(inMemory.describeSkipped(true), "1 MTL files (no folder to look in) at line 1");
 }
 
 // Each pair of a position and a coordinate becomes a vertex of its own, and
@@ -215,7 +216,7 @@ TEST(vy_OBJParser, TexturedFaceSetsGetTheirCoordinatesAndImage) {
   vy_IFSTexture texture;
   vy_OBJParser parser;
   parser.setIFSTexture(&texture);
-  ASSERT_TRUE(parser.read(folder + "/quad.obj")) << parser.failureText();
+  ASSERT_TRUE(parser.read(folder + "/quad.obj")) << parser.describeFailure();
   EXPECT_EQ(parser.getTextureFile(), folder + "/skin.bmp");
   EXPECT_EQ(parser.getSeamDuplicates(), (std::vector<std::vector<int>>{{4}, {}, {}, {}, {}}));
 
@@ -266,14 +267,29 @@ TEST(vy_OBJParser, WhatIsNotReadIsSkippedAndNamed) {
                            "s 1\ncstype bspline\nf 1//2 2//2 3//2\n";
   vy_IndexFaceSet set;
   vy_OBJParser parser;
-  ASSERT_TRUE(readText(&set, text, &parser).ok) << parser.failureText();
+  ASSERT_TRUE(readText(&set, text, &parser).ok) << parser.describeFailure();
   EXPECT_EQ(set.getPosSize(), 3);  // the unused vertices are left out
-  EXPECT_EQ(parser.getSkipped(),
-            (std::vector<std::string>{"1 vp statements", "2 lines (l)", "1 points (p)",
-                                      "1 smoothing groups (s)", "1 cstype statements",
-                                      "1 unreadable vt lines", "2 unreadable v lines no face uses",
-                                      "1 unreadable vn lines",
-                                      "2 normals (vn; the shape computes its own)"}));
+  EXPECT_EQ(parser.describeSkipped(true),
+            "1 vp statements at line 9, 2 lines (l) from line 10, 1 points (p) at line 12, "
+            "1 smoothing groups (s) at line 13, 1 cstype statements at line 14, "
+            "1 unreadable vt lines at line 6, 2 unreadable v lines no face uses from line 4, "
+            "1 unreadable vn lines at line 7, 2 normals (vn; the shape computes its own) from line 7");
+}
+
+// The names of skipped statements are the file's own words: a file of
+// garbage names a bounded list, long words cut, the rest counted together.
+TEST(vy_OBJParser, SkippedNamesFromTheFileAreBounded) {
+  std::string text = std::string(kTriangle) + "f 1 2 3\n" + std::string(100, 'x') + " 1\n";
+  for (int k = 0; k < 40; ++k) text += "junk" + std::to_string(k) + " 1\n";
+  vy_IndexFaceSet set;
+  vy_OBJParser parser;
+  ASSERT_TRUE(readText(&set, text, &parser).ok) << parser.describeFailure();
+  const auto &skipped = parser.getSkipped();
+  ASSERT_EQ(skipped.size(), vy_ParserBase::kMostSkippedNames + 1);
+  EXPECT_EQ(skipped[0].name, std::string(vy_ParserBase::kLongestSkippedName, 'x'));
+  EXPECT_EQ(skipped.back().name, "other constructs");
+  EXPECT_EQ(skipped.back().count, 41 - vy_ParserBase::kMostSkippedNames);
+  EXPECT_EQ(skipped.back().firstLine, 5 + vy_ParserBase::kMostSkippedNames);
 }
 
 TEST(vy_OBJParser, FileAndMemoryReadsAgree) {
@@ -295,6 +311,11 @@ TEST(vy_OBJParser, FileAndMemoryReadsAgree) {
   ASSERT_TRUE(vy_WriteFileBytes(folder + "/zero.obj", zero));
   EXPECT_FALSE(parser.read(folder + "/zero.obj"));
   EXPECT_EQ(parser.getFailure(), Failure::NotText);
+  vy_IndexFaceSet zeroSet;
+  const Read inMemory = readText(&zeroSet, zero);  // the same bytes, the same answer
+  EXPECT_FALSE(inMemory.ok);
+  EXPECT_EQ(inMemory.failure, Failure::NotText);
+  EXPECT_EQ(zeroSet.getFaceSize(), 0);
   vy_OBJParser noTarget;
   EXPECT_FALSE(noTarget.read(folder + "/quad.obj"));
   EXPECT_EQ(noTarget.getFailure(), Failure::NoTarget);
@@ -323,10 +344,10 @@ TEST(vy_OBJParser, MalformedFilesAreRefusedWithReasonAndLine) {
       {"blank inside a corner", t + "f 1 / 2 3\n", Failure::BadCorner, 4},
       {"two corners", t + "f 1 2\n", Failure::TooFewCorners, 4},
       {"continued face", t + "f 1 \\\n2\n", Failure::TooFewCorners, 4},
-      {"used vertex that is no vertex", "v 0 0 0\nv 1 0 0\nv 0 1 zero\nf 1 2 3\n", Failure::BadVertex, 3},
-      {"used vertex of two numbers", "v 0 0 0\nv 1 0\nv 0 1 0\nf 1 2 3\n", Failure::BadVertex, 2},
-      {"used vertex of five numbers", "v 0 0 0\nv 1 0 0 1 1\nv 0 1 0\nf 1 2 3\n", Failure::BadVertex, 2},
-      {"infinite vertex", "v 0 0 0\nv 1e999 0 0\nv 0 1 0\nf 1 2 3\n", Failure::BadVertex, 2},
+      {"used vertex that is no vertex", "v 0 0 0\nv 1 0 0\nv 0 1 zero\nf 1 2 3\n", Failure::BadVertexLine, 3},
+      {"used vertex of two numbers", "v 0 0 0\nv 1 0\nv 0 1 0\nf 1 2 3\n", Failure::BadVertexLine, 2},
+      {"used vertex of five numbers", "v 0 0 0\nv 1 0 0 1 1\nv 0 1 0\nf 1 2 3\n", Failure::BadVertexLine, 2},
+      {"infinite vertex", "v 0 0 0\nv 1e999 0 0\nv 0 1 0\nf 1 2 3\n", Failure::BadVertexLine, 2},
       {"lines and points only", t + "l 1 2\np 3\n", Failure::NoFaces, 0},
       {"empty", "", Failure::NoFaces, 0},
   };
@@ -335,7 +356,7 @@ TEST(vy_OBJParser, MalformedFilesAreRefusedWithReasonAndLine) {
     vy_OBJParser parser;
     const Read r = readText(&target, c.text, &parser);
     EXPECT_FALSE(r.ok) << c.what;
-    EXPECT_EQ(r.reason(), vy_OBJParser::failureName(c.failure)) << c.what;
+    EXPECT_EQ(r.reason(), vy_ParserBase::failureName(c.failure)) << c.what;
     EXPECT_EQ(r.place, c.line) << c.what;
     EXPECT_TRUE(target.faceList.empty()) << c.what;
     EXPECT_GE(target.clears, 1) << c.what;
@@ -351,7 +372,8 @@ TEST(vy_OBJParser, MalformedMaterialLinesNameTheirFile) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.failure, Failure::BadMaterialLine);
   EXPECT_EQ(r.place, 3u);
-  EXPECT_EQ(parser.getFailureFile(), folder + "/bad.mtl");
+  EXPECT_EQ(parser.getFailureRecord().file, folder + "/bad.mtl");
+  EXPECT_EQ(parser.describeFailure(), "BadMaterialLine at line 3 of " + folder + "/bad.mtl");
   EXPECT_EQ(set.getFaceSize(), 0);
 }
 
@@ -360,7 +382,7 @@ TEST(vy_OBJParser, TexturedCoordinatesThatAreNoNumbersAreRefusedWhenUsed) {
   vy_OBJParser parser;
   parser.setIFSTexture(&texture);
   const std::string text = std::string(kTriangle) + "vt 0 0\nvt x y\nvt 1 1\nf 1/1 2/2 3/3\n";
-  EXPECT_FALSE(parser.readData(text));
+  EXPECT_FALSE(parser.readBytes(text));
   EXPECT_EQ(parser.getFailure(), Failure::BadTexCoord);
   EXPECT_EQ(parser.getFailurePlace(), 5u);
   EXPECT_FALSE(texture.readOBJData(text));

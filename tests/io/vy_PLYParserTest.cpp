@@ -17,7 +17,7 @@
 
 namespace {
 
-using Failure = vy_PLYParser::Failure;
+using Failure = vy_ParserBase::Failure;
 
 // Binary values in either byte order, for building binary bodies.
 class Bytes {
@@ -43,16 +43,16 @@ struct Read {
   Failure failure = Failure::None;
   std::uint64_t place = 0;
   bool byte = false;
-  std::string reason() const { return vy_PLYParser::failureName(failure); }
+  std::string reason() const { return vy_ParserBase::failureName(failure); }
 };
 
 Read readInto(vy_ParserData *target, const std::string &bytes, vy_PLYParser *parser) {
   parser->setParserData(target);
   Read r;
-  r.ok = parser->readData(bytes.data(), bytes.size());
+  r.ok = parser->readBytes(bytes);
   r.failure = parser->getFailure();
   r.place = parser->getFailurePlace();
-  r.byte = parser->isFailurePlaceByte();
+  r.byte = parser->getFailureRecord().kind == vy_ParserBase::PlaceKind::Byte;
   return r;
 }
 
@@ -270,10 +270,12 @@ TEST(vy_PLYParser, UnknownElementsAndPropertiesAreSkippedByTheirTypes) {
       ASSERT_TRUE(r.ok) << r.reason() << " at " << r.place;
       ASSERT_EQ(set.getFaceSize(), 1);
       EXPECT_EQ(set.getPosVec(1), vy_Vector(1, 0, 0));
-      EXPECT_EQ(parser.getSkipped(),
-                (std::vector<std::string>{"2 material", "property vertex.quality",
-                                          "property vertex.neighbours", "property face.flags",
-                                          "property face.texcoord", "1 edge"}));
+      // Elements as their records, properties as their values, each at
+      // the header line that declares it.
+      EXPECT_EQ(parser.describeSkipped(true),
+                "2 material from line 5, 3 vertex.quality from line 9, "
+                "3 vertex.neighbours from line 13, 1 face.flags at line 15, "
+                "1 face.texcoord at line 17, 1 edge at line 18");
     }
   }
 }
@@ -332,7 +334,7 @@ TEST(vy_PLYParser, FacesOfFewerThanThreeCornersAreSkippedAndCounted) {
   vy_PLYParser parser;
   ASSERT_TRUE(readInto(&set, file, &parser).ok);
   EXPECT_EQ(set.getFaceSize(), 1);
-  EXPECT_EQ(parser.getSkipped(), std::vector<std::string>{"3 faces of fewer than three corners"});
+  EXPECT_EQ(parser.describeSkipped(true), "3 faces of fewer than three corners from line 13");
 }
 
 TEST(vy_PLYParser, FileAndMemoryReadsAgree) {
@@ -376,7 +378,7 @@ TEST(vy_PLYParser, LargeBinaryFilesReadAcrossBlocks) {
   vy_IndexFaceSet set;
   vy_PLYParser parser;
   parser.setParserData(&set);
-  ASSERT_TRUE(parser.read(path)) << parser.failureText();
+  ASSERT_TRUE(parser.read(path)) << parser.describeFailure();
   EXPECT_EQ(set.getFaceSize(), 2 * side * side);
   EXPECT_EQ(set.getPosVec(set.getPosSize() - 1), vy_Vector(side, side, 0));
   EXPECT_FLOAT_EQ(parser.getColors()[255].r, 1.0f);
@@ -408,8 +410,8 @@ TEST(vy_PLYParser, MalformedFilesAreRefusedWithReasonAndPlace) {
     bool byte;
   };
   const Case cases[] = {
-      {"empty", "", Failure::NotPLY, 0, false},
-      {"no magic", "plx\n" + head.substr(4), Failure::NotPLY, 1, false},
+      {"empty", "", Failure::BadHeader, 0, false},
+      {"no magic", "plx\n" + head.substr(4), Failure::BadHeader, 1, false},
       {"no format", "ply\n" + vertex3 + face1 + "end_header\n", Failure::BadFormat, 0, false},
       {"unknown format", "ply\nformat binary 1.0\n" + vertex3, Failure::BadFormat, 2, false},
       {"version 2", "ply\nformat ascii 2.0\n", Failure::BadFormat, 2, false},
@@ -430,9 +432,9 @@ TEST(vy_PLYParser, MalformedFilesAreRefusedWithReasonAndPlace) {
       {"more vertices than an int numbers", ascii + "element vertex 4000000000\nproperty float x\nproperty float y\nproperty float z\nend_header\n0 0 0\n", Failure::TooManyVertices, 0, false},
       {"vertex count beyond the data", ascii + "element vertex 400000000\nproperty float x\nproperty float y\nproperty float z\nend_header\n0 0 0\n", Failure::DataCutOff, 9, false},
       {"edge count beyond the data", edgesHead + badIndex.text().substr(0, 37) + std::string(14, '\0'), Failure::DataCutOff, edgesHead.size() + 49, true},
-      {"word for a number", head + "0 0 0\n1 zero 0\n0 1 0\n3 0 1 2\n", Failure::BadValue, 11, false},
-      {"uchar out of range", ascii + vertex3 + "element face 1\nproperty list uchar uchar vertex_indices\nend_header\n" + triangle + "3 0 1 256\n", Failure::BadValue, 13, false},
-      {"negative list count", ascii + vertex3 + "element face 1\nproperty list char int vertex_indices\nend_header\n" + triangle + "-3 0 1 2\n", Failure::BadValue, 13, false},
+      {"word for a number", head + "0 0 0\n1 zero 0\n0 1 0\n3 0 1 2\n", Failure::BadField, 11, false},
+      {"uchar out of range", ascii + vertex3 + "element face 1\nproperty list uchar uchar vertex_indices\nend_header\n" + triangle + "3 0 1 256\n", Failure::BadField, 13, false},
+      {"negative list count", ascii + vertex3 + "element face 1\nproperty list char int vertex_indices\nend_header\n" + triangle + "-3 0 1 2\n", Failure::BadField, 13, false},
       {"short record", head + "0 0 0\n1 0\n", Failure::MissingValue, 11, false},
       {"short list", head + triangle + "4 0 1 2\n", Failure::MissingValue, 13, false},
       {"long record", head + "0 0 0 0\n", Failure::ExtraValue, 10, false},
@@ -452,7 +454,7 @@ TEST(vy_PLYParser, MalformedFilesAreRefusedWithReasonAndPlace) {
     vy_RecordingTarget recording;
     const Read r = readInto(&recording, c.file);
     EXPECT_FALSE(r.ok) << c.what;
-    EXPECT_EQ(r.reason(), vy_PLYParser::failureName(c.failure)) << c.what;
+    EXPECT_EQ(r.reason(), vy_ParserBase::failureName(c.failure)) << c.what;
     EXPECT_EQ(r.place, c.place) << c.what;
     EXPECT_EQ(r.byte, c.byte) << c.what;
     EXPECT_TRUE(recording.faceList.empty()) << c.what;

@@ -6,7 +6,7 @@
 #include <toolkit/solid/internal/vy_SolidMeshSource.h>
 #include <toolkit/solid/vy_Loop.h>
 #include <toolkit/solid/vy_Solid.h>
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // files and loops without normal.
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/solid/vy_Solid.h>
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <support/vy_ReportCapture.h>
 

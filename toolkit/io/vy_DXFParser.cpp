@@ -134,11 +134,9 @@ bool vy_DXFParser::readLines(Input &input) {
   vertices_.reserve(lines.remainingBytes() / kFewestBytesPerCorner);
   faces_.reserve(lines.remainingBytes() / kFewestBytesPerFace,
                  lines.remainingBytes() / kFewestBytesPerCorner);
-  std::uint64_t lineNumber = 0;
   bool haveCode = false;
   int code = 0;
-  auto handleLine = [&](std::string_view line) {
-    ++lineNumber;
+  auto handleLine = [&](std::string_view line, std::uint64_t lineNumber) {
     if (ended_) return true;
     if (!haveCode) {
       if (!parseInteger(trimmed(line), &code)) return fail(Failure::BadGroupCode, lineNumber);
@@ -148,11 +146,7 @@ bool vy_DXFParser::readLines(Input &input) {
     haveCode = false;
     return handlePair(code, line, lineNumber);
   };
-  std::string_view line;
-  while (lines.nextUntilLineFeed(&line))
-    if (!handleLine(line)) return false;
-  if (!linesEnded(lines)) return false;
-  return lines.unfinished().empty() || handleLine(lines.unfinished());
+  return forEachLine(lines, handleLine);
 }
 
 bool vy_DXFParser::handlePair(int code, std::string_view value, std::uint64_t valueLine) {

@@ -22,5 +22,5 @@ bool vy_IFSTexture::readOBJFile(const std::string &file) {
 }
 
 bool vy_IFSTexture::readOBJData(std::string_view text, const std::string &folder) {
-  return readOBJ([&](vy_OBJParser &parser) { return parser.readData(text, folder); });
+  return readOBJ([&](vy_OBJParser &parser) { return parser.readBytes(text, folder); });
 }

@@ -107,8 +107,8 @@ bool vy_ModelFile::readModel(const std::string &file, vy_ParserData *shape,
       const bool ok = parser.read(file, options.merge);
       return finishRead(parser, ok, *shape);
     }
-    case VY_MODEL_OBJ: return readOwnRecord<vy_OBJParser>(file, shape, options);
-    case VY_MODEL_PLY: return readOwnRecord<vy_PLYParser>(file, shape, options);
+    case VY_MODEL_OBJ: return readPolygons<vy_OBJParser>(file, shape, options);
+    case VY_MODEL_PLY: return readPolygons<vy_PLYParser>(file, shape, options);
     case VY_MODEL_DATA: {
       // The data file holds a solid's topology as it stands.
       if (shape->readData(file, true)) return true;
@@ -162,26 +162,17 @@ bool vy_ModelFile::readMQO(const std::string &file, vy_ParserData *shape,
   return finishRead(parser, ok, *shape);
 }
 
-// The OBJ and PLY readers keep their failure and what they skipped in
-// records of their own. A face set gets triangles, a solid the polygons as
+// The polygon formats: a face set gets triangles, a solid the polygons as
 // they stand; the merge switch makes a solid's faces share their edges.
 template <typename Parser>
-bool vy_ModelFile::readOwnRecord(const std::string &file, vy_ParserData *shape,
-                                 const ReadOptions &options) {
+bool vy_ModelFile::readPolygons(const std::string &file, vy_ParserData *shape,
+                                const ReadOptions &options) {
   Parser parser;
   parser.setParserData(shape);
   parser.setKeepPolygons(shape->getMostCorners() == 0);
   if constexpr (std::is_same_v<Parser, vy_OBJParser>) parser.setPaletteMode(options.palette);
   const bool ok = parser.read(file, options.merge);
-  const std::vector<std::string> skipped = parser.getSkipped();
-  for (const std::string &entry : skipped) skipped_ += (skipped_.empty() ? "" : ", ") + entry;
-  facesRead_ = parser.getFaceCount();
-  verticesRead_ = parser.getVertexCount();
-  if (ok) return true;
-  std::string error = parser.failureText();
-  if (parser.getFailure() == Parser::Failure::NoFaces && !skipped_.empty())
-    error += " (no faces: " + skipped_ + " skipped)";
-  return refuse(error);
+  return finishRead(parser, ok, *shape);
 }
 
 bool vy_ModelFile::writeModel(const std::string &file, vy_ParserData *shape,

@@ -66,7 +66,7 @@ class vy_ModelFile {
   bool readMQO(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
   bool finishRead(const vy_ParserBase &parser, bool ok, const vy_ParserData &shape);
   template <typename Parser>
-  bool readOwnRecord(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
+  bool readPolygons(const std::string &file, vy_ParserData *shape, const ReadOptions &options);
   bool refuse(std::string error);
 
   std::string error_;

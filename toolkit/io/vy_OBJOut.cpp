@@ -8,6 +8,7 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,8 +16,8 @@
 namespace {
 
 const char kNoMaterial[] = "default";
-// Faces of up to this many corners are written a line at a time.
-constexpr std::size_t kMostPlainCorners = 16;
+// The corners of a face line are formatted this many at a time.
+constexpr std::size_t kMostLineCorners = 16;
 
 // " x y z" (or fewer) in the text; false for a value that is not finite.
 bool putNumbers(vy_TextBlock &text, const double *values, int count, bool single) {
@@ -82,23 +83,53 @@ void putMaterial(vy_TextBlock &text, const std::string &name, const vy_Material 
   text.put('\n');
 }
 
-// One corner: its index in every list written ("3", "3/3", "3//3" or
-// "3/3/3"), the digits written once and copied.
-void putCorner(vy_TextBlock &text, int index, bool textured, bool normals) {
-  if (!textured && !normals) {
-    text.putInteger(index);
-    return;
+// The corners of face lines: a vertex's number (from 1) in every list
+// written, "3", "3/3", "3//3" or "3/3/3". A vertex is a corner of several
+// faces, so the text of every number is made once, when there are at least
+// as many corners as vertices, and copied eight bytes at a time.
+class CornerText {
+ public:
+  // Room a corner may take, with the scratch bytes of vy_WriteInteger.
+  static constexpr std::size_t kRoom = 3 * (vy_kNumberRoom + 1);
+
+  CornerText(int vertexCount, std::size_t cornerCount, bool textured, bool normals)
+      : textured_(textured), normals_(normals) {
+    constexpr int kMostTableNumber = 99999999;  // eight digits
+    if (vertexCount > kMostTableNumber || cornerCount < static_cast<std::size_t>(vertexCount)) return;
+    digits_.resize(static_cast<std::size_t>(vertexCount));
+    lengths_.resize(static_cast<std::size_t>(vertexCount));
+    char text[vy_kNumberRoom + 8];
+    for (int v = 0; v < vertexCount; ++v) {
+      const char *end = vy_WriteInteger(text, v + 1);
+      std::memcpy(&digits_[static_cast<std::size_t>(v)], text, sizeof(std::uint64_t));
+      lengths_[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(end - text);
+    }
   }
-  char digits[vy_kNumberRoom];
-  const std::string_view number(digits, static_cast<std::size_t>(vy_WriteInteger(digits, index) - digits));
-  text.put(number);
-  text.put('/');
-  if (textured) text.put(number);
-  if (normals) {
-    text.put('/');
-    text.put(number);
+
+  // The corner of vertex (from 0) at p; returns the end.
+  char *write(char *p, int vertex) const {
+    p = number(p, vertex);
+    if (!textured_ && !normals_) return p;
+    *p++ = '/';
+    if (textured_) p = number(p, vertex);
+    if (normals_) {
+      *p++ = '/';
+      p = number(p, vertex);
+    }
+    return p;
   }
-}
+
+ private:
+  char *number(char *p, int vertex) const {
+    if (digits_.empty()) return vy_WriteInteger(p, static_cast<std::int64_t>(vertex) + 1);
+    std::memcpy(p, &digits_[static_cast<std::size_t>(vertex)], sizeof(std::uint64_t));
+    return p + lengths_[static_cast<std::size_t>(vertex)];
+  }
+
+  bool textured_, normals_;
+  std::vector<std::uint64_t> digits_;  // the text of number v + 1, as bytes
+  std::vector<std::uint8_t> lengths_;
+};
 
 }  // namespace
 
@@ -169,9 +200,15 @@ bool vy_OBJOut::write(const std::string &file) const {
   }
   if (ok && normals) ok = putVectors(text, "vn", faceSet_->getVertexNormals());
   if (ok && textured && !materials && mtl) text.put(std::string("usemtl ") + kNoMaterial + "\n");
+  std::size_t cornerCount = 0;
+  if (faceSet_ != nullptr)
+    cornerCount = static_cast<std::size_t>(faceSet_->getFaceSize()) *
+                  static_cast<std::size_t>(faceSet_->getCornerCount());
+  const CornerText cornerText(mesh.getVertexCount(), cornerCount, textured, normals);
   std::vector<int> corners;
   int current = -2;  // no usemtl written yet
-  for (int f = 0; ok && f < mesh.getFaceCount(); ++f) {
+  const int faceCount = mesh.getFaceCount();
+  for (int f = 0; ok && f < faceCount; ++f) {
     if (materials) {
       int id = faceSet_->getElemMaterialID(f);
       if (id >= paletteSize) id = -1;
@@ -192,24 +229,20 @@ bool vy_OBJOut::write(const std::string &file) const {
       first = corners.data();
       count = corners.size();
     }
-    if (!textured && !normals && count <= kMostPlainCorners) {
-      // The usual line, "f a b c", straight into the block.
-      char *p = text.reserve(kMostPlainCorners * (vy_kNumberRoom + 1) + 2);
-      *p++ = 'f';
-      for (std::size_t k = 0; k < count; ++k) {
-        *p++ = ' ';
-        p = vy_WriteInteger(p, first[k] + 1);
-      }
-      *p++ = '\n';
-      text.commit(p);
-      continue;
-    }
-    text.put('f');
+    // "f a b c", straight into the file's buffer, a line of the usual size
+    // at a time.
+    char *p = text.reserve(kMostLineCorners * CornerText::kRoom + 2);
+    *p++ = 'f';
     for (std::size_t k = 0; k < count; ++k) {
-      text.put(' ');
-      putCorner(text, first[k] + 1, textured, normals);
+      if (k > 0 && k % kMostLineCorners == 0) {
+        text.commit(p);
+        p = text.reserve(kMostLineCorners * CornerText::kRoom + 2);
+      }
+      *p++ = ' ';
+      p = cornerText.write(p, first[k]);
     }
-    text.put('\n');
+    *p++ = '\n';
+    text.commit(p);
   }
   ok = ok && text.flush();
   return out.close() && ok;

@@ -16,10 +16,6 @@
 namespace {
 
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-// Distinct skipped statements named one by one; the rest are counted
-// together, so that a file of garbage cannot grow the list without end.
-constexpr std::size_t kMostSkippedNames = 32;
-const char kOtherStatements[] = "other statements";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -28,6 +24,13 @@ std::string_view trimmed(std::string_view text) {
   while (begin < end && (isBlank(text[begin]) || text[begin] == '\r')) ++begin;
   while (end > begin && (isBlank(text[end - 1]) || text[end - 1] == '\r')) --end;
   return text.substr(begin, end - begin);
+}
+
+// The first line of a file written as UTF-8 may start with a byte-order
+// mark.
+std::string_view withoutByteOrderMark(std::string_view line, std::uint64_t number) {
+  if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+  return line;
 }
 
 std::string_view withoutComment(std::string_view line) {
@@ -173,78 +176,19 @@ struct vy_OBJParser::MaterialFile {
   bool alphaGiven = false;  // by a "d" statement, which Tr does not override
 };
 
-const char *vy_OBJParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotText: return "NotText";
-    case Failure::BadVertex: return "BadVertex";
-    case Failure::BadTexCoord: return "BadTexCoord";
-    case Failure::BadCorner: return "BadCorner";
-    case Failure::ZeroIndex: return "ZeroIndex";
-    case Failure::IndexOutOfRange: return "IndexOutOfRange";
-    case Failure::TooFewCorners: return "TooFewCorners";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::BadMaterialLine: return "BadMaterialLine";
-    case Failure::NoFaces: return "NoFaces";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
-}
-
-std::string vy_OBJParser::failureText() const {
-  std::string text = failureName(failure_);
-  if (failurePlace_ > 0) text += " at line " + std::to_string(failurePlace_);
-  if (!failureFile_.empty()) text += " of " + failureFile_;
-  return text;
-}
-
-bool vy_OBJParser::fail(Failure failure, std::size_t place) {
-  failure_ = failure;
-  failurePlace_ = place;
-  return false;
-}
-
 void vy_OBJParser::setIFSTexture(vy_IFSTexture *target) {
   ifsTarget_ = target;
   setParserData(target ? target->getFaceSet() : nullptr);
 }
 
-std::vector<std::string> vy_OBJParser::getSkipped() const {
-  std::vector<std::string> out;
-  for (const auto &entry : skipped_) out.push_back(std::to_string(entry.second) + " " + entry.first);
-  return out;
-}
-
-void vy_OBJParser::skip(std::string_view what, std::size_t count) {
-  // A name is the file's own word: a long one is cut.
-  constexpr std::size_t kLongestName = 48;
-  if (what.size() > kLongestName) what = what.substr(0, kLongestName);
-  for (auto &entry : skipped_)
-    if (entry.first == what) {
-      entry.second += count;
-      return;
-    }
-  if (skipped_.size() >= kMostSkippedNames) what = kOtherStatements;
-  for (auto &entry : skipped_)
-    if (entry.first == what) {
-      entry.second += count;
-      return;
-    }
-  skipped_.emplace_back(std::string(what), count);
-}
-
 void vy_OBJParser::resetRead() {
-  failure_ = Failure::None;
-  failurePlace_ = 0;
-  failureFile_.clear();
+  clearReadRecord();
   lineNumber_ = 0;
   joined_.clear();
   mesh_.clear();
   coords_.clear();
   normalCount_ = badNormals_ = 0;
+  firstBadNormalLine_ = firstNormalLine_ = 0;
   badVertexLines_.clear();
   badCoordLines_.clear();
   badVertices_.clear();
@@ -261,8 +205,6 @@ void vy_OBJParser::resetRead() {
   materialTextures_.clear();
   materialFolders_.clear();
   materialIndex_.clear();
-  skipped_.clear();
-  vertexCount_ = faceCount_ = 0;
   cut_ = vy_PolygonMesh::CutCounts();
   groups_.clear();
   textureFile_.clear();
@@ -272,31 +214,39 @@ void vy_OBJParser::resetRead() {
 bool vy_OBJParser::read(const std::string &file, bool flag) {
   resetRead();
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
-  FileHandle handle(std::fopen(file.c_str(), "rb"));
-  if (!handle) return fail(Failure::CannotOpen);
   folder_ = folderOf(file);
-  LineReader lines(handle.get());
-  const bool parsed = parse(lines);
-  handle.reset();
-  return (parsed && finish(flag)) || (getParserData()->clearData(), mesh_.clear(), false);
+  Input input;
+  return openInput(file, &input) && readInput(input, flag);
 }
 
-bool vy_OBJParser::readData(std::string_view text, const std::string &folder, bool flag) {
+bool vy_OBJParser::readBytes(std::string_view bytes, const std::string &folder, bool flag) {
   resetRead();
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
   folder_ = folder;
-  LineReader lines(text);
-  return (parse(lines) && finish(flag)) || (getParserData()->clearData(), mesh_.clear(), false);
+  Input input(bytes);
+  return readInput(input, flag);
+}
+
+bool vy_OBJParser::readInput(Input &input, bool flag) {
+  LineReader lines(input);
+  bool ok = parse(lines);
+  input = Input();  // a file is closed before the shape is built
+  ok = ok && finish(flag);
+  if (!ok) {
+    getParserData()->clearData();
+    mesh_.clear();
+    faceCount_ = vertexCount_ = 0;
+  }
+  return ok;
 }
 
 // ------------------------------------------------------------------ lines
 
 bool vy_OBJParser::parse(LineReader &lines) {
-  std::string_view line;
   std::size_t statementLine = 0;
-  auto handle = [&](std::string_view text) {
-    ++lineNumber_;
-    if (lineNumber_ == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  auto handle = [&](std::string_view text, std::uint64_t number) {
+    lineNumber_ = static_cast<std::size_t>(number);
+    text = withoutByteOrderMark(text, number);
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     // A backslash at the end joins the next line to this one.
     if (!text.empty() && text.back() == '\\') {
@@ -307,21 +257,12 @@ bool vy_OBJParser::parse(LineReader &lines) {
     }
     if (joined_.empty()) return parseLine(text);
     joined_.append(text.data(), text.size());
-    const std::size_t last = lineNumber_;
     lineNumber_ = statementLine;
     const bool ok = parseLine(joined_);
-    lineNumber_ = last;
     joined_.clear();
     return ok;
   };
-  while (lines.nextUntilLineFeed(&line))
-    if (!handle(line)) return false;
-  switch (lines.status()) {
-    case LineReader::Status::ZeroByte: return fail(Failure::NotText);
-    case LineReader::Status::ReadError: return fail(Failure::ReadError);
-    default: break;
-  }
-  if (!lines.unfinished().empty() && !handle(lines.unfinished())) return false;
+  if (!forEachLine(lines, handle)) return false;
   if (!joined_.empty()) {
     // The last line asked for a continuation that never came.
     lineNumber_ = statementLine;
@@ -368,13 +309,13 @@ bool vy_OBJParser::parseStatement(std::string_view keyword, std::string_view res
   }
   if (keyword == "mtllib") return loadMaterialFiles(trimmed(withoutComment(rest)));
   if (keyword == "l") {
-    skip("lines (l)");
+    noteSkipped("lines (l)", lineNumber_);
   } else if (keyword == "p") {
-    skip("points (p)");
+    noteSkipped("points (p)", lineNumber_);
   } else if (keyword == "s") {
-    skip("smoothing groups (s)");
+    noteSkipped("smoothing groups (s)", lineNumber_);
   } else {
-    skip(std::string(keyword) + " statements");
+    noteSkipped(std::string(keyword) + " statements", lineNumber_);
   }
   return true;
 }
@@ -420,8 +361,8 @@ void vy_OBJParser::parseTexCoord(std::string_view rest) {
 
 void vy_OBJParser::parseNormal(std::string_view rest) {
   double values[3];
-  if (scanNumbers(rest, values, 3) != 3) ++badNormals_;
-  ++normalCount_;
+  if (scanNumbers(rest, values, 3) != 3 && badNormals_++ == 0) firstBadNormalLine_ = lineNumber_;
+  if (normalCount_++ == 0) firstNormalLine_ = lineNumber_;
 }
 
 bool vy_OBJParser::resolve(long long number, std::size_t count, std::size_t *index,
@@ -516,7 +457,7 @@ void vy_OBJParser::useMaterial(std::string_view name) {
     material_ = found->second;
     return;
   }
-  skip("materials no MTL file defines");
+  noteSkipped("materials no MTL file defines", lineNumber_);
   material_ = addMaterial(name);
 }
 
@@ -537,7 +478,7 @@ int vy_OBJParser::addMaterial(std::string_view name) {
 bool vy_OBJParser::loadMaterialFiles(std::string_view names) {
   if (names.empty()) return true;
   if (folder_.empty()) {
-    skip("MTL files (no folder to look in)");
+    noteSkipped("MTL files (no folder to look in)", lineNumber_);
     return true;
   }
   std::vector<std::string> files;
@@ -563,28 +504,24 @@ std::string vy_OBJParser::besideFile(std::string_view name) const {
   return path[0] == '/' ? path : folder_ + "/" + path;
 }
 
+// What an MTL file leaves out is counted at the OBJ file's mtllib line; a
+// failure is placed at the MTL file's line and names the file.
 bool vy_OBJParser::loadMaterialFile(const std::string &path) {
   FileHandle handle(std::fopen(path.c_str(), "rb"));
   if (!handle) {
-    skip("MTL files not found");
+    noteSkipped("MTL files not found", lineNumber_);
     return true;
   }
   MaterialFile file;
   file.path = path;
   file.folder = folderOf(path);
   LineReader lines(handle.get());
-  std::string_view line;
-  while (lines.nextUntilLineFeed(&line)) {
-    ++file.line;
-    if (file.line == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-    if (!parseMaterialLine(line, file)) return false;
-  }
-  if (lines.status() == LineReader::Status::Reading || lines.status() == LineReader::Status::End) {
-    ++file.line;
-    return lines.unfinished().empty() || parseMaterialLine(lines.unfinished(), file);
-  }
-  failureFile_ = path;
-  return fail(lines.status() == LineReader::Status::ZeroByte ? Failure::NotText : Failure::ReadError);
+  const bool ok = forEachLine(lines, [&](std::string_view line, std::uint64_t number) {
+    file.line = static_cast<std::size_t>(number);
+    return parseMaterialLine(withoutByteOrderMark(line, number), file);
+  });
+  if (!ok) failure_.file = path;
+  return ok;
 }
 
 bool vy_OBJParser::parseMaterialLine(std::string_view line, MaterialFile &file) {
@@ -592,10 +529,7 @@ bool vy_OBJParser::parseMaterialLine(std::string_view line, MaterialFile &file) 
   if (rest.empty()) return true;
   const std::string keyword(firstWord(&rest));
   rest = trimmed(rest);
-  auto bad = [&]() {
-    failureFile_ = file.path;
-    return fail(Failure::BadMaterialLine, file.line);
-  };
+  auto bad = [&]() { return fail(Failure::BadMaterialLine, file.line); };
   if (keyword == "newmtl") {
     const auto found = materialIndex_.find(rest);
     if (found == materialIndex_.end()) {
@@ -609,7 +543,7 @@ bool vy_OBJParser::parseMaterialLine(std::string_view line, MaterialFile &file) 
     return true;
   }
   if (file.material < 0) {
-    skip("MTL statements before newmtl");
+    noteSkipped("MTL statements before newmtl", lineNumber_);
     return true;
   }
   vy_Material &m = materials_[static_cast<std::size_t>(file.material)];
@@ -618,7 +552,7 @@ bool vy_OBJParser::parseMaterialLine(std::string_view line, MaterialFile &file) 
     std::string_view probe = rest;
     const std::string_view form = firstWord(&probe);
     if (form == "spectral" || form == "xyz") {
-      skip("MTL " + keyword + " " + std::string(form) + " colours");
+      noteSkipped("MTL " + keyword + " " + std::string(form) + " colours", lineNumber_);
       return true;
     }
     const int count = scanNumbers(rest, v, 3);
@@ -656,7 +590,7 @@ bool vy_OBJParser::parseMaterialLine(std::string_view line, MaterialFile &file) 
     materialFolders_[static_cast<std::size_t>(file.material)] = file.folder;
     return true;
   }
-  skip("MTL " + keyword + " statements");
+  noteSkipped("MTL " + keyword + " statements", lineNumber_);
   return true;
 }
 
@@ -670,13 +604,16 @@ bool vy_OBJParser::finish(bool flag) {
   } else {
     const std::vector<int> newIndex = mesh_.dropUnusedVertices();
     for (std::size_t k = 0; k < badVertices_.size(); ++k)
-      if (newIndex[badVertices_[k]] >= 0) return fail(Failure::BadVertex, badVertexLines_[k]);
-    if (!badCoords_.empty()) skip("unreadable vt lines", badCoords_.size());
+      if (newIndex[badVertices_[k]] >= 0) return fail(Failure::BadVertexLine, badVertexLines_[k]);
+    if (!badCoords_.empty()) noteSkipped("unreadable vt lines", badCoordLines_[0], badCoords_.size());
   }
-  const std::size_t unusedBad = badVertices_.size();
-  if (unusedBad > 0) skip("unreadable v lines no face uses", unusedBad);
-  if (badNormals_ > 0) skip("unreadable vn lines", badNormals_);
-  if (normalCount_ > 0) skip("normals (vn; the shape computes its own)", normalCount_);
+  // Every unreadable vertex line left is one no face uses: a used one
+  // refused the file.
+  if (!badVertices_.empty())
+    noteSkipped("unreadable v lines no face uses", badVertexLines_[0], badVertices_.size());
+  if (badNormals_ > 0) noteSkipped("unreadable vn lines", firstBadNormalLine_, badNormals_);
+  if (normalCount_ > 0)
+    noteSkipped("normals (vn; the shape computes its own)", firstNormalLine_, normalCount_);
   vertexCount_ = mesh_.vertexCount();
   if (std::all_of(mesh_.materials.begin(), mesh_.materials.end(), [](int m) { return m < 0; }))
     mesh_.materials.clear();
@@ -735,7 +672,7 @@ bool vy_OBJParser::pairCoordinates() {
       const auto found = pairs.emplace(key, static_cast<int>(paired.vertexCount()));
       if (found.second) {
         if (const std::size_t line = lineOf(badVertices_, badVertexLines_, static_cast<std::size_t>(vertex)))
-          return fail(Failure::BadVertex, line);
+          return fail(Failure::BadVertexLine, line);
         if (coord >= 0)
           if (const std::size_t line = lineOf(badCoords_, badCoordLines_, static_cast<std::size_t>(coord)))
             return fail(Failure::BadTexCoord, line);
@@ -790,7 +727,7 @@ void vy_OBJParser::applyTexture() {
     else if (extension == "jpg" || extension == "jpeg")
       read = ifsTarget_->readJPG(textureFile_);
     if (!read) {
-      skip("texture images not read");
+      noteSkipped("texture images not read", 0);
       textureFile_.clear();
     }
   }

@@ -25,10 +25,9 @@
 //
 // The file is untrusted: an index outside its list, a face of fewer than
 // three corners, a vertex that a face uses but that is no vertex, or a
-// malformed corner refuses the file with false. Nothing is printed
-// (getFailure and getFailurePlace tell why and on which line, and
-// getFailureFile which file when it is an MTL file), and the target is
-// cleared and not built.
+// malformed corner refuses the file with false. Nothing is printed: the
+// failure record of the base tells why and on which line (and in which MTL
+// file, when it is one), and the target is cleared and not built.
 #pragma once
 
 #include <toolkit/io/vy_ParserBase.h>
@@ -46,24 +45,6 @@ class vy_IFSTexture;
 
 class vy_OBJParser : public vy_ParserBase {
  public:
-  enum class Failure {
-    None,
-    NoTarget,         // no shape to read into
-    CannotOpen,       // the file cannot be opened
-    ReadError,        // the file cannot be read to its end
-    NotText,          // a zero byte in the file
-    BadVertex,        // a vertex that a face uses is not three numbers (with w or r g b)
-    BadTexCoord,      // a texture coordinate a textured face uses is not one to three numbers
-    BadCorner,        // a face corner that is not v, v/vt, v//vn or v/vt/vn of integers
-    ZeroIndex,        // an index of 0 (indices count from 1, or back from -1)
-    IndexOutOfRange,  // an index beyond its list
-    TooFewCorners,    // a face of fewer than three corners
-    TooManyVertices,  // more vertices or corners than an int can number
-    BadMaterialLine,  // a material statement with a malformed number (getFailureFile)
-    NoFaces,          // no face to build (lines and points are skipped)
-    TargetRefused,    // makeFromData refused the faces
-  };
-
   // The faces of one "o" or "g" name, in the target's face numbering.
   struct Group {
     std::string name;
@@ -90,18 +71,10 @@ class vy_OBJParser : public vy_ParserBase {
   // Reads the file into the target; MTL files are looked for beside it.
   // flag is handed to makeFromData.
   bool read(const std::string &file, bool flag = true);
-  // The same over text in memory; MTL files are looked for in folder (none
-  // are read when it is empty).
-  bool readData(std::string_view text, const std::string &folder = std::string(), bool flag = true);
-
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
-  // The line (from 1) the failure was found on; 0 when it belongs to none.
-  std::size_t getFailurePlace() const { return failurePlace_; }
-  // The MTL file of a BadMaterialLine; empty for the OBJ file itself.
-  const std::string &getFailureFile() const { return failureFile_; }
-  // "reason", "reason at line N" or "reason at line N of FILE".
-  std::string failureText() const;
+  // The same over the bytes of a file in memory; MTL files are looked for
+  // in folder (none are read when it is empty).
+  bool readBytes(std::string_view bytes, const std::string &folder = std::string(),
+                 bool flag = true);
 
   // What the last read found (getFaceCount counts the faces as the file
   // gives them, a polygon cut into triangles once; getVertexCount the
@@ -118,14 +91,12 @@ class vy_OBJParser : public vy_ParserBase {
   const std::vector<std::vector<int>> &getSeamDuplicates() const { return seamDuplicates_; }
   // Per vertex of the target: the file's vertex colours (empty without).
   const std::vector<vy_VertexColor> &getColors() const { return mesh_.colors; }
-  // What was skipped, as "N what" entries in the order first met.
-  std::vector<std::string> getSkipped() const;
 
  private:
   struct MaterialFile;
 
-  bool fail(Failure failure, std::size_t place = 0);
   void resetRead();
+  bool readInput(Input &input, bool flag);
   bool parse(LineReader &lines);
   bool parseLine(std::string_view line);
   bool parseStatement(std::string_view keyword, std::string_view rest);
@@ -142,7 +113,6 @@ class vy_OBJParser : public vy_ParserBase {
   std::string besideFile(std::string_view name) const;
   bool loadMaterialFile(const std::string &path);
   bool parseMaterialLine(std::string_view line, MaterialFile &file);
-  void skip(std::string_view what, std::size_t count = 1);
 
   bool finish(bool flag);
   bool checkForwardReferences();
@@ -154,10 +124,6 @@ class vy_OBJParser : public vy_ParserBase {
   bool keepPolygons_ = false;
   bool paletteMode_ = false;
   vy_IFSTexture *ifsTarget_ = nullptr;
-
-  Failure failure_ = Failure::None;
-  std::size_t failurePlace_ = 0;
-  std::string failureFile_;
 
   // The read in progress.
   std::string folder_;
@@ -171,6 +137,7 @@ class vy_OBJParser : public vy_ParserBase {
   std::vector<std::size_t> badVertexLines_, badCoordLines_;
   std::vector<std::size_t> badVertices_, badCoords_;  // their indices
   std::size_t badNormals_ = 0;
+  std::size_t firstBadNormalLine_ = 0, firstNormalLine_ = 0;
   bool hasColors_ = false;
   // Per corner: the texture coordinate index, or -1; kept once any corner
   // has one.
@@ -191,7 +158,6 @@ class vy_OBJParser : public vy_ParserBase {
   std::vector<std::string> materialTextures_;  // map_Kd per material, as written
   std::vector<std::string> materialFolders_;   // where each material's file lies
   std::map<std::string, int, std::less<>> materialIndex_;
-  std::vector<std::pair<std::string, std::size_t>> skipped_;
 
   // What the read found.
   vy_PolygonMesh::CutCounts cut_;

@@ -160,14 +160,6 @@ std::string_view cutWord(std::string_view *rest) {
   return word;
 }
 
-// Size of an open file, or -1 when it cannot be told.
-long long fileSize(FILE *file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return -1;
-  const long size = std::ftell(file);
-  if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) return -1;
-  return size;
-}
-
 }  // namespace
 
 // The bytes of the file (read in blocks that are reused, so that a large
@@ -261,6 +253,7 @@ struct vy_PLYParser::Property {
   bool list = false;
   Role role = Role::None;
   std::size_t offset = 0;          // in a record of fixed size
+  std::size_t line = 0;            // of the header that declares it
 };
 
 struct vy_PLYParser::Element {
@@ -269,6 +262,7 @@ struct vy_PLYParser::Element {
   std::uint64_t count = 0;
   std::vector<Property> properties;
   Kind kind = Kind::Other;
+  std::size_t line = 0;  // of the header that declares it
   bool hasList = false;
   std::size_t fixedBytes = 0;  // binary record size when there is no list
 };
@@ -277,65 +271,23 @@ vy_PLYParser::vy_PLYParser() = default;
 
 vy_PLYParser::~vy_PLYParser() = default;
 
-const char *vy_PLYParser::failureName(Failure failure) {
-  switch (failure) {
-    case Failure::None: return "None";
-    case Failure::NoTarget: return "NoTarget";
-    case Failure::CannotOpen: return "CannotOpen";
-    case Failure::ReadError: return "ReadError";
-    case Failure::NotPLY: return "NotPLY";
-    case Failure::BadFormat: return "BadFormat";
-    case Failure::BadHeaderLine: return "BadHeaderLine";
-    case Failure::BadType: return "BadType";
-    case Failure::PropertyOutsideElement: return "PropertyOutsideElement";
-    case Failure::NoEndHeader: return "NoEndHeader";
-    case Failure::NoPositions: return "NoPositions";
-    case Failure::NoFaceIndices: return "NoFaceIndices";
-    case Failure::TooManyVertices: return "TooManyVertices";
-    case Failure::BadValue: return "BadValue";
-    case Failure::MissingValue: return "MissingValue";
-    case Failure::ExtraValue: return "ExtraValue";
-    case Failure::NotFinite: return "NotFinite";
-    case Failure::DataCutOff: return "DataCutOff";
-    case Failure::ExtraData: return "ExtraData";
-    case Failure::IndexOutOfRange: return "IndexOutOfRange";
-    case Failure::NoFaces: return "NoFaces";
-    case Failure::TargetRefused: return "TargetRefused";
-  }
-  return "?";
-}
-
-std::string vy_PLYParser::failureText() const {
-  std::string text = failureName(failure_);
-  if (failurePlace_ > 0)
-    text += (failurePlaceIsByte_ ? " at byte " : " at line ") + std::to_string(failurePlace_);
-  return text;
-}
-
-bool vy_PLYParser::fail(Failure failure, std::uint64_t place, bool byte) {
-  failure_ = failure;
-  failurePlace_ = place;
-  failurePlaceIsByte_ = byte;
-  return false;
+bool vy_PLYParser::failAt(Failure failure, std::uint64_t place, bool byte) {
+  return byte ? failAtByte(failure, place) : fail(failure, place);
 }
 
 bool vy_PLYParser::read(const std::string &file, bool flag) {
-  failure_ = Failure::None;
-  failurePlace_ = 0;
+  clearReadRecord();
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
-  FileHandle handle(std::fopen(file.c_str(), "rb"));
-  if (!handle) return fail(Failure::CannotOpen);
-  const long long size = fileSize(handle.get());
-  if (size < 0) return fail(Failure::ReadError);
-  Source source(handle.get(), static_cast<std::uint64_t>(size));
+  Input input;
+  if (!openInput(file, &input)) return false;
+  Source source(input.file(), input.size());
   return readFrom(source, flag);
 }
 
-bool vy_PLYParser::readData(const void *bytes, std::size_t size, bool flag) {
-  failure_ = Failure::None;
-  failurePlace_ = 0;
+bool vy_PLYParser::readBytes(std::string_view bytes, bool flag) {
+  clearReadRecord();
   if (getParserData() == nullptr) return fail(Failure::NoTarget);
-  Source source(static_cast<const unsigned char *>(bytes), bytes ? size : 0);
+  Source source(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
   return readFrom(source, flag);
 }
 
@@ -344,12 +296,11 @@ bool vy_PLYParser::readFrom(Source &source, bool flag) {
   elements_.clear();
   headerLines_ = lineNumber_ = 0;
   floatPositions_ = false;
-  vertexCount_ = faceCount_ = shortFaces_ = 0;
+  shortFaces_ = firstShortFaceLine_ = 0;
   hasNormals_ = hasCoords_ = hasColors_ = false;
   std::fill(colorScale_, colorScale_ + 4, 1.0);
   mesh_.clear();
   cut_ = vy_PolygonMesh::CutCounts();
-  skipped_.clear();
   const bool ok = readHeader(source) && readBody(source) && build(flag);
   if (!ok) {
     mesh_.clear();
@@ -363,10 +314,10 @@ bool vy_PLYParser::readFrom(Source &source, bool flag) {
 
 bool vy_PLYParser::readHeader(Source &source) {
   std::string_view line;
-  if (!source.line(&line)) return fail(source.failed() ? Failure::ReadError : Failure::NotPLY);
+  if (!source.line(&line)) return fail(source.failed() ? Failure::ReadError : Failure::BadHeader);
   headerLines_ = 1;
   std::string_view rest = line;
-  if (cutWord(&rest) != "ply" || !cutWord(&rest).empty()) return fail(Failure::NotPLY, 1);
+  if (cutWord(&rest) != "ply" || !cutWord(&rest).empty()) return fail(Failure::BadHeader, 1);
   for (;;) {
     if (!source.line(&line))
       return fail(source.failed() ? Failure::ReadError : Failure::NoEndHeader);
@@ -378,7 +329,7 @@ bool vy_PLYParser::readHeader(Source &source) {
       break;
     }
     if (!parseHeaderLine(line)) {
-      if (failurePlace_ == 0) failurePlace_ = headerLines_;
+      placeFailureAtLine(headerLines_);
       return false;
     }
   }
@@ -418,6 +369,7 @@ bool vy_PLYParser::parseHeaderLine(std::string_view line) {
     Element element;
     element.name = std::string(words[0]);
     element.count = static_cast<std::uint64_t>(elementCount);
+    element.line = headerLines_;
     elements_.push_back(std::move(element));
     return true;
   }
@@ -437,6 +389,7 @@ bool vy_PLYParser::parseHeaderLine(std::string_view line) {
     } else {
       return fail(Failure::BadHeaderLine);
     }
+    property.line = headerLines_;
     elements_.back().properties.push_back(std::move(property));
     return true;
   }
@@ -461,7 +414,7 @@ bool vy_PLYParser::prepareElements(std::uint64_t bodyBytes) {
       faceSeen = true;
       if (!prepareFaceElement(element)) return false;
     } else if (element.count > 0) {
-      skipped_.push_back(std::to_string(element.count) + " " + element.name);
+      noteSkipped(element.name, element.line, static_cast<std::size_t>(element.count));
     }
   }
   if (!vertexSeen) return fail(Failure::NoPositions);
@@ -489,7 +442,7 @@ bool vy_PLYParser::prepareVertexElement(Element &element, std::uint64_t bodyByte
       property.role = role;
       if (r <= static_cast<int>(Role::Z)) positionType[r - 1] = property.type;
     } else {
-      skipped_.push_back("property vertex." + property.name);
+      skipProperty(element, property);
     }
   }
   if (!seen[int(Role::X)] || !seen[int(Role::Y)] || !seen[int(Role::Z)])
@@ -526,11 +479,18 @@ bool vy_PLYParser::prepareFaceElement(Element &element) {
       property.role = Role::Indices;
       found = true;
     } else {
-      skipped_.push_back("property face." + property.name);
+      skipProperty(element, property);
     }
   }
   if (!found) return fail(Failure::NoFaceIndices);
   return true;
+}
+
+// A property left out counts as many values as its element has records.
+void vy_PLYParser::skipProperty(const Element &element, const Property &property) {
+  if (element.count > 0)
+    noteSkipped(element.name + "." + property.name, property.line,
+                static_cast<std::size_t>(element.count));
 }
 
 // ------------------------------------------------------------------ body
@@ -558,7 +518,7 @@ bool vy_PLYParser::readAsciiElement(Source &source, Element &element) {
       ++lineNumber_;
     } while (line.find_first_not_of(" \t") == std::string_view::npos);
     if (!readAsciiRecord(line, element)) {
-      if (failurePlace_ == 0) failurePlace_ = lineNumber_;
+      placeFailureAtLine(lineNumber_);
       return false;
     }
   }
@@ -575,16 +535,16 @@ bool vy_PLYParser::readAsciiRecord(std::string_view line, Element &element) {
     if (token.empty()) return fail(Failure::MissingValue);
     double value = 0;
     if (!property.list) {
-      if (!parseValue(token, property.type, &value)) return fail(Failure::BadValue);
+      if (!parseValue(token, property.type, &value)) return fail(Failure::BadField);
       values[static_cast<int>(property.role)] = value;
       continue;
     }
-    if (!parseValue(token, property.countType, &value) || value < 0) return fail(Failure::BadValue);
+    if (!parseValue(token, property.countType, &value) || value < 0) return fail(Failure::BadField);
     const std::uint64_t items = static_cast<std::uint64_t>(value);
     for (std::uint64_t i = 0; i < items; ++i) {
       token = cursor.next();
       if (token.empty()) return fail(Failure::MissingValue);
-      if (!parseValue(token, property.type, &value)) return fail(Failure::BadValue);
+      if (!parseValue(token, property.type, &value)) return fail(Failure::BadField);
       if (property.role != Role::Indices) continue;
       if (value < 0 || value >= static_cast<double>(vertexCount_))
         return fail(Failure::IndexOutOfRange);
@@ -610,7 +570,7 @@ bool vy_PLYParser::readBinaryElement(Source &source, Element &element) {
   const std::size_t bytes = element.fixedBytes;
   if (element.kind == Element::Kind::Other) {
     const std::uint64_t fit = source.remaining() / bytes;
-    if (element.count > fit) return fail(Failure::DataCutOff, source.offset() + fit * bytes, true);
+    if (element.count > fit) return failAtByte(Failure::DataCutOff, source.offset() + fit * bytes);
     return source.skip(element.count * bytes) || fail(Failure::ReadError);
   }
   if (isPlainFloatPositions(element)) return readFloatPositions(source, element);
@@ -621,7 +581,7 @@ bool vy_PLYParser::readBinaryElement(Source &source, Element &element) {
   double values[kRoleCount] = {};
   for (std::uint64_t r = 0; r < element.count; ++r) {
     if (!source.need(bytes))
-      return fail(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset(), true);
+      return failAtByte(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset());
     const unsigned char *record = source.data();
     values[static_cast<int>(Role::Alpha)] = 1.0 / colorScale_[3];
     for (const Property *property : roles)
@@ -640,7 +600,7 @@ bool vy_PLYParser::readBinaryRecord(Source &source, Element &element) {
   corners_.clear();
   const std::uint64_t start = source.offset();
   auto cutOff = [&]() {
-    return fail(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset(), true);
+    return failAtByte(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset());
   };
   for (const Property &property : element.properties) {
     if (!property.list) {
@@ -653,7 +613,7 @@ bool vy_PLYParser::readBinaryRecord(Source &source, Element &element) {
     const std::size_t countSize = sizeOf(property.countType);
     if (!source.need(countSize)) return cutOff();
     const long long items = loadInteger(property.countType, source.data(), swap_);
-    if (items < 0) return fail(Failure::BadValue, source.offset(), true);
+    if (items < 0) return failAtByte(Failure::BadField, source.offset());
     source.advance(countSize);
     const std::size_t size = sizeOf(property.type);
     if (static_cast<std::uint64_t>(items) > source.remaining() / size) return cutOff();
@@ -665,7 +625,7 @@ bool vy_PLYParser::readBinaryRecord(Source &source, Element &element) {
       if (!source.need(size)) return cutOff();
       const long long index = loadInteger(property.type, source.data(), swap_);
       if (index < 0 || index >= static_cast<long long>(vertexCount_))
-        return fail(Failure::IndexOutOfRange, source.offset(), true);
+        return failAtByte(Failure::IndexOutOfRange, source.offset());
       corners_.push_back(static_cast<int>(index));
       source.advance(size);
     }
@@ -692,7 +652,7 @@ bool vy_PLYParser::readFloatPositions(Source &source, Element &element) {
   std::vector<vy_FVector> &positions = mesh_.floatPositions;
   for (std::uint64_t done = 0; done < element.count;) {
     if (!source.need(kRecord))
-      return fail(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset(), true);
+      return failAtByte(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset());
     const std::size_t records = static_cast<std::size_t>(
         std::min<std::uint64_t>(element.count - done, source.available() / kRecord));
     const std::size_t first = positions.size();
@@ -708,7 +668,7 @@ bool vy_PLYParser::readFloatPositions(Source &source, Element &element) {
     if (infinite != 0) {
       for (std::size_t v = first;; ++v)
         if (!std::isfinite(positions[v].x) || !std::isfinite(positions[v].y) || !std::isfinite(positions[v].z))
-          return fail(Failure::NotFinite, source.offset() + (v - first) * kRecord, true);
+          return failAtByte(Failure::NotFinite, source.offset() + (v - first) * kRecord);
     }
     source.advance(records * kRecord);
     done += records;
@@ -727,7 +687,7 @@ bool vy_PLYParser::readPackedTriangles(Source &source, Element &element) {
   int batch[3 * kBatch];
   for (std::uint64_t r = 0; r < element.count;) {
     const std::uint64_t start = source.offset();
-    if (!source.need(1)) return fail(Failure::DataCutOff, start, true);
+    if (!source.need(1)) return failAtByte(Failure::DataCutOff, start);
     const unsigned char *p = source.data();
     if (p[0] == 3) {
       // A run of triangles within the block.
@@ -748,7 +708,7 @@ bool vy_PLYParser::readPackedTriangles(Source &source, Element &element) {
         if (largest >= vertices) {
           for (std::size_t i = 0;; ++i)
             if (static_cast<std::uint32_t>(batch[i]) >= vertices)
-              return fail(Failure::IndexOutOfRange, start + (i / 3) * kTriangleBytes + 1 + 4 * (i % 3), true);
+              return failAtByte(Failure::IndexOutOfRange, start + (i / 3) * kTriangleBytes + 1 + 4 * (i % 3));
         }
         mesh_.addTriangles(batch, run);
         source.advance(run * kTriangleBytes);
@@ -757,15 +717,15 @@ bool vy_PLYParser::readPackedTriangles(Source &source, Element &element) {
       }
     }
     const int items = signedCount ? static_cast<std::int8_t>(p[0]) : p[0];
-    if (items < 0) return fail(Failure::BadValue, start, true);
+    if (items < 0) return failAtByte(Failure::BadField, start);
     if (!source.need(1 + 4 * static_cast<std::size_t>(items)))
-      return fail(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset(), true);
+      return failAtByte(source.failed() ? Failure::ReadError : Failure::DataCutOff, source.offset());
     const unsigned char *q = source.data() + 1;
     corners_.resize(static_cast<std::size_t>(items));
     for (int k = 0; k < items; ++k, q += 4) {
       const std::uint32_t index = loadRaw<std::uint32_t>(q, swap_);
       if (index >= vertices)
-        return fail(Failure::IndexOutOfRange, start + 1 + 4 * static_cast<std::uint64_t>(k), true);
+        return failAtByte(Failure::IndexOutOfRange, start + 1 + 4 * static_cast<std::uint64_t>(k));
       corners_[static_cast<std::size_t>(k)] = static_cast<int>(index);
     }
     source.advance(1 + 4 * static_cast<std::size_t>(items));
@@ -779,7 +739,7 @@ bool vy_PLYParser::storeVertex(const double *values, std::uint64_t place, bool b
   auto at = [values](Role role) { return values[static_cast<int>(role)]; };
   const double x = at(Role::X), y = at(Role::Y), z = at(Role::Z);
   if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
-    return fail(Failure::NotFinite, place, byte);
+    return failAt(Failure::NotFinite, place, byte);
   if (floatPositions_) {
     // The file's floats, widened to double and back: every bit kept.
     mesh_.floatPositions.emplace_back(static_cast<float>(x), static_cast<float>(y),
@@ -791,12 +751,12 @@ bool vy_PLYParser::storeVertex(const double *values, std::uint64_t place, bool b
     const vy_FVector n(static_cast<float>(at(Role::NX)), static_cast<float>(at(Role::NY)),
                        static_cast<float>(at(Role::NZ)));
     if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
-      return fail(Failure::NotFinite, place, byte);
+      return failAt(Failure::NotFinite, place, byte);
     mesh_.normals.push_back(n);
   }
   if (hasCoords_) {
     const vy_TexCoord c(at(Role::U), at(Role::V));
-    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return fail(Failure::NotFinite, place, byte);
+    if (!std::isfinite(c.x) || !std::isfinite(c.y)) return failAt(Failure::NotFinite, place, byte);
     mesh_.texCoords.push_back(c);
   }
   if (hasColors_) {
@@ -804,7 +764,7 @@ bool vy_PLYParser::storeVertex(const double *values, std::uint64_t place, bool b
     float *channels[4] = {&c.r, &c.g, &c.b, &c.a};
     for (int k = 0; k < 4; ++k) {
       *channels[k] = static_cast<float>(values[static_cast<int>(Role::Red) + k] * colorScale_[k]);
-      if (!std::isfinite(*channels[k])) return fail(Failure::NotFinite, place, byte);
+      if (!std::isfinite(*channels[k])) return failAt(Failure::NotFinite, place, byte);
     }
     mesh_.colors.push_back(c);
   }
@@ -812,9 +772,9 @@ bool vy_PLYParser::storeVertex(const double *values, std::uint64_t place, bool b
 }
 
 void vy_PLYParser::addFace() {
-  if (corners_.size() < 3)
-    ++shortFaces_;
-  else
+  if (corners_.size() < 3) {
+    if (shortFaces_++ == 0 && form_ == Form::Ascii) firstShortFaceLine_ = lineNumber_;
+  } else
     mesh_.addFace(corners_.data(), corners_.size());
 }
 
@@ -831,7 +791,7 @@ bool vy_PLYParser::checkRest(Source &source) {
     return !source.failed() || fail(Failure::ReadError);
   }
   while (source.need(1)) {
-    if (!isBlankByte(source.data()[0])) return fail(Failure::ExtraData, source.offset(), true);
+    if (!isBlankByte(source.data()[0])) return failAtByte(Failure::ExtraData, source.offset());
     source.advance(1);
   }
   return !source.failed() || fail(Failure::ReadError);
@@ -839,7 +799,7 @@ bool vy_PLYParser::checkRest(Source &source) {
 
 bool vy_PLYParser::build(bool flag) {
   if (shortFaces_ > 0)
-    skipped_.push_back(std::to_string(shortFaces_) + " faces of fewer than three corners");
+    noteSkipped("faces of fewer than three corners", firstShortFaceLine_, shortFaces_);
   if (mesh_.faceCount() == 0) return fail(Failure::NoFaces);
   if (mesh_.cornerCount() > static_cast<std::size_t>(INT_MAX)) return fail(Failure::TooManyVertices);
   faceCount_ = mesh_.faceCount();

@@ -9,7 +9,9 @@
 // value, so uchar 255 is 1); of the first "face" element the list
 // vertex_indices (or vertex_index) of any count and integer index types.
 // Every other element and property is skipped by its declared type, so
-// unknown data never derails the read; getSkipped names what was.
+// unknown data never derails the read; getSkipped names what was (an
+// element as its records, a property as its values, each with the header
+// line that declares it).
 //
 // Faces of more than three corners are cut into triangles for a target that
 // takes triangles (vy_PolygonMesh); setKeepPolygons hands them over as they
@@ -20,11 +22,11 @@
 // bytes after the header can hold, whatever the counts declare; every index
 // is checked against the vertex count, every value against its type's
 // range; a file that ends before its declared records is cut off
-// (DataCutOff, where it ends). A malformed file is
-// refused with false, nothing is printed (getFailure and getFailurePlace
-// tell why and where: a line of an ascii file or header, a byte offset in a
-// binary body), and the target is cleared and not built. A file with
-// vertices but no faces (a point cloud) is refused as NoFaces.
+// (DataCutOff, where it ends). A malformed file is refused with false,
+// nothing is printed (the failure record of the base tells why and where:
+// a line of an ascii file or header, a byte offset in a binary body), and
+// the target is cleared and not built. A file with vertices but no faces
+// (a point cloud) is refused as NoFaces.
 #pragma once
 
 #include <toolkit/io/vy_ParserBase.h>
@@ -40,31 +42,6 @@ class vy_PLYParser : public vy_ParserBase {
  public:
   enum class Form { Unknown, Ascii, BinaryLittleEndian, BinaryBigEndian };
 
-  enum class Failure {
-    None,
-    NoTarget,          // no shape to read into
-    CannotOpen,        // the file cannot be opened
-    ReadError,         // the file cannot be read to its end or its size told
-    NotPLY,            // the first line is not "ply"
-    BadFormat,         // no valid "format ascii|binary_little_endian|binary_big_endian 1.0" line
-    BadHeaderLine,     // a header line of another keyword, or a malformed one
-    BadType,           // a property type that is not one of PLY's
-    PropertyOutsideElement,  // a property before any element
-    NoEndHeader,       // the file ends inside the header
-    NoPositions,       // the vertex element lacks x, y or z as plain values
-    NoFaceIndices,     // the face element has no vertex_indices list of integers
-    TooManyVertices,   // more vertices or corners than an int can number
-    BadValue,          // an ascii value that is no number of its type, or out of its range
-    MissingValue,      // an ascii record shorter than its element
-    ExtraValue,        // an ascii record longer than its element
-    NotFinite,         // a position, normal, coordinate or colour that is NaN or infinite
-    DataCutOff,        // the file ends before the declared records do
-    ExtraData,         // more than blanks after the last record
-    IndexOutOfRange,   // a face names a vertex the file does not have
-    NoFaces,           // vertices only (a point cloud): nothing to build
-    TargetRefused,     // makeFromData refused the faces
-  };
-
   vy_PLYParser();
   ~vy_PLYParser() override;
 
@@ -73,29 +50,16 @@ class vy_PLYParser : public vy_ParserBase {
   void setKeepPolygons(bool keep) { keepPolygons_ = keep; }
   bool getKeepPolygons() const { return keepPolygons_; }
 
-  // Reads the file, or size bytes in memory, into the target; flag is handed
-  // to makeFromData.
+  // Reads the file, or its bytes in memory, into the target; flag is
+  // handed to makeFromData.
   bool read(const std::string &file, bool flag = true);
-  bool readData(const void *bytes, std::size_t size, bool flag = true);
-
-  Failure getFailure() const { return failure_; }
-  static const char *failureName(Failure failure);
-  // Where the read failed: a line of the header or of an ascii body (from
-  // 1), or a byte offset of a binary body (isFailurePlaceByte); 0 when the
-  // failure belongs to no one place.
-  std::uint64_t getFailurePlace() const { return failurePlace_; }
-  bool isFailurePlaceByte() const { return failurePlaceIsByte_; }
-  // "reason", "reason at line N" or "reason at byte N".
-  std::string failureText() const;
+  bool readBytes(std::string_view bytes, bool flag = true);
 
   // What the last read found (getFaceCount counts the faces as the file
   // gives them, a polygon cut into triangles once; getVertexCount the
   // vertices handed over).
   Form getForm() const { return form_; }
   const vy_PolygonMesh::CutCounts &getCutCounts() const { return cut_; }
-  // The elements and properties skipped, faces of fewer than three corners
-  // among them, each as "N name" or "property element.name".
-  const std::vector<std::string> &getSkipped() const { return skipped_; }
   // Per vertex of the target (empty when the file has none): the file's
   // normals, texture coordinates and colours. A face set computes normals
   // of its own.
@@ -108,7 +72,8 @@ class vy_PLYParser : public vy_ParserBase {
   struct Property;
   struct Element;
 
-  bool fail(Failure failure, std::uint64_t place = 0, bool byte = false);
+  // A failure at a line, or at a byte when byte is set.
+  bool failAt(Failure failure, std::uint64_t place, bool byte);
   bool readFrom(Source &source, bool flag);
   bool readHeader(Source &source);
   bool parseHeaderLine(std::string_view line);
@@ -116,6 +81,7 @@ class vy_PLYParser : public vy_ParserBase {
   std::uint64_t recordsWithin(const Element &element, std::uint64_t bytes) const;
   bool prepareVertexElement(Element &element, std::uint64_t bodyBytes);
   bool prepareFaceElement(Element &element);
+  void skipProperty(const Element &element, const Property &property);
   bool readBody(Source &source);
   bool readAsciiElement(Source &source, Element &element);
   bool readAsciiRecord(std::string_view line, Element &element);
@@ -133,9 +99,6 @@ class vy_PLYParser : public vy_ParserBase {
 
   bool keepPolygons_ = false;
   Form form_ = Form::Unknown;
-  Failure failure_ = Failure::None;
-  std::uint64_t failurePlace_ = 0;
-  bool failurePlaceIsByte_ = false;
   std::vector<Element> elements_;
   std::size_t headerLines_ = 0;
   std::size_t lineNumber_ = 0;
@@ -146,8 +109,8 @@ class vy_PLYParser : public vy_ParserBase {
   bool hasColors_ = false;
   double colorScale_[4] = {1.0, 1.0, 1.0, 1.0};  // red, green, blue, alpha
   std::size_t shortFaces_ = 0;
+  std::size_t firstShortFaceLine_ = 0;  // in an ascii body
   std::vector<int> corners_;  // the face being read
   vy_PolygonMesh mesh_;
   vy_PolygonMesh::CutCounts cut_;
-  std::vector<std::string> skipped_;
 };

@@ -129,6 +129,19 @@ const char *vy_ParserBase::failureName(Failure failure) {
     case Failure::BadMaterialLine: return "BadMaterialLine";
     case Failure::DataCutOff: return "DataCutOff";
     case Failure::FaceWithoutCoords: return "FaceWithoutCoords";
+    case Failure::BadTexCoord: return "BadTexCoord";
+    case Failure::BadCorner: return "BadCorner";
+    case Failure::ZeroIndex: return "ZeroIndex";
+    case Failure::BadFormat: return "BadFormat";
+    case Failure::BadHeaderLine: return "BadHeaderLine";
+    case Failure::BadType: return "BadType";
+    case Failure::PropertyOutsideElement: return "PropertyOutsideElement";
+    case Failure::NoEndHeader: return "NoEndHeader";
+    case Failure::NoPositions: return "NoPositions";
+    case Failure::NoFaceIndices: return "NoFaceIndices";
+    case Failure::MissingValue: return "MissingValue";
+    case Failure::ExtraValue: return "ExtraValue";
+    case Failure::ExtraData: return "ExtraData";
   }
   return "?";
 }
@@ -180,8 +193,21 @@ const char *vy_ParserBase::failureMeaning(Failure failure) {
     case Failure::BadCoordinateGroup: return "a malformed UV(...) group";
     case Failure::FaceWithoutVertices: return "a face without a V(...) group";
     case Failure::BadMaterialLine: return "a malformed material line";
-    case Failure::DataCutOff: return "the text ends inside vertex or face data";
+    case Failure::DataCutOff: return "the data ends inside vertex or face records: cut off";
     case Failure::FaceWithoutCoords: return "a face without texture coordinates";
+    case Failure::BadTexCoord: return "a texture coordinate a face uses that is not one to three numbers";
+    case Failure::BadCorner: return "a face corner that is not v, v/vt, v//vn or v/vt/vn";
+    case Failure::ZeroIndex: return "an index of 0: indices count from 1, or back from -1";
+    case Failure::BadFormat: return "no valid format line: ascii, binary_little_endian or binary_big_endian 1.0";
+    case Failure::BadHeaderLine: return "a malformed header line, or one of an unknown keyword";
+    case Failure::BadType: return "a property type that is not one of the format's";
+    case Failure::PropertyOutsideElement: return "a property before any element";
+    case Failure::NoEndHeader: return "the file ends inside the header";
+    case Failure::NoPositions: return "the vertex element lacks x, y or z as plain values";
+    case Failure::NoFaceIndices: return "the face element has no vertex_indices list of integers";
+    case Failure::MissingValue: return "a record shorter than its element";
+    case Failure::ExtraValue: return "a record longer than its element";
+    case Failure::ExtraData: return "more than blanks after the last record";
   }
   return "?";
 }
@@ -193,6 +219,7 @@ std::string vy_ParserBase::describeFailure() const {
     case PlaceKind::Byte: text += " at byte " + std::to_string(failure_.place); break;
     case PlaceKind::None: break;
   }
+  if (!failure_.file.empty()) text += (failure_.kind == PlaceKind::None ? " in " : " of ") + failure_.file;
   if (!failure_.construct.empty()) text += ": " + failure_.construct;
   return text;
 }
@@ -219,6 +246,7 @@ bool vy_ParserBase::fail(Failure failure, std::uint64_t line) {
   failure_.kind = line > 0 ? PlaceKind::Line : PlaceKind::None;
   failure_.place = line;
   failure_.construct.clear();
+  failure_.file.clear();
   return false;
 }
 
@@ -235,14 +263,29 @@ bool vy_ParserBase::failWith(Failure failure, std::uint64_t line, std::string co
   return false;
 }
 
-void vy_ParserBase::noteSkipped(std::string_view name, std::uint64_t line) {
-  for (Skipped &s : skipped_) {
-    if (s.name == name) {
-      ++s.count;
-      return;
+void vy_ParserBase::noteSkipped(std::string_view name, std::uint64_t line, std::size_t count) {
+  if (name.size() > kLongestSkippedName) name = name.substr(0, kLongestSkippedName);
+  auto counted = [&](std::string_view as) {
+    for (Skipped &s : skipped_) {
+      if (s.name == as) {
+        s.count += count;
+        return true;
+      }
     }
+    return false;
+  };
+  if (counted(name)) return;
+  if (skipped_.size() >= kMostSkippedNames) {
+    name = "other constructs";
+    if (counted(name)) return;
   }
-  skipped_.push_back(Skipped{std::string(name), 1, line});
+  skipped_.push_back(Skipped{std::string(name), count, line});
+}
+
+void vy_ParserBase::placeFailureAtLine(std::uint64_t line) {
+  if (failure_.kind != PlaceKind::None || line == 0) return;
+  failure_.kind = PlaceKind::Line;
+  failure_.place = line;
 }
 
 bool vy_ParserBase::openInput(const std::string &file, Input *input) {

@@ -77,9 +77,24 @@ class vy_ParserBase {
     BadMaterialGroup,    // a malformed M(...) group
     BadCoordinateGroup,  // a malformed UV(...) group
     FaceWithoutVertices, // a face line without a V(...) group
-    BadMaterialLine,     // a malformed group of a material line
-    DataCutOff,          // the text ends inside a vertex or face chunk
+    BadMaterialLine,     // a malformed material line (Metasequoia, or an MTL file of OBJ)
+    DataCutOff,          // the data ends inside vertex or face records
     FaceWithoutCoords,   // a mesh target needs three coordinates per face
+    // OBJ
+    BadTexCoord,  // a texture coordinate a face uses that is not one to three numbers
+    BadCorner,    // a face corner that is not v, v/vt, v//vn or v/vt/vn of integers
+    ZeroIndex,    // an index of 0 (indices count from 1, or back from -1)
+    // PLY
+    BadFormat,               // no valid "format ascii|binary_little_endian|binary_big_endian 1.0"
+    BadHeaderLine,           // a header line of another keyword, or a malformed one
+    BadType,                 // a property type that is not one of PLY's
+    PropertyOutsideElement,  // a property before any element
+    NoEndHeader,             // the file ends inside the header
+    NoPositions,             // the vertex element lacks x, y or z as plain values
+    NoFaceIndices,           // the face element has no vertex_indices list of integers
+    MissingValue,            // a text record shorter than its element
+    ExtraValue,              // a text record longer than its element
+    ExtraData,               // more than blanks after the last record
   };
   // Where in the input a failure was found.
   enum class PlaceKind { None, Line, Byte };
@@ -91,9 +106,16 @@ class vy_ParserBase {
     PlaceKind kind = PlaceKind::None;
     std::uint64_t place = 0;  // the line (from 1) or the byte offset (from 0)
     std::string construct;
+    // The file the place is in when it is not the one read (a material
+    // file the read file names); empty otherwise.
+    std::string file;
   };
   // A kind of construct the last read met and left out, with how often and
-  // the line (from 1; 0 for none) it was first met on.
+  // the line (from 1; 0 for none, or one of another file) it was first met
+  // on. Names come from the file: at most kMostSkippedNames are kept, each
+  // cut to kLongestSkippedName characters, and the rest are counted as
+  // "other constructs", so that a file of garbage cannot grow the list
+  // without end.
   struct Skipped {
     std::string name;
     std::size_t count = 0;
@@ -117,7 +139,8 @@ class vy_ParserBase {
   static const char *failureName(Failure failure);
   // What the reason means, in a few words for a user.
   static const char *failureMeaning(Failure failure);
-  // "BadIndex at line 12: ..." : the name, the place and the construct.
+  // "BadIndex at line 12: ..." : the name, the place (with the file when
+  // it is another) and the construct.
   std::string describeFailure() const;
   // The constructs left out, in the order first met.
   const std::vector<Skipped> &getSkipped() const { return skipped_; }
@@ -201,6 +224,8 @@ class vy_ParserBase {
   static bool writeDoubleData(const double *data, int count, FILE *file);
 
   static constexpr int kMaxLineLength = 65534;
+  static constexpr std::size_t kMostSkippedNames = 32;
+  static constexpr std::size_t kLongestSkippedName = 48;
 
   // --- the characters popWord cuts at
   static bool isBasicSeparator(char c) {
@@ -218,14 +243,23 @@ class vy_ParserBase {
   bool fail(Failure failure, std::uint64_t line = 0);
   bool failAtByte(Failure failure, std::uint64_t byte);
   bool failWith(Failure failure, std::uint64_t line, std::string construct);
-  // Counts a construct left out, by name.
-  void noteSkipped(std::string_view name, std::uint64_t line);
+  // Counts count constructs left out, by name.
+  void noteSkipped(std::string_view name, std::uint64_t line, std::size_t count = 1);
+  // Gives a failure recorded without a place the line.
+  void placeFailureAtLine(std::uint64_t line);
   // Opens file for reading and tells its size; records CannotOpen or
   // ReadError and answers false when either fails.
   bool openInput(const std::string &file, Input *input);
   // True when the lines ran out at the end of the text; else records why
   // (NotText for a zero byte, ReadError) and answers false.
   bool linesEnded(const LineReader &lines);
+  // The line loop of the text readers: hands each line, up to its line
+  // feed, to handle(line, number) with the number counted from 1, and a
+  // last line without a line break too; stops at the first line handle
+  // answers false for. True when every line was handled; a zero byte or a
+  // read error is recorded as linesEnded does.
+  template <typename Handle>
+  bool forEachLine(LineReader &lines, Handle &&handle);
 
   std::vector<std::string> commentMarkers_;
   vy_ParserData *target_ = nullptr;
@@ -370,3 +404,12 @@ class vy_ParserBase::LineReader {
   std::uint64_t lineNumber_ = 0;
   Status status_ = Status::Reading;
 };
+
+template <typename Handle>
+bool vy_ParserBase::forEachLine(LineReader &lines, Handle &&handle) {
+  std::string_view line;
+  while (lines.nextUntilLineFeed(&line))
+    if (!handle(line, lines.lineNumber())) return false;
+  if (!linesEnded(lines)) return false;
+  return lines.unfinished().empty() || handle(lines.unfinished(), lines.lineNumber() + 1);
+}

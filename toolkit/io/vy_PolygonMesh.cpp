@@ -1,7 +1,7 @@
 #include <toolkit/io/vy_PolygonMesh.h>
 
 #include <toolkit/io/vy_ParserData.h>
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <algorithm>
 #include <utility>

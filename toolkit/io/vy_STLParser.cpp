@@ -311,10 +311,10 @@ bool vy_STLParser::readText(Input &input) {
   else
     coordinates_.reserve(3 * corners);
   LineReader lines(input, static_cast<std::size_t>(std::min(size + 1, kLargestBlock)));
-  std::size_t lineNumber = 0;
-  auto handleLine = [&](std::string_view line) {
-    ++lineNumber;
-    if (lineNumber == 1) {
+  bool anyLine = false;
+  auto handleLine = [&](std::string_view line, std::uint64_t lineNumber) {
+    if (!anyLine) {
+      anyLine = true;
       lowered_.assign(line);
       toLower(&lowered_);
       return lowered_.find("solid") != std::string::npos || fail(Failure::BadHeader, 1);
@@ -324,12 +324,8 @@ bool vy_STLParser::readText(Input &input) {
     failure_.place = lineNumber;
     return false;
   };
-  std::string_view line;
-  while (lines.nextUntilLineFeed(&line))
-    if (!handleLine(line)) return false;
-  if (!linesEnded(lines)) return false;
-  if (!lines.unfinished().empty() && !handleLine(lines.unfinished())) return false;
-  if (lineNumber == 0) return fail(Failure::BadHeader);
+  if (!forEachLine(lines, handleLine)) return false;
+  if (!anyLine) return fail(Failure::BadHeader);
   if (facetOpen_) return fail(Failure::CutOffInFacet);
   if (!solidEnded_) return fail(Failure::NoEndSolid);
   return true;

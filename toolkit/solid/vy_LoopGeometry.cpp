@@ -5,7 +5,7 @@
 #include <toolkit/solid/vy_Edge.h>
 #include <toolkit/solid/vy_Half.h>
 #include <toolkit/solid/vy_Loop.h>
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 #include <toolkit/solid/vy_Vertex.h>
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include <toolkit/io/vy_STLOut.h>
 #include <toolkit/io/vy_STLParser.h>
 #include <toolkit/solid/vy_SolidBase.h>
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <vector>
 

@@ -6,9 +6,6 @@
 
 namespace {
 
-// Room for the longest fixed-notation double (about 330 characters).
-constexpr std::size_t kNumberRoom = 400;
-
 // --- the shortest decimal of a float: Giulietti's Schubfach algorithm
 // ("The Schubfach way to render doubles", 2021), in its form for binary32.
 
@@ -256,20 +253,22 @@ char *vy_WriteInteger(char *out, std::int64_t value) {
   return writeUnsigned(out, magnitude);
 }
 
-bool vy_AppendNumber(std::string *out, double value, bool singlePrecision) {
-  if (!std::isfinite(value)) return false;
-  char text[kNumberRoom];
-  if (singlePrecision) {
-    const char *end = vy_WriteFloat(text, static_cast<float>(value));
-    out->append(text, static_cast<std::size_t>(end - text));
-    return true;
-  }
+char *vy_WriteDouble(char *out, double value) {
+  if (!std::isfinite(value)) return nullptr;
   const std::to_chars_result result =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return false;
-  out->append(text, result.ptr);
+      std::to_chars(out, out + vy_kDoubleRoom - 2, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return nullptr;
   // Integral values keep a point, as the formats' readers expect reals.
-  if (std::memchr(text, '.', static_cast<std::size_t>(result.ptr - text)) == nullptr)
-    out->append(".0");
+  if (std::memchr(out, '.', static_cast<std::size_t>(result.ptr - out)) != nullptr) return result.ptr;
+  std::memcpy(result.ptr, ".0", 2);
+  return result.ptr + 2;
+}
+
+bool vy_AppendNumber(std::string *out, double value, bool singlePrecision) {
+  char text[vy_kDoubleRoom];
+  const char *end = singlePrecision ? vy_WriteFloat(text, static_cast<float>(value))
+                                    : vy_WriteDouble(text, value);
+  if (end == nullptr) return false;
+  out->append(text, static_cast<std::size_t>(end - text));
   return true;
 }

@@ -19,9 +19,16 @@ bool vy_AppendNumber(std::string *out, double value, bool singlePrecision = fals
 // out + vy_kNumberRoom may be overwritten: out must have that much room.
 char *vy_WriteFloat(char *out, float value);
 
+// The same text for a double, written at out; returns the end of the text,
+// or null (and writes nothing) for NaN and infinities. Bytes up to out +
+// vy_kDoubleRoom may be overwritten.
+char *vy_WriteDouble(char *out, double value);
+
 // The decimal digits of value (with a minus sign when negative) at out;
 // returns the end of the text. Bytes up to out + vy_kNumberRoom may be
 // overwritten.
 char *vy_WriteInteger(char *out, std::int64_t value);
 
 constexpr int vy_kNumberRoom = 64;
+// The longest plain double (about 330 characters) and its ".0".
+constexpr int vy_kDoubleRoom = 400;

@@ -1,7 +1,7 @@
-// Text for a vy_OutputFile, put together in a block of its own with the
-// numbers written straight into it, and handed to the file a block at a
-// time: the writers of large text files spend their time on the numbers,
-// not on growing strings.
+// Text for a vy_OutputFile, formatted straight into the file's own buffer
+// (through its room and commit) and handed on a block at a time: the
+// writers of large text files spend their time on the numbers, not on
+// growing strings or copying text from buffer to buffer.
 #pragma once
 
 #include <toolkit/io/internal/vy_NumberText.h>
@@ -14,9 +14,7 @@
 
 class vy_TextBlock {
  public:
-  explicit vy_TextBlock(vy_OutputFile &out) : out_(out), block_(kBlockBytes + kMostReserved) {
-    end_ = block_.data();
-  }
+  explicit vy_TextBlock(vy_OutputFile &out) : out_(out) { takeRoom(); }
   vy_TextBlock(const vy_TextBlock &) = delete;
   vy_TextBlock &operator=(const vy_TextBlock &) = delete;
 
@@ -25,9 +23,10 @@ class vy_TextBlock {
     *end_++ = c;
   }
   void put(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(vy_kNumberRoom)) {
+    if (text.size() > kMostReserved) {
       flush();
       out_.write(text.data(), text.size());
+      takeRoom();
       return;
     }
     room(text.size());
@@ -44,41 +43,55 @@ class vy_TextBlock {
   }
   bool putNumber(double value, bool singlePrecision) {
     if (singlePrecision) return putFloat(static_cast<float>(value));
-    std::string text;
-    if (!vy_AppendNumber(&text, value)) return false;
-    put(text);
+    room(vy_kDoubleRoom);
+    char *end = vy_WriteDouble(end_, value);
+    if (end == nullptr) return false;
+    end_ = end;
     return true;
   }
   void putInteger(long long value) {
     room(vy_kNumberRoom);
     end_ = vy_WriteInteger(end_, value);
   }
-  // Room for count bytes (count at most a block) written straight at the
-  // returned place; commit then takes the text up to its end.
+  // Room for count bytes (count at most kMostReserved) written straight at
+  // the returned place; commit then takes the text up to its end.
   char *reserve(std::size_t count) {
-    if (end_ + count > block_.data() + block_.size()) flush();
+    room(count);
     return end_;
   }
   void commit(char *end) { end_ = end; }
   static constexpr std::size_t kMostReserved = std::size_t{1} << 16;
 
-  // Hands the block to the file; false once a write to it failed.
+  // Hands the text so far to the file; false once a write to it failed.
   bool flush() {
-    const bool ok = out_.write(block_.data(), static_cast<std::size_t>(end_ - block_.data()));
-    end_ = block_.data();
+    const bool ok = scratch_.empty() && out_.commit(end_);
+    takeRoom();
     return ok;
   }
   bool good() const { return out_.good(); }
 
  private:
-  static constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+  static_assert(kMostReserved + vy_kDoubleRoom <= vy_largeFileBlock,
+                "a reservation fits the room the file gives");
 
-  // Makes room for count more bytes (at most vy_kNumberRoom).
+  // The file's buffer from where its text ends, for at least a block; a
+  // file that has failed gives none, and the text then goes to scratch
+  // space and is dropped.
+  void takeRoom() {
+    end_ = out_.room(vy_largeFileBlock);
+    if (end_ == nullptr) {
+      scratch_.resize(vy_largeFileBlock);
+      end_ = scratch_.data();
+    }
+    limit_ = end_ + vy_largeFileBlock;
+  }
+  // Makes room for count more bytes.
   void room(std::size_t count) {
-    if (end_ + count > block_.data() + block_.size()) flush();
+    if (end_ + count > limit_) flush();
   }
 
   vy_OutputFile &out_;
-  std::vector<char> block_;
-  char *end_;
+  char *end_ = nullptr;
+  char *limit_ = nullptr;
+  std::vector<char> scratch_;  // only once the file has failed
 };

@@ -1,4 +1,4 @@
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // shoelace area of the outline, the orientation of each triangle, and, at
 // sample points, that the inside is covered exactly once and the outside not
 // at all.
-#include <toolkit/solid/vy_Tessellator.h>
+#include <toolkit/math/vy_Tessellator.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Normal and triangulation of one planar (or nearly planar) polygon given as
 // its corner positions in cycle order. Solid faces use it for their normals
-// and for drawing faces that need not be convex.
+// and for drawing faces that need not be convex, the polygon file readers
+// to cut polygons into triangles inside their outline.
 #pragma once
 
 #include <toolkit/math/vy_Vector.h>
