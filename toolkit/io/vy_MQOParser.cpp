@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -21,6 +22,62 @@ using TokenCursor = vy_ParserBase::TokenCursor;
 bool parseOneNumberGroup(TokenCursor *cursor, float *value) {
   return cursor->take("(") && vy_ParserBase::parseNumber(cursor->next(), value) &&
          cursor->take(")");
+}
+
+bool isBlank(char c) { return vy_ParserBase::isBasicSeparator(c); }
+
+const char *skipBlanks(const char *p, const char *end) {
+  while (p < end && isBlank(*p)) ++p;
+  return p;
+}
+
+// The opening of a group: key (one or two letters) as a token of its own,
+// then "(". Null when the text at p is not that.
+const char *openGroup(const char *p, const char *end, std::string_view key) {
+  if (static_cast<std::size_t>(end - p) <= key.size() || std::string_view(p, key.size()) != key)
+    return nullptr;
+  p = skipBlanks(p + key.size(), end);
+  return p < end && *p == '(' ? p + 1 : nullptr;
+}
+
+// A whole number of at most nine digits, optionally negative, ending
+// where a token ends (a blank or ")"); null for anything else.
+const char *scanGroupInteger(const char *p, const char *end, bool allowNegative, int *value) {
+  p = skipBlanks(p, end);
+  const bool negative = allowNegative && p < end && *p == '-';
+  if (negative) ++p;
+  const char *digits = p;
+  int n = 0;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) n = 10 * n + (*p++ - '0');
+  if (p == digits || (p < end && !isBlank(*p) && *p != ')')) return nullptr;
+  *value = negative ? -n : n;
+  return p;
+}
+
+// The closing ")" of a group, after blanks.
+const char *closeGroup(const char *p, const char *end) {
+  p = skipBlanks(p, end);
+  return p < end && *p == ')' ? p + 1 : nullptr;
+}
+
+// The three coordinates of a vertex line whose numbers are all of the
+// short form (see scanShortNumber), as parseNumber reads each token; false
+// for any other line.
+bool scanShortVertexLine(std::string_view line, double *xyz) {
+  const char *p = line.data();
+  const char *const end = p + line.size();
+  for (int axis = 0; axis < 3; ++axis) {
+    p = skipBlanks(p, end);
+    if (p == end) return true;  // missing coordinates stay 0
+    const char *stop = vy_ParserBase::scanShortNumber(p, end, &xyz[axis]);
+    // (A sign that parseNumber refuses, as in "+1" or "1e+2", goes the
+    // general way.)
+    if (stop == nullptr || (stop < end && !isBlank(*stop)) ||
+        std::memchr(p, '+', static_cast<std::size_t>(stop - p)) != nullptr)
+      return false;
+    p = stop;
+  }
+  return true;
 }
 
 // The name of an Object chunk from its opening line: the text between the
@@ -104,7 +161,6 @@ bool vy_MQOParser::readDocument(Input &input, bool withHeader, const std::string
   input = Input();  // a file is closed before the shape is built
   return finishRead(flag);
 }
-
 
 bool vy_MQOParser::listObjects(const std::string &file, std::vector<ObjectEntry> *objects) {
   clearReadRecord();
@@ -394,30 +450,81 @@ void vy_MQOParser::reserveTriangles(long long faces) {
 
 // "x y z"; missing coordinates read as 0.
 bool vy_MQOParser::parseVertexLine(std::string_view line) {
-  TokenCursor cursor(line);
   double xyz[3] = {0.0, 0.0, 0.0};
-  for (double &value : xyz) {
-    const std::string_view token = cursor.next();
-    if (!token.empty() && !parseNumber(token, &value)) return fail(Failure::BadVertexLine);
+  if (!scanShortVertexLine(line, xyz)) {
+    TokenCursor cursor(line);
+    for (double &value : xyz) {
+      value = 0.0;
+      const std::string_view token = cursor.next();
+      if (!token.empty() && !parseNumber(token, &value)) return fail(Failure::BadVertexLine);
+    }
   }
   if (vertexLines_ >= declaredVertices_) return fail(Failure::TooManyVertices);
   ++vertexLines_;
-  positions_.insert(positions_.end(), xyz, xyz + 3);
+  for (double value : xyz) positions_.push_back(value);
   return true;
 }
 
-// "n V(...) M(m) UV(...)" with n = 3 or 4; other groups are skipped.
+// "n V(...) M(m) UV(...)" with n = 3 or 4; other groups are skipped. The
+// usual line goes through a scanner of its own; any other line (or a
+// faulty one, to be told what is wrong) through the general tokenizer.
 bool vy_MQOParser::parseFaceLine(std::string_view line) {
+  FaceLine face;
+  if (!scanPlainFaceLine(line, &face) && !tokenizeFaceLine(line, &face)) return false;
+  return takeFace(&face);
+}
+
+// The face lines modellers write: the corner count 3 or 4, then only
+// "V", "M" and "UV" groups whose numbers are plain tokens. Reads them as
+// the general tokenizer would, in one pass over the characters; false
+// (face untouched where it matters) for any other line.
+bool vy_MQOParser::scanPlainFaceLine(std::string_view line, FaceLine *face) {
+  const char *p = line.data();
+  const char *const end = p + line.size();
+  p = skipBlanks(p, end);
+  if (p == end || (*p != '3' && *p != '4') || (p + 1 < end && !isBlank(p[1]))) return false;
+  face->corners = *p++ - '0';
+  for (p = skipBlanks(p, end); p < end; p = skipBlanks(p, end)) {
+    if (const char *group = openGroup(p, end, "V")) {
+      for (int i = 0; i < face->corners && group; ++i)
+        group = scanGroupInteger(group, end, false, &face->vertex[i]);
+      if (!group || !(p = closeGroup(group, end))) return false;
+      std::swap(face->vertex[0], face->vertex[2]);
+      face->hasVertices = true;
+    } else if (const char *group = openGroup(p, end, "M")) {
+      group = scanGroupInteger(group, end, true, &face->material);
+      if (!group || !(p = closeGroup(group, end))) return false;
+    } else if (const char *group = openGroup(p, end, "UV")) {
+      for (int i = 0; i < face->corners; ++i) {
+        double uv[2] = {0.0, 0.0};
+        for (double &value : uv) {
+          group = skipBlanks(group, end);
+          const char *stop = group;
+          while (stop < end && !isBlank(*stop) && !brackets().contains(*stop)) ++stop;
+          if (!parseNumber(std::string_view(group, static_cast<std::size_t>(stop - group)), &value))
+            return false;
+          group = stop;
+        }
+        face->coord[i].set(uv[0], 1.0 - uv[1]);
+      }
+      if (!(p = closeGroup(group, end))) return false;
+      std::swap(face->coord[0], face->coord[2]);
+      face->hasCoords = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool vy_MQOParser::tokenizeFaceLine(std::string_view line, FaceLine *face) {
+  *face = FaceLine();
   TokenCursor cursor(line, brackets());
-  int corners = 0;
+  int &corners = face->corners;
   if (!parseInteger(cursor.next(), &corners) || corners < 2 || corners > 4)
     return fail(Failure::BadCornerCount);
-
-  int vertex[4] = {0, 0, 0, 0};
-  vy_TexCoord coord[4];
-  bool hasVertices = false;
-  bool hasCoords = false;
-  int material = -1;
+  int *vertex = face->vertex;
+  vy_TexCoord *coord = face->coord;
   for (std::string_view token = cursor.next(); !token.empty(); token = cursor.next()) {
     if (token == "V") {
       if (!cursor.take("(")) return fail(Failure::BadVertexGroup);
@@ -427,9 +534,9 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
       }
       if (!cursor.take(")")) return fail(Failure::BadVertexGroup);
       if (corners > 2) std::swap(vertex[0], vertex[2]);
-      hasVertices = true;
+      face->hasVertices = true;
     } else if (token == "M") {
-      if (!cursor.take("(") || !parseInteger(cursor.next(), &material) || !cursor.take(")"))
+      if (!cursor.take("(") || !parseInteger(cursor.next(), &face->material) || !cursor.take(")"))
         return fail(Failure::BadMaterialGroup);
     } else if (token == "UV") {
       if (!cursor.take("(")) return fail(Failure::BadCoordinateGroup);
@@ -442,17 +549,25 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
       }
       if (!cursor.take(")")) return fail(Failure::BadCoordinateGroup);
       if (corners > 2) std::swap(coord[0], coord[2]);
-      hasCoords = true;
+      face->hasCoords = true;
     }
   }
+  return true;
+}
+
+// The face read from a line becomes one or two triangles (or is dropped).
+bool vy_MQOParser::takeFace(FaceLine *face) {
+  const int corners = face->corners;
+  int *vertex = face->vertex;
+  const vy_TexCoord *coord = face->coord;
   // A face must say which vertices it joins.
-  if (!hasVertices) return fail(Failure::FaceWithoutVertices);
+  if (!face->hasVertices) return fail(Failure::FaceWithoutVertices);
   if (corners == 2) {
     // An edge drawn as a line: no face.
     noteSkipped("line (a face of two corners)", lines_ ? lines_->lineNumber() : 0);
     return true;
   }
-  if (materialFilter_ >= 0 && material != materialFilter_) return true;
+  if (materialFilter_ >= 0 && face->material != materialFilter_) return true;
 
   const int first = static_cast<int>(object_.firstVertex);
   for (int i = 0; i < corners; ++i) {
@@ -467,11 +582,11 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
     triangles_.reserve(triangles_.size() + 6 * faceBound_);
     faceMaterials_.reserve(faceMaterials_.size() + 2 * faceBound_);
   }
-  addTriangle(vertex, hasCoords ? coord : nullptr, material);
+  addTriangle(vertex, face->hasCoords ? coord : nullptr, face->material);
   if (corners == 4) {
     const int second[3] = {vertex[0], vertex[2], vertex[3]};
     const vy_TexCoord secondCoord[3] = {coord[0], coord[2], coord[3]};
-    addTriangle(second, hasCoords ? secondCoord : nullptr, material);
+    addTriangle(second, face->hasCoords ? secondCoord : nullptr, face->material);
   }
   return true;
 }
@@ -485,9 +600,11 @@ void vy_MQOParser::addTriangle(const int *vertex, const vy_TexCoord *coord, int 
   }
   if (!coordStart_.empty() || coord != nullptr) {
     coordStart_.push_back(coord ? static_cast<int>(coords_.size()) : -1);
-    if (coord) coords_.insert(coords_.end(), coord, coord + kTriangleCorners);
+    if (coord)
+      for (int corner = 0; corner < kTriangleCorners; ++corner) coords_.push_back(coord[corner]);
   }
-  triangles_.insert(triangles_.end(), vertex, vertex + kTriangleCorners);
+  // (Element by element: a range insert of three values costs a library call.)
+  for (int corner = 0; corner < kTriangleCorners; ++corner) triangles_.push_back(vertex[corner]);
   faceMaterials_.push_back(material);
 }
 

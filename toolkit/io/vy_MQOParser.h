@@ -107,7 +107,19 @@ class vy_MQOParser : public vy_ParserBase {
   bool endObject();
   void mirrorObject(int axis);
   bool parseVertexLine(std::string_view line);
+  // A face line as read, before it becomes triangles.
+  struct FaceLine {
+    int corners = 0;
+    int vertex[4] = {0, 0, 0, 0};
+    vy_TexCoord coord[4];
+    bool hasVertices = false;
+    bool hasCoords = false;
+    int material = -1;
+  };
   bool parseFaceLine(std::string_view line);
+  bool scanPlainFaceLine(std::string_view line, FaceLine *face);
+  bool tokenizeFaceLine(std::string_view line, FaceLine *face);
+  bool takeFace(FaceLine *face);
   bool parseMaterialLine(std::string_view line);
   bool insideObject() const;
 
