@@ -195,6 +195,93 @@ bool vy_MQOParser::listObjects(const std::string &file, std::vector<ObjectEntry>
   return linesEnded(lines);
 }
 
+bool vy_MQOParser::listObjects(std::string_view bytes, std::vector<ObjectEntry> *objects,
+                               std::vector<TextPart> *objectParts,
+                               std::vector<TextPart> *materialParts) {
+  clearReadRecord();
+  objects->clear();
+  objectParts->clear();
+  materialParts->clear();
+  Input input(bytes);
+  LineReader lines(input);
+  if (!readHeader(&lines)) return false;
+  // Where a line starts, and where its break ends (a line handed out
+  // always has one).
+  auto startOf = [&](std::string_view line) { return static_cast<std::size_t>(line.data() - bytes.data()); };
+  auto endOf = [&](std::string_view line) { return startOf(line) + line.size() + 1; };
+  auto partFrom = [&](std::string_view line) {
+    return TextPart{startOf(line), endOf(line), lines.lineNumber() - 1};
+  };
+  std::size_t depth = 0;
+  std::size_t materialDepth = 0;  // the depth inside a Material chunk, 0 outside
+  bool inObject = false;
+  std::string_view line;
+  while (lines.next(&line)) {
+    if (line.find('{') != std::string_view::npos) {
+      if (depth++ == 0) {
+        std::string name = objectName(line);
+        inObject = !name.empty();
+        if (inObject) {
+          objects->push_back(ObjectEntry{std::move(name), 0, true});
+          objectParts->push_back(partFrom(line));
+        }
+      }
+      if (materialDepth == 0) {
+        TokenCursor words(line.substr(0, line.find('{')));
+        if (words.next() == "Material") {
+          materialDepth = depth;
+          materialParts->push_back(partFrom(line));
+        }
+      }
+    } else if (line.find('}') != std::string_view::npos) {
+      if (depth == 0) continue;  // a stray brace closes nothing
+      if (depth == 1 && inObject) objectParts->back().end = endOf(line);
+      if (depth == materialDepth) {
+        materialParts->back().end = endOf(line);
+        materialDepth = 0;
+      }
+      if (--depth == 0) inObject = false;
+    } else if (inObject && depth == 1) {
+      // The attributes the listing tells: the level and the visibility.
+      TokenCursor words(line);
+      const std::string_view key = words.next();
+      int value = 0;
+      if ((key == "depth" || key == "visible") && parseInteger(words.next(), &value)) {
+        if (key == "depth") objects->back().depth = value;
+        else objects->back().visible = value != 0;
+      }
+    }
+  }
+  // A chunk the text does not close runs to its end.
+  if (inObject) objectParts->back().end = bytes.size();
+  if (materialDepth > 0) materialParts->back().end = bytes.size();
+  return linesEnded(lines);
+}
+
+bool vy_MQOParser::readObjectPart(std::string_view bytes, const std::string &object,
+                                  const TextPart &objectPart,
+                                  const std::vector<TextPart> &materialParts, int material,
+                                  bool flag) {
+  clearReadRecord();
+  if (!hasTarget()) return fail(Failure::NoTarget);
+  // The parts in file order; a material chunk inside the object is read
+  // with it.
+  std::vector<TextPart> parts;
+  for (const TextPart &part : materialParts)
+    if (part.end <= objectPart.begin || part.begin >= objectPart.end) parts.push_back(part);
+  parts.push_back(objectPart);
+  std::sort(parts.begin(), parts.end(),
+            [](const TextPart &a, const TextPart &b) { return a.begin < b.begin; });
+  resetRead(object, material);
+  for (const TextPart &part : parts) {
+    const std::size_t end = std::min(part.end, bytes.size());
+    if (part.begin > end) continue;
+    LineReader lines(bytes.substr(part.begin, end - part.begin), part.lineFeedsBefore);
+    if (!parseLines(&lines)) return false;
+  }
+  return endText() && finishRead(flag);
+}
+
 // The first two lines, joined, must be exactly these words.
 bool vy_MQOParser::readHeader(LineReader *lines) {
   static const char *const kHeaderWords[] = {"Metasequoia", "Document", "Format",
@@ -239,7 +326,9 @@ void vy_MQOParser::resetRead(const std::string &object, int material) {
 }
 
 // Every line of the text; a last line without a break is not read.
-bool vy_MQOParser::parseText(LineReader *lines) {
+bool vy_MQOParser::parseText(LineReader *lines) { return parseLines(lines) && endText(); }
+
+bool vy_MQOParser::parseLines(LineReader *lines) {
   lines_ = lines;
   std::string_view line;
   bool ok = true;
@@ -254,6 +343,10 @@ bool vy_MQOParser::parseText(LineReader *lines) {
     return false;
   }
   if (lines->status() != LineReader::Status::End) return failReading(*lines, Failure::ReadError);
+  return true;
+}
+
+bool vy_MQOParser::endText() {
   // Vertex or face data cut off inside its chunk is incomplete; an object
   // whose chunk the text does not close ends with it.
   for (const OpenChunk &chunk : openChunks_) {
