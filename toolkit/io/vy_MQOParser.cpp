@@ -168,31 +168,7 @@ bool vy_MQOParser::listObjects(const std::string &file, std::vector<ObjectEntry>
   Input input;
   if (!openInput(file, &input)) return false;
   LineReader lines(input);
-  if (!readHeader(&lines)) return false;
-  std::size_t depth = 0;
-  bool inObject = false;
-  std::string_view line;
-  while (lines.next(&line)) {
-    if (line.find('{') != std::string_view::npos) {
-      if (depth++ == 0) {
-        std::string name = objectName(line);
-        inObject = !name.empty();
-        if (inObject) objects->push_back(ObjectEntry{std::move(name), 0, true});
-      }
-    } else if (line.find('}') != std::string_view::npos) {
-      if (depth > 0 && --depth == 0) inObject = false;
-    } else if (inObject && depth == 1) {
-      // The attributes the listing tells: the level and the visibility.
-      TokenCursor words(line);
-      const std::string_view key = words.next();
-      int value = 0;
-      if ((key == "depth" || key == "visible") && parseInteger(words.next(), &value)) {
-        if (key == "depth") objects->back().depth = value;
-        else objects->back().visible = value != 0;
-      }
-    }
-  }
-  return linesEnded(lines);
+  return readHeader(&lines) && scanObjects(&lines, std::string_view(), objects, nullptr, nullptr);
 }
 
 bool vy_MQOParser::listObjects(std::string_view bytes, std::vector<ObjectEntry> *objects,
@@ -204,39 +180,44 @@ bool vy_MQOParser::listObjects(std::string_view bytes, std::vector<ObjectEntry> 
   materialParts->clear();
   Input input(bytes);
   LineReader lines(input);
-  if (!readHeader(&lines)) return false;
+  return readHeader(&lines) && scanObjects(&lines, bytes, objects, objectParts, materialParts);
+}
+
+// The listing after the header; with parts (lines read from bytes) also
+// where each object's chunk and each Material chunk lie.
+bool vy_MQOParser::scanObjects(LineReader *lines, std::string_view bytes,
+                               std::vector<ObjectEntry> *objects,
+                               std::vector<TextPart> *objectParts,
+                               std::vector<TextPart> *materialParts) {
+  const bool withParts = objectParts != nullptr && materialParts != nullptr;
   // Where a line starts, and where its break ends (a line handed out
   // always has one).
   auto startOf = [&](std::string_view line) { return static_cast<std::size_t>(line.data() - bytes.data()); };
   auto endOf = [&](std::string_view line) { return startOf(line) + line.size() + 1; };
   auto partFrom = [&](std::string_view line) {
-    return TextPart{startOf(line), endOf(line), lines.lineNumber() - 1};
+    return TextPart{startOf(line), endOf(line), lines->lineNumber() - 1};
   };
   std::size_t depth = 0;
   std::size_t materialDepth = 0;  // the depth inside a Material chunk, 0 outside
   bool inObject = false;
   std::string_view line;
-  while (lines.next(&line)) {
+  while (lines->next(&line)) {
     if (line.find('{') != std::string_view::npos) {
       if (depth++ == 0) {
         std::string name = objectName(line);
         inObject = !name.empty();
-        if (inObject) {
-          objects->push_back(ObjectEntry{std::move(name), 0, true});
-          objectParts->push_back(partFrom(line));
-        }
+        if (inObject) objects->push_back(ObjectEntry{std::move(name), 0, true});
+        if (inObject && withParts) objectParts->push_back(partFrom(line));
       }
-      if (materialDepth == 0) {
-        TokenCursor words(line.substr(0, line.find('{')));
-        if (words.next() == "Material") {
-          materialDepth = depth;
-          materialParts->push_back(partFrom(line));
-        }
+      if (withParts && materialDepth == 0 &&
+          TokenCursor(line.substr(0, line.find('{'))).next() == "Material") {
+        materialDepth = depth;
+        materialParts->push_back(partFrom(line));
       }
     } else if (line.find('}') != std::string_view::npos) {
       if (depth == 0) continue;  // a stray brace closes nothing
-      if (depth == 1 && inObject) objectParts->back().end = endOf(line);
-      if (depth == materialDepth) {
+      if (withParts && depth == 1 && inObject) objectParts->back().end = endOf(line);
+      if (withParts && depth == materialDepth) {
         materialParts->back().end = endOf(line);
         materialDepth = 0;
       }
@@ -253,9 +234,9 @@ bool vy_MQOParser::listObjects(std::string_view bytes, std::vector<ObjectEntry> 
     }
   }
   // A chunk the text does not close runs to its end.
-  if (inObject) objectParts->back().end = bytes.size();
-  if (materialDepth > 0) materialParts->back().end = bytes.size();
-  return linesEnded(lines);
+  if (withParts && inObject) objectParts->back().end = bytes.size();
+  if (withParts && materialDepth > 0) materialParts->back().end = bytes.size();
+  return linesEnded(*lines);
 }
 
 bool vy_MQOParser::readObjectPart(std::string_view bytes, const std::string &object,

@@ -116,6 +116,8 @@ class vy_MQOParser : public vy_ParserBase {
   bool readDocument(Input &input, bool withHeader, const std::string &object, int material,
                     bool flag);
   bool readHeader(LineReader *lines);
+  bool scanObjects(LineReader *lines, std::string_view bytes, std::vector<ObjectEntry> *objects,
+                   std::vector<TextPart> *objectParts, std::vector<TextPart> *materialParts);
   void resetRead(const std::string &object, int material);
   bool parseText(LineReader *lines);
   // The lines of one part of the text, and the checks at the end of it all.
