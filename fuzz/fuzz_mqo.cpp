@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +29,25 @@ void checkFaceSet(const vy_IndexFaceSet &set) {
   if (set.getFaceSize() > 0 &&
       set.getElemMaterialIDs().size() != static_cast<std::size_t>(set.getFaceSize()))
     __builtin_trap();
+}
+
+// The objects of a file's bytes as the object loader reads them: listed
+// once, each read from its own chunk into a face set of its own.
+void readEachObjectFromItsPart(const std::string &bytes, bool seamSplit, int filter) {
+  vy_MQOParser lister;
+  std::vector<vy_MQOParser::ObjectEntry> objects;
+  std::vector<vy_MQOParser::TextPart> parts, materials;
+  if (!lister.listObjects(bytes, &objects, &parts, &materials)) return;
+  if (parts.size() != objects.size()) __builtin_trap();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (parts[i].begin > parts[i].end || parts[i].end > bytes.size()) __builtin_trap();
+    vy_IndexFaceSet set;
+    vy_MQOParser parser;
+    parser.setParserData(&set);
+    parser.setSeamSplit(seamSplit);
+    if (parser.readObjectPart(bytes, objects[i].name, parts[i], materials, filter, true))
+      checkFaceSet(set);
+  }
 }
 
 }  // namespace
@@ -84,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       if (ok) checkFaceSet(set);
       // A failed read tells why; a successful one says None.
       if (ok != (parser.getFailure() == vy_MQOParser::Failure::None)) __builtin_trap();
+      if (asFile) readEachObjectFromItsPart(text, seamSplit, filter);
       break;
     }
   }

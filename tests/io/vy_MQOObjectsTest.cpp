@@ -141,4 +141,39 @@ TEST(vy_MQOObjects, ObjectsBecomeModelsOfTheModelTree) {
   EXPECT_EQ(models.getFailureRecord().reason, vy_ParserBase::Failure::BadHeader);
 }
 
+// Each object is read from its own chunk of the file, read once: the face
+// set, its palette (materials before, between and after the objects, one
+// inside an object) and a failure with its line are those of reading that
+// object by name from the whole text.
+TEST(vy_MQOObjects, ObjectsReadFromTheirChunksAsFromTheWholeFile) {
+  const std::string materials = "Material 1 {\n\t\"m0\" col(1 0 0 1) dif(0.5)\n}\n";
+  const std::string text = document(
+      materials + object("a", "\tdepth 0\n") + "Scene {\n\tpos 0 0 0\n}\n" +
+      object("b", "\tdepth 0\n\tMaterial 1 {\n\t\t\"inner\" col(0 1 0 1) dif(1)\n\t}\n",
+             "\t\t5 0 0\n\t\t6 0 0\n\t\t5 1 0\n") +
+      "Material 1 {\n\t\"m2\" col(0 0 1 1) amb(1)\n}\n");
+  const std::string path = writeFile("parts.mqo", text);
+  vy_MQOModels models;
+  ASSERT_TRUE(models.read(path)) << models.describeFailure();
+  ASSERT_EQ(models.getObjectCount(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const Read whole(text, models.getName(i));
+    ASSERT_TRUE(whole.ok);
+    const vy_IndexFaceSet &part = models.getFaceSet(i);
+    EXPECT_EQ(part.getPositions(), whole.set.getPositions()) << models.getName(i);
+    EXPECT_EQ(part.getFaceIndices(), whole.set.getFaceIndices());
+    ASSERT_EQ(part.getPaletteSize(), 3);
+    EXPECT_EQ(part.getPaletteData()->getMaterialVector(),
+              whole.set.getPaletteData()->getMaterialVector());
+  }
+
+  const std::string bad = document(materials + object("a", "") + "\n\n" +
+                                   object("c", "", "\t\t0 0 0\n\t\t1 x 0\n\t\t0 1 0\n"));
+  EXPECT_FALSE(models.read(writeFile("bad_part.mqo", bad)));
+  const Read whole(bad, "c");
+  ASSERT_FALSE(whole.ok);
+  EXPECT_EQ(models.describeFailure(), whole.parser.describeFailure());
+  EXPECT_NE(models.describeFailure().find("line 23"), std::string::npos) << models.describeFailure();
+}
+
 }  // namespace

@@ -84,6 +84,40 @@ TEST(vy_MQOParser, UnknownGroupsOfAFaceLineAreSkipped) {
   EXPECT_EQ(r.materials(), (std::vector<int>{1, 1}));
 }
 
+// The same face and vertices, spelt as modellers write them and in the
+// rarer ways the format allows (blanks inside groups, commas, leading
+// zeros, a minus zero, skipped groups, exponents, long numbers): each
+// reads alike.
+TEST(vy_MQOParser, SpellingsOfTheSameLinesReadAlike) {
+  const std::string faceSpellings[] = {
+      "4 V(0 1 2 3) M(1) UV(0 0 1 0 1 1 0 1)",
+      "4 V( 0 1 2 3 ) M ( 1 ) UV ( 0 0 1 0 1 1 0 1 )",
+      "4,V(0,1,2,3),M(1),UV(0,0,1,0,1,1,0,1)",
+      "\t4\tV(000 01 2 3)\tM(01)\tUV(0.0 0e0 1 -0 1.000 1 0 10e-1)",
+      "4 UV(0 0 1 0 1 1 0 1) M(1) V(0 1 2 3)",
+      "4 V(0 1 2 3) COL(7) M(1) UV(0 0 1 0 1 1 0 1)",
+      "4 V(9 9 9 9) V(0 1 2 3) M(1) UV(0 0 1 0 1 1 0 1)",
+  };
+  const std::string vertexSpellings[] = {
+      "\t\t0 0 0\n\t\t1 0 0\n\t\t1 1 0\n\t\t0 1 0\n",
+      "0,0,0\n1.0 0 0 extra\n1e0 10e-1 -0\n0.00000000000000000000 1 0\n",
+      "0 0 0\n1 0 0\n1 1.00000000000000000000000001 0\n0 1 0\n",
+  };
+  for (const std::string &vertices : vertexSpellings)
+    for (const std::string &face : faceSpellings) {
+      FaceSetRead r;
+      ASSERT_TRUE(r.read(vy_MQODocument(vertices, 4, "\t\t" + face + "\n")))
+          << face << "\n" << vertices << r.parser.describeFailure();
+      EXPECT_EQ(r.faces(), (Faces{{3, 2, 1}, {3, 1, 4}})) << face;
+      EXPECT_EQ(r.materials(), (std::vector<int>{1, 1})) << face;
+      expectCoords(r.parser.getFaceCoords(0), {{1, 0}, {1, 1}, {0, 1}});
+      expectCoords(r.parser.getFaceCoords(1), {{1, 0}, {0, 1}, {0, 0}});
+      ASSERT_EQ(r.set.getPosSize(), 4);
+      EXPECT_EQ(r.set.getPosVec(1), vy_Vector(1, 0, 0)) << vertices;
+      EXPECT_EQ(r.set.getPosVec(2), vy_Vector(1, 1, 0)) << vertices;
+    }
+}
+
 TEST(vy_MQOParser, VertexLineWithTwoNumbersHasZeroZ) {
   FaceSetRead r;
   ASSERT_TRUE(r.read(vy_MQODocument("\t\t1 2\n\t\t3 4 5\n\t\t6 7 8\n", 3, "\t\t3 V(0 1 2)\n")));
@@ -480,6 +514,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"vertex_number_too_big", withFace("3 V(0 1 4)"), Failure::IndexOutOfRange},
         BadCase{"vertex_number_huge", withFace("3 V(0 1 99999999999999999999)"), Failure::BadVertexGroup},
         BadCase{"vertex_number_negative", withFace("3 V(0 -1 2)"), Failure::BadVertexGroup},
+        BadCase{"vertex_number_fraction", withFace("3 V(0 1.0 2)"), Failure::BadVertexGroup},
+        BadCase{"vertex_group_bracket_inside", withFace("3 V(0 1(2)"), Failure::BadVertexGroup},
+        BadCase{"vertex_group_unclosed", withFace("3 V(0 1 2"), Failure::BadVertexGroup},
+        BadCase{"corner_count_glued", withFace("3V(0 1 2)"), Failure::BadCornerCount},
         BadCase{"no_vertex_group", withFace("3 M(0) UV(0 0 1 0 1 1)"), Failure::FaceWithoutVertices},
         BadCase{"material_group_empty", withFace("3 V(0 1 2) M()"), Failure::BadMaterialGroup},
         BadCase{"material_group_text", withFace("3 V(0 1 2) M(x)"), Failure::BadMaterialGroup},
@@ -489,6 +527,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"uv_not_finite", withFace("3 V(0 1 2) UV(0 0 1e999 0 1 1)"), Failure::BadCoordinateGroup},
         BadCase{"vertex_coordinate_text", withVertices("\t\t0 0 0\n\t\t1 x 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
         BadCase{"vertex_coordinate_nan", withVertices("\t\t0 0 0\n\t\tnan 0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
+        BadCase{"vertex_coordinate_plus", withVertices("\t\t0 0 0\n\t\t+1 0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
+        BadCase{"vertex_exponent_plus", withVertices("\t\t0 0 0\n\t\t1e+2 0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
+        BadCase{"vertex_coordinate_bracket", withVertices("\t\t0 0 0\n\t\t1(0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
         BadCase{"vertex_coordinate_double_minus",
                 withVertices("\t\t0 0 0\n\t\t-- 0 0\n\t\t0 1 0\n", 3), Failure::BadVertexLine},
         BadCase{"fewer_vertices_than_declared", withVertices(kSquare, 5), Failure::TooFewVertices},

@@ -61,7 +61,10 @@ TEST(vy_NumberText, FloatsAreWrittenAsStdToCharsWritesThem) {
 }
 
 TEST(vy_NumberText, IntegersAreWrittenAsStdToCharsWritesThem) {
-  const std::int64_t values[] = {0, 1, -1, 9, 10, 99, 100, 12345678, 99999999, 100000000,
+  // Each length's first and last value, on both sides of every branch.
+  const std::int64_t values[] = {0, 1, -1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 99999,
+                                 100000, 999999, 1000000, -9999999, 10000000, 10203040,
+                                 12345678, 99999999, 100000000,
                                  -2147483648LL, 4294967295LL, 9999999999999999LL,
                                  10000000000000000LL, std::numeric_limits<std::int64_t>::max(),
                                  std::numeric_limits<std::int64_t>::min()};

@@ -31,8 +31,13 @@ bool vy_MQOModels::read(const std::string &file, bool paletteMode) {
   failure_ = vy_ParserBase::FailureRecord();
   failureText_.clear();
   vy_MQOParser parser;
+  // The file is read once; each object then parses only its own chunk
+  // (and the materials), not the whole text again.
+  std::string bytes;
   std::vector<vy_MQOParser::ObjectEntry> entries;
-  bool ok = parser.listObjects(file, &entries);
+  std::vector<vy_MQOParser::TextPart> parts;
+  std::vector<vy_MQOParser::TextPart> materials;
+  bool ok = parser.readWholeFile(file, &bytes) && parser.listObjects(bytes, &entries, &parts, &materials);
   // The last model of each depth so far: where the next deeper one hangs.
   std::vector<vy_Model *> lastOfDepth;
   for (std::size_t e = 0; ok && e < entries.size(); ++e) {
@@ -43,7 +48,7 @@ bool vy_MQOModels::read(const std::string &file, bool paletteMode) {
     object->depth = std::max(0, entry.depth);
     parser.setParserData(&object->faceSet);
     parser.setPaletteMode(paletteMode);
-    ok = parser.readMQOFile(file, entry.name, kEveryMaterial, kSharedEdges);
+    ok = parser.readObjectPart(bytes, entry.name, parts[e], materials, kEveryMaterial, kSharedEdges);
     if (!ok) break;
     object->model.setShape(&object->faceSet);
     const std::size_t depth = std::min(static_cast<std::size_t>(object->depth), lastOfDepth.size());

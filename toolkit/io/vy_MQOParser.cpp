@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -21,6 +22,62 @@ using TokenCursor = vy_ParserBase::TokenCursor;
 bool parseOneNumberGroup(TokenCursor *cursor, float *value) {
   return cursor->take("(") && vy_ParserBase::parseNumber(cursor->next(), value) &&
          cursor->take(")");
+}
+
+bool isBlank(char c) { return vy_ParserBase::isBasicSeparator(c); }
+
+const char *skipBlanks(const char *p, const char *end) {
+  while (p < end && isBlank(*p)) ++p;
+  return p;
+}
+
+// The opening of a group: key (one or two letters) as a token of its own,
+// then "(". Null when the text at p is not that.
+const char *openGroup(const char *p, const char *end, std::string_view key) {
+  if (static_cast<std::size_t>(end - p) <= key.size() || std::string_view(p, key.size()) != key)
+    return nullptr;
+  p = skipBlanks(p + key.size(), end);
+  return p < end && *p == '(' ? p + 1 : nullptr;
+}
+
+// A whole number of at most nine digits, optionally negative, ending
+// where a token ends (a blank or ")"); null for anything else.
+const char *scanGroupInteger(const char *p, const char *end, bool allowNegative, int *value) {
+  p = skipBlanks(p, end);
+  const bool negative = allowNegative && p < end && *p == '-';
+  if (negative) ++p;
+  const char *digits = p;
+  int n = 0;
+  while (p < end && *p >= '0' && *p <= '9' && p - digits < 9) n = 10 * n + (*p++ - '0');
+  if (p == digits || (p < end && !isBlank(*p) && *p != ')')) return nullptr;
+  *value = negative ? -n : n;
+  return p;
+}
+
+// The closing ")" of a group, after blanks.
+const char *closeGroup(const char *p, const char *end) {
+  p = skipBlanks(p, end);
+  return p < end && *p == ')' ? p + 1 : nullptr;
+}
+
+// The three coordinates of a vertex line whose numbers are all of the
+// short form (see scanShortNumber), as parseNumber reads each token; false
+// for any other line.
+bool scanShortVertexLine(std::string_view line, double *xyz) {
+  const char *p = line.data();
+  const char *const end = p + line.size();
+  for (int axis = 0; axis < 3; ++axis) {
+    p = skipBlanks(p, end);
+    if (p == end) return true;  // missing coordinates stay 0
+    const char *stop = vy_ParserBase::scanShortNumber(p, end, &xyz[axis]);
+    // (A sign that parseNumber refuses, as in "+1" or "1e+2", goes the
+    // general way.)
+    if (stop == nullptr || (stop < end && !isBlank(*stop)) ||
+        std::memchr(p, '+', static_cast<std::size_t>(stop - p)) != nullptr)
+      return false;
+    p = stop;
+  }
+  return true;
 }
 
 // The name of an Object chunk from its opening line: the text between the
@@ -105,26 +162,66 @@ bool vy_MQOParser::readDocument(Input &input, bool withHeader, const std::string
   return finishRead(flag);
 }
 
-
 bool vy_MQOParser::listObjects(const std::string &file, std::vector<ObjectEntry> *objects) {
   clearReadRecord();
   objects->clear();
   Input input;
   if (!openInput(file, &input)) return false;
   LineReader lines(input);
-  if (!readHeader(&lines)) return false;
+  return readHeader(&lines) && scanObjects(&lines, std::string_view(), objects, nullptr, nullptr);
+}
+
+bool vy_MQOParser::listObjects(std::string_view bytes, std::vector<ObjectEntry> *objects,
+                               std::vector<TextPart> *objectParts,
+                               std::vector<TextPart> *materialParts) {
+  clearReadRecord();
+  objects->clear();
+  objectParts->clear();
+  materialParts->clear();
+  Input input(bytes);
+  LineReader lines(input);
+  return readHeader(&lines) && scanObjects(&lines, bytes, objects, objectParts, materialParts);
+}
+
+// The listing after the header; with parts (lines read from bytes) also
+// where each object's chunk and each Material chunk lie.
+bool vy_MQOParser::scanObjects(LineReader *lines, std::string_view bytes,
+                               std::vector<ObjectEntry> *objects,
+                               std::vector<TextPart> *objectParts,
+                               std::vector<TextPart> *materialParts) {
+  const bool withParts = objectParts != nullptr && materialParts != nullptr;
+  // Where a line starts, and where its break ends (a line handed out
+  // always has one).
+  auto startOf = [&](std::string_view line) { return static_cast<std::size_t>(line.data() - bytes.data()); };
+  auto endOf = [&](std::string_view line) { return startOf(line) + line.size() + 1; };
+  auto partFrom = [&](std::string_view line) {
+    return TextPart{startOf(line), endOf(line), lines->lineNumber() - 1};
+  };
   std::size_t depth = 0;
+  std::size_t materialDepth = 0;  // the depth inside a Material chunk, 0 outside
   bool inObject = false;
   std::string_view line;
-  while (lines.next(&line)) {
+  while (lines->next(&line)) {
     if (line.find('{') != std::string_view::npos) {
       if (depth++ == 0) {
         std::string name = objectName(line);
         inObject = !name.empty();
         if (inObject) objects->push_back(ObjectEntry{std::move(name), 0, true});
+        if (inObject && withParts) objectParts->push_back(partFrom(line));
+      }
+      if (withParts && materialDepth == 0 &&
+          TokenCursor(line.substr(0, line.find('{'))).next() == "Material") {
+        materialDepth = depth;
+        materialParts->push_back(partFrom(line));
       }
     } else if (line.find('}') != std::string_view::npos) {
-      if (depth > 0 && --depth == 0) inObject = false;
+      if (depth == 0) continue;  // a stray brace closes nothing
+      if (withParts && depth == 1 && inObject) objectParts->back().end = endOf(line);
+      if (withParts && depth == materialDepth) {
+        materialParts->back().end = endOf(line);
+        materialDepth = 0;
+      }
+      if (--depth == 0) inObject = false;
     } else if (inObject && depth == 1) {
       // The attributes the listing tells: the level and the visibility.
       TokenCursor words(line);
@@ -136,7 +233,34 @@ bool vy_MQOParser::listObjects(const std::string &file, std::vector<ObjectEntry>
       }
     }
   }
-  return linesEnded(lines);
+  // A chunk the text does not close runs to its end.
+  if (withParts && inObject) objectParts->back().end = bytes.size();
+  if (withParts && materialDepth > 0) materialParts->back().end = bytes.size();
+  return linesEnded(*lines);
+}
+
+bool vy_MQOParser::readObjectPart(std::string_view bytes, const std::string &object,
+                                  const TextPart &objectPart,
+                                  const std::vector<TextPart> &materialParts, int material,
+                                  bool flag) {
+  clearReadRecord();
+  if (!hasTarget()) return fail(Failure::NoTarget);
+  // The parts in file order; a material chunk inside the object is read
+  // with it.
+  std::vector<TextPart> parts;
+  for (const TextPart &part : materialParts)
+    if (part.end <= objectPart.begin || part.begin >= objectPart.end) parts.push_back(part);
+  parts.push_back(objectPart);
+  std::sort(parts.begin(), parts.end(),
+            [](const TextPart &a, const TextPart &b) { return a.begin < b.begin; });
+  resetRead(object, material);
+  for (const TextPart &part : parts) {
+    const std::size_t end = std::min(part.end, bytes.size());
+    if (part.begin > end) continue;
+    LineReader lines(bytes.substr(part.begin, end - part.begin), part.lineFeedsBefore);
+    if (!parseLines(&lines)) return false;
+  }
+  return endText() && finishRead(flag);
 }
 
 // The first two lines, joined, must be exactly these words.
@@ -183,7 +307,9 @@ void vy_MQOParser::resetRead(const std::string &object, int material) {
 }
 
 // Every line of the text; a last line without a break is not read.
-bool vy_MQOParser::parseText(LineReader *lines) {
+bool vy_MQOParser::parseText(LineReader *lines) { return parseLines(lines) && endText(); }
+
+bool vy_MQOParser::parseLines(LineReader *lines) {
   lines_ = lines;
   std::string_view line;
   bool ok = true;
@@ -198,6 +324,10 @@ bool vy_MQOParser::parseText(LineReader *lines) {
     return false;
   }
   if (lines->status() != LineReader::Status::End) return failReading(*lines, Failure::ReadError);
+  return true;
+}
+
+bool vy_MQOParser::endText() {
   // Vertex or face data cut off inside its chunk is incomplete; an object
   // whose chunk the text does not close ends with it.
   for (const OpenChunk &chunk : openChunks_) {
@@ -394,30 +524,81 @@ void vy_MQOParser::reserveTriangles(long long faces) {
 
 // "x y z"; missing coordinates read as 0.
 bool vy_MQOParser::parseVertexLine(std::string_view line) {
-  TokenCursor cursor(line);
   double xyz[3] = {0.0, 0.0, 0.0};
-  for (double &value : xyz) {
-    const std::string_view token = cursor.next();
-    if (!token.empty() && !parseNumber(token, &value)) return fail(Failure::BadVertexLine);
+  if (!scanShortVertexLine(line, xyz)) {
+    TokenCursor cursor(line);
+    for (double &value : xyz) {
+      value = 0.0;
+      const std::string_view token = cursor.next();
+      if (!token.empty() && !parseNumber(token, &value)) return fail(Failure::BadVertexLine);
+    }
   }
   if (vertexLines_ >= declaredVertices_) return fail(Failure::TooManyVertices);
   ++vertexLines_;
-  positions_.insert(positions_.end(), xyz, xyz + 3);
+  for (double value : xyz) positions_.push_back(value);
   return true;
 }
 
-// "n V(...) M(m) UV(...)" with n = 3 or 4; other groups are skipped.
+// "n V(...) M(m) UV(...)" with n = 3 or 4; other groups are skipped. The
+// usual line goes through a scanner of its own; any other line (or a
+// faulty one, to be told what is wrong) through the general tokenizer.
 bool vy_MQOParser::parseFaceLine(std::string_view line) {
+  FaceLine face;
+  if (!scanPlainFaceLine(line, &face) && !tokenizeFaceLine(line, &face)) return false;
+  return takeFace(&face);
+}
+
+// The face lines modellers write: the corner count 3 or 4, then only
+// "V", "M" and "UV" groups whose numbers are plain tokens. Reads them as
+// the general tokenizer would, in one pass over the characters; false
+// (face untouched where it matters) for any other line.
+bool vy_MQOParser::scanPlainFaceLine(std::string_view line, FaceLine *face) {
+  const char *p = line.data();
+  const char *const end = p + line.size();
+  p = skipBlanks(p, end);
+  if (p == end || (*p != '3' && *p != '4') || (p + 1 < end && !isBlank(p[1]))) return false;
+  face->corners = *p++ - '0';
+  for (p = skipBlanks(p, end); p < end; p = skipBlanks(p, end)) {
+    if (const char *group = openGroup(p, end, "V")) {
+      for (int i = 0; i < face->corners && group; ++i)
+        group = scanGroupInteger(group, end, false, &face->vertex[i]);
+      if (!group || !(p = closeGroup(group, end))) return false;
+      std::swap(face->vertex[0], face->vertex[2]);
+      face->hasVertices = true;
+    } else if (const char *group = openGroup(p, end, "M")) {
+      group = scanGroupInteger(group, end, true, &face->material);
+      if (!group || !(p = closeGroup(group, end))) return false;
+    } else if (const char *group = openGroup(p, end, "UV")) {
+      for (int i = 0; i < face->corners; ++i) {
+        double uv[2] = {0.0, 0.0};
+        for (double &value : uv) {
+          group = skipBlanks(group, end);
+          const char *stop = group;
+          while (stop < end && !isBlank(*stop) && !brackets().contains(*stop)) ++stop;
+          if (!parseNumber(std::string_view(group, static_cast<std::size_t>(stop - group)), &value))
+            return false;
+          group = stop;
+        }
+        face->coord[i].set(uv[0], 1.0 - uv[1]);
+      }
+      if (!(p = closeGroup(group, end))) return false;
+      std::swap(face->coord[0], face->coord[2]);
+      face->hasCoords = true;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool vy_MQOParser::tokenizeFaceLine(std::string_view line, FaceLine *face) {
+  *face = FaceLine();
   TokenCursor cursor(line, brackets());
-  int corners = 0;
+  int &corners = face->corners;
   if (!parseInteger(cursor.next(), &corners) || corners < 2 || corners > 4)
     return fail(Failure::BadCornerCount);
-
-  int vertex[4] = {0, 0, 0, 0};
-  vy_TexCoord coord[4];
-  bool hasVertices = false;
-  bool hasCoords = false;
-  int material = -1;
+  int *vertex = face->vertex;
+  vy_TexCoord *coord = face->coord;
   for (std::string_view token = cursor.next(); !token.empty(); token = cursor.next()) {
     if (token == "V") {
       if (!cursor.take("(")) return fail(Failure::BadVertexGroup);
@@ -427,9 +608,9 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
       }
       if (!cursor.take(")")) return fail(Failure::BadVertexGroup);
       if (corners > 2) std::swap(vertex[0], vertex[2]);
-      hasVertices = true;
+      face->hasVertices = true;
     } else if (token == "M") {
-      if (!cursor.take("(") || !parseInteger(cursor.next(), &material) || !cursor.take(")"))
+      if (!cursor.take("(") || !parseInteger(cursor.next(), &face->material) || !cursor.take(")"))
         return fail(Failure::BadMaterialGroup);
     } else if (token == "UV") {
       if (!cursor.take("(")) return fail(Failure::BadCoordinateGroup);
@@ -442,17 +623,25 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
       }
       if (!cursor.take(")")) return fail(Failure::BadCoordinateGroup);
       if (corners > 2) std::swap(coord[0], coord[2]);
-      hasCoords = true;
+      face->hasCoords = true;
     }
   }
+  return true;
+}
+
+// The face read from a line becomes one or two triangles (or is dropped).
+bool vy_MQOParser::takeFace(FaceLine *face) {
+  const int corners = face->corners;
+  int *vertex = face->vertex;
+  const vy_TexCoord *coord = face->coord;
   // A face must say which vertices it joins.
-  if (!hasVertices) return fail(Failure::FaceWithoutVertices);
+  if (!face->hasVertices) return fail(Failure::FaceWithoutVertices);
   if (corners == 2) {
     // An edge drawn as a line: no face.
     noteSkipped("line (a face of two corners)", lines_ ? lines_->lineNumber() : 0);
     return true;
   }
-  if (materialFilter_ >= 0 && material != materialFilter_) return true;
+  if (materialFilter_ >= 0 && face->material != materialFilter_) return true;
 
   const int first = static_cast<int>(object_.firstVertex);
   for (int i = 0; i < corners; ++i) {
@@ -467,11 +656,11 @@ bool vy_MQOParser::parseFaceLine(std::string_view line) {
     triangles_.reserve(triangles_.size() + 6 * faceBound_);
     faceMaterials_.reserve(faceMaterials_.size() + 2 * faceBound_);
   }
-  addTriangle(vertex, hasCoords ? coord : nullptr, material);
+  addTriangle(vertex, face->hasCoords ? coord : nullptr, face->material);
   if (corners == 4) {
     const int second[3] = {vertex[0], vertex[2], vertex[3]};
     const vy_TexCoord secondCoord[3] = {coord[0], coord[2], coord[3]};
-    addTriangle(second, hasCoords ? secondCoord : nullptr, material);
+    addTriangle(second, face->hasCoords ? secondCoord : nullptr, face->material);
   }
   return true;
 }
@@ -485,9 +674,11 @@ void vy_MQOParser::addTriangle(const int *vertex, const vy_TexCoord *coord, int 
   }
   if (!coordStart_.empty() || coord != nullptr) {
     coordStart_.push_back(coord ? static_cast<int>(coords_.size()) : -1);
-    if (coord) coords_.insert(coords_.end(), coord, coord + kTriangleCorners);
+    if (coord)
+      for (int corner = 0; corner < kTriangleCorners; ++corner) coords_.push_back(coord[corner]);
   }
-  triangles_.insert(triangles_.end(), vertex, vertex + kTriangleCorners);
+  // (Element by element: a range insert of three values costs a library call.)
+  for (int corner = 0; corner < kTriangleCorners; ++corner) triangles_.push_back(vertex[corner]);
   faceMaterials_.push_back(material);
 }
 

@@ -78,6 +78,25 @@ class vy_MQOParser : public vy_ParserBase {
   // whose header is not that of a Metasequoia text file.
   bool listObjects(const std::string &file, std::vector<ObjectEntry> *objects);
 
+  // A part of a text: from byte begin to byte end, lineFeedsBefore line
+  // feeds standing before it.
+  struct TextPart {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::uint64_t lineFeedsBefore = 0;
+  };
+  // The objects of a whole file in memory, as listObjects lists them, with
+  // the part of the text each one's chunk takes (its lines and their
+  // breaks), and the parts that the file's Material chunks take.
+  bool listObjects(std::string_view bytes, std::vector<ObjectEntry> *objects,
+                   std::vector<TextPart> *objectParts, std::vector<TextPart> *materialParts);
+  // Reads the object of objectPart as readMQOBytes would read its name
+  // from the same bytes, but parses only that chunk and the material
+  // chunks: a file of many objects is not read once per object. (Another
+  // object of the same name is not added to it.)
+  bool readObjectPart(std::string_view bytes, const std::string &object, const TextPart &objectPart,
+                      const std::vector<TextPart> &materialParts, int material, bool flag);
+
   // The three corner coordinates of triangle face of the last read, or an
   // empty list. (The vertices and faces themselves go to the target.)
   std::vector<vy_TexCoord> getFaceCoords(std::size_t face) const;
@@ -97,8 +116,13 @@ class vy_MQOParser : public vy_ParserBase {
   bool readDocument(Input &input, bool withHeader, const std::string &object, int material,
                     bool flag);
   bool readHeader(LineReader *lines);
+  bool scanObjects(LineReader *lines, std::string_view bytes, std::vector<ObjectEntry> *objects,
+                   std::vector<TextPart> *objectParts, std::vector<TextPart> *materialParts);
   void resetRead(const std::string &object, int material);
   bool parseText(LineReader *lines);
+  // The lines of one part of the text, and the checks at the end of it all.
+  bool parseLines(LineReader *lines);
+  bool endText();
   bool parseLine(std::string_view line);
   bool openChunk(std::string_view line);
   bool closeChunk();
@@ -107,7 +131,19 @@ class vy_MQOParser : public vy_ParserBase {
   bool endObject();
   void mirrorObject(int axis);
   bool parseVertexLine(std::string_view line);
+  // A face line as read, before it becomes triangles.
+  struct FaceLine {
+    int corners = 0;
+    int vertex[4] = {0, 0, 0, 0};
+    vy_TexCoord coord[4];
+    bool hasVertices = false;
+    bool hasCoords = false;
+    int material = -1;
+  };
   bool parseFaceLine(std::string_view line);
+  bool scanPlainFaceLine(std::string_view line, FaceLine *face);
+  bool tokenizeFaceLine(std::string_view line, FaceLine *face);
+  bool takeFace(FaceLine *face);
   bool parseMaterialLine(std::string_view line);
   bool insideObject() const;
 

@@ -301,6 +301,18 @@ bool vy_ParserBase::openInput(const std::string &file, Input *input) {
   return true;
 }
 
+bool vy_ParserBase::readWholeFile(const std::string &file, std::string *bytes) {
+  Input input;
+  if (!openInput(file, &input)) return false;
+  bytes->clear();
+  if (input.size() > bytes->max_size()) return fail(Failure::TooLarge);
+  bytes->reserve(static_cast<std::size_t>(input.size()));
+  constexpr std::size_t kBlock = std::size_t{1} << 20;
+  for (std::string_view part = input.read(kBlock); !part.empty(); part = input.read(kBlock))
+    bytes->append(part.data(), part.size());
+  return input.failed() ? fail(Failure::ReadError) : true;
+}
+
 bool vy_ParserBase::linesEnded(const LineReader &lines) {
   switch (lines.status()) {
     case LineReader::Status::ZeroByte: return fail(Failure::NotText);
@@ -569,8 +581,8 @@ vy_ParserBase::LineReader::LineReader(FILE *file, std::size_t blockSize) {
   startFile(file, blockSize);
 }
 
-vy_ParserBase::LineReader::LineReader(std::string_view text)
-    : begin_(text.data()), end_(text.data() + text.size()) {}
+vy_ParserBase::LineReader::LineReader(std::string_view text, std::uint64_t lineFeedsBefore)
+    : begin_(text.data()), end_(text.data() + text.size()), lineFeeds_(lineFeedsBefore) {}
 
 vy_ParserBase::LineReader::LineReader(Input &input, std::size_t blockSize) {
   if (!input.inMemory()) {

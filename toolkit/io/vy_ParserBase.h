@@ -235,6 +235,9 @@ class vy_ParserBase {
   static const CharSet &brackets();
   static const CharSet &noExtra();
 
+  // The whole of file in bytes; records the failure as openInput does.
+  bool readWholeFile(const std::string &file, std::string *bytes);
+
  protected:
   // A read starts with no failure and nothing skipped.
   void clearReadRecord();
@@ -365,7 +368,9 @@ class vy_ParserBase::LineReader {
   enum class Status { Reading, End, ReadError, ZeroByte };
 
   explicit LineReader(FILE *file, std::size_t blockSize = std::size_t(1) << 20);
-  explicit LineReader(std::string_view text);
+  // A part of a larger text: lineFeedsBefore line feeds stand before it, so
+  // that its lines are numbered as in the whole.
+  explicit LineReader(std::string_view text, std::uint64_t lineFeedsBefore = 0);
   // The lines of an input from its current place. Bytes in memory are
   // checked for a zero byte first, as a file's blocks are.
   explicit LineReader(Input &input, std::size_t blockSize = std::size_t(1) << 20);

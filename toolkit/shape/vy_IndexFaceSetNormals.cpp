@@ -181,12 +181,21 @@ void vy_IndexFaceSet::sumVertexNormals(bool onlyFaceVertices) {
       if (onlyFaceVertices) used[v] = 1;
     }
   }
-  mesh_.vertexNormals.resize(vertexCount);
-  for (size_t v = 0; v < vertexCount; ++v) {
-    if (onlyFaceVertices && !used[v]) continue;
+  auto normalAt = [&sums](size_t v) {
     vy_Vector sum(sums[3 * v], sums[3 * v + 1], sums[3 * v + 2]);
     sum.normalize();
-    mesh_.vertexNormals[v] = vy_FVector(sum);
+    return vy_FVector(sum);
+  };
+  if (onlyFaceVertices) {
+    mesh_.vertexNormals.resize(vertexCount);
+    for (size_t v = 0; v < vertexCount; ++v)
+      if (used[v]) mesh_.vertexNormals[v] = normalAt(v);
+  } else {
+    // Every normal is written: a new array, not one zeroed first.
+    std::vector<vy_FVector> normals;
+    normals.reserve(vertexCount);
+    for (size_t v = 0; v < vertexCount; ++v) normals.push_back(normalAt(v));
+    mesh_.vertexNormals = std::move(normals);
   }
   mesh_.vertexMarks.assign(vertexCount, 0);
   mesh_.pendingVertices.clear();

@@ -215,6 +215,14 @@ char *writeWhole(char *out, unsigned __int128 n) {
 
 }  // namespace
 
+const char vy_number_text::kDigitPairs[200] = {
+#define VY_DIGIT_PAIRS(tens) \
+  tens, '0', tens, '1', tens, '2', tens, '3', tens, '4', tens, '5', tens, '6', tens, '7', tens, '8', tens, '9'
+    VY_DIGIT_PAIRS('0'), VY_DIGIT_PAIRS('1'), VY_DIGIT_PAIRS('2'), VY_DIGIT_PAIRS('3'), VY_DIGIT_PAIRS('4'),
+    VY_DIGIT_PAIRS('5'), VY_DIGIT_PAIRS('6'), VY_DIGIT_PAIRS('7'), VY_DIGIT_PAIRS('8'), VY_DIGIT_PAIRS('9'),
+#undef VY_DIGIT_PAIRS
+};
+
 char *vy_WriteFloat(char *out, float value) {
   std::uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -244,14 +252,7 @@ char *vy_WriteFloat(char *out, float value) {
   return writePlain(out, d.digits, d.exponent);
 }
 
-char *vy_WriteInteger(char *out, std::int64_t value) {
-  std::uint64_t magnitude = static_cast<std::uint64_t>(value);
-  if (value < 0) {
-    *out++ = '-';
-    magnitude = 0 - magnitude;
-  }
-  return writeUnsigned(out, magnitude);
-}
+char *vy_WriteLargeInteger(char *out, std::uint64_t magnitude) { return writeUnsigned(out, magnitude); }
 
 char *vy_WriteDouble(char *out, double value) {
   if (!std::isfinite(value)) return nullptr;
