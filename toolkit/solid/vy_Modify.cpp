@@ -302,6 +302,11 @@ vy_Modify::Contraction vy_Modify::contractionOf(const vy_Edge *e, bool keepRight
 
   // k takes over the neighbours of s but the wings: one it has already
   // would get a second edge.
+  switch (neighbourOfBothFromRing(k, w1, w2)) {
+    case Shared::None: return Contraction::Possible;
+    case Shared::Some: return Contraction::NonManifold;
+    case Shared::Unknown: break;
+  }
   int steps = 0;
   for (const vy_Half *h = getMate(kept)->getNext(); h != kept; h = getMate(h)->getNext()) {
     if (!h || ++steps > limit) return Contraction::IllegalLoop;
@@ -310,6 +315,37 @@ vy_Modify::Contraction vy_Modify::contractionOf(const vy_Edge *e, bool keepRight
     if (n != w1 && n != w2 && inRing.contains(n)) return Contraction::NonManifold;
   }
   return Contraction::Possible;
+}
+
+vy_Modify::Shared vy_Modify::neighbourOfBothFromRing(const vy_Vertex *k, const vy_Vertex *w1,
+                                                     const vy_Vertex *w2) const {
+  // Vertices that keep their edges through many contractions gather
+  // hundreds of neighbours, while the others keep about six: asking each
+  // neighbour of s whether k is one of its own neighbours then reads far
+  // fewer half-edges than the walk round k. On a surface whose vertices
+  // each have one fan of faces (what the builder accepts and what a
+  // contraction keeps) both ways find the same edges: an edge between k
+  // and a neighbour n lies in the fan of both. A second edge between k and
+  // s shows in the fan of s, whose neighbours were found to be distinct.
+  // Past a budget of half-edges, or at any vertex whose fan is not closed,
+  // the caller walks round k as before.
+  constexpr int kBudget = 64;
+  int steps = 0;
+  for (std::size_t i = 1; i < ring_.size(); ++i) {
+    const vy_Vertex *n = ring_[i];
+    if (n == w1 || n == w2) continue;
+    const vy_Half *start = n->getOneHalf();
+    if (!start) return Shared::Unknown;
+    for (const vy_Half *h = start;;) {
+      if (++steps > kBudget) return Shared::Unknown;
+      const vy_Half *mate = getMate(h);
+      if (mate->getVertex() == k) return Shared::Some;
+      h = mate->getNext();
+      if (!h) return Shared::Unknown;
+      if (h == start) break;
+    }
+  }
+  return Shared::None;
 }
 
 void vy_Modify::contract(vy_Edge *e, const vy_Vector &pos, bool keepRight) {
