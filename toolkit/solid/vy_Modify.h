@@ -55,12 +55,6 @@ class vy_Modify : public vy_Operation {
   // whether every step of the contraction holds and leaves a sound
   // surface. Fills fan_ with the half-edges leaving the removed vertex.
   Contraction contractionOf(const vy_Edge *e, bool keepRight);
-  // Whether k and a neighbour of the removed vertex (ring_ from entry 1 on)
-  // other than the wings w1 and w2 are joined by an edge, found from the
-  // neighbours' side; Unknown where that would read more than a few dozen
-  // half-edges or a fan does not close.
-  enum class Shared { None, Some, Unknown };
-  Shared neighbourOfBothFromRing(const vy_Vertex *k, const vy_Vertex *w1, const vy_Vertex *w2) const;
   // The contraction's steps, once contractionOf has allowed it.
   void contract(vy_Edge *e, const vy_Vector &pos, bool keepRight);
   vy_Loop *failPolygon(int change, int code, const char *message);
