@@ -235,57 +235,6 @@ class Membership {
   std::unique_ptr<vy_PointerSet> set_;
 };
 
-// Looks for an edge between k and a neighbour of the removed vertex (ring
-// from entry 1 on) other than the wings, walking round each of those
-// neighbours in turn, one half-edge per step. On a surface whose vertices
-// each have one fan of faces (what the builder accepts and a contraction
-// keeps) this finds what the walk round k finds: an edge between k and a
-// neighbour lies in the fans of both, and a second edge between k and the
-// removed vertex shows in the fan of that vertex, whose neighbours were
-// found to be distinct. A fan that does not close leaves the answer to the
-// walk round k.
-class NeighbourSearch {
- public:
-  enum Result { Searching, NoneShared, Shared };
-  NeighbourSearch(const std::vector<vy_Vertex *> &ring, const vy_Vertex *k, const vy_Vertex *w1,
-                  const vy_Vertex *w2)
-      : ring_(ring), k_(k), w1_(w1), w2_(w2) {}
-
-  Result step() {
-    if (broken_) return Searching;
-    if (!h_ && !startNext()) return NoneShared;
-    const vy_Half *mate = vy_DataAccess::getMate(h_);
-    if (!mate) return broken_ = true, Searching;
-    if (mate->getVertex() == k_) return Shared;
-    h_ = mate->getNext();
-    if (!h_) return broken_ = true, Searching;
-    if (h_ == start_) h_ = nullptr;
-    return Searching;
-  }
-
- private:
-  // The first half-edge round the next neighbour to ask; false when none
-  // is left.
-  bool startNext() {
-    while (++i_ < ring_.size()) {
-      const vy_Vertex *n = ring_[i_];
-      if (n == w1_ || n == w2_) continue;
-      start_ = h_ = n->getOneHalf();
-      if (h_) return true;
-    }
-    return false;
-  }
-
-  const std::vector<vy_Vertex *> &ring_;
-  const vy_Vertex *k_;
-  const vy_Vertex *w1_;
-  const vy_Vertex *w2_;
-  std::size_t i_ = 0;
-  const vy_Half *start_ = nullptr;
-  const vy_Half *h_ = nullptr;
-  bool broken_ = false;
-};
-
 }  // namespace
 
 vy_Modify::Contraction vy_Modify::contractionOf(const vy_Edge *e, bool keepRight) {
@@ -352,23 +301,13 @@ vy_Modify::Contraction vy_Modify::contractionOf(const vy_Edge *e, bool keepRight
   }
 
   // k takes over the neighbours of s but the wings: one it has already
-  // would get a second edge. The walk round k and the walks round those
-  // neighbours find the same edges between them (see NeighbourSearch), so
-  // they go step for step and the first to end decides: vertices that keep
-  // their edges through many contractions gather hundreds of neighbours,
-  // while most keep about six.
-  NeighbourSearch fromRing(ring_, k, w1, w2);
+  // would get a second edge.
   int steps = 0;
   for (const vy_Half *h = getMate(kept)->getNext(); h != kept; h = getMate(h)->getNext()) {
     if (!h || ++steps > limit) return Contraction::IllegalLoop;
     const vy_Vertex *n = getMate(h)->getVertex();
     if (n == s) return Contraction::NonManifold;
     if (n != w1 && n != w2 && inRing.contains(n)) return Contraction::NonManifold;
-    switch (fromRing.step()) {
-      case NeighbourSearch::Searching: break;
-      case NeighbourSearch::NoneShared: return Contraction::Possible;
-      case NeighbourSearch::Shared: return Contraction::NonManifold;
-    }
   }
   return Contraction::Possible;
 }
