@@ -297,6 +297,54 @@ TEST(IFSetHandleTest, RandomOpenSurfacesGetTheirBoundaryCycles) {
   EXPECT_GT(refused, 10);
 }
 
+// The build into an empty store relies on the links it makes as it goes
+// and walks them no more at the end: random face lists over a few
+// vertices, with bad indices, repeated corners, sides used three times or
+// twice the same way, faces turned against each other and vertices where
+// faces meet in several fans. Every build that succeeds passes the store's
+// full checks, and each vertex's walk round it reaches every half-edge that
+// starts there; every refused one leaves the store empty.
+TEST(IFSetHandleTest, EveryAcceptedBuildPassesTheFullChecks) {
+  std::vector<vy_Vector> points;
+  for (int i = 0; i < 6; ++i) points.emplace_back(i, i * i, 0);
+  std::mt19937 rng(20261215);
+  std::map<std::string, int> outcomes;
+  for (int round = 0; round < 4000; ++round) {
+    Faces faces(1 + rng() % 8);
+    for (auto &f : faces) {
+      f.resize(3 + (rng() % 4 == 0 ? 1 : 0));
+      // Mostly vertices 1 to 6, now and then one out of range.
+      for (int &corner : f) corner = rng() % 40 == 0 ? static_cast<int>(rng() % 3) * 7 : 1 + static_cast<int>(rng() % 6);
+    }
+    vy_Solid solid;
+    ReportCapture capture;
+    const bool ok = solid.makeFromData(&points, &faces, nullptr, true);
+    const std::string report = capture.take();
+    const vy_DataBase &store = *solid.getDataBase();
+    if (!ok) {
+      ASSERT_EQ(store.getVertexCount() + store.getHalfCount() + store.getEdgeCount() + store.getLoopCount(), 0);
+      ++outcomes[report.substr(0, report.find('\n'))];
+      continue;
+    }
+    ++outcomes["built"];
+    ASSERT_EQ(report, "") << "round " << round;
+    ASSERT_TRUE(store.checkAll()) << "round " << round << "\n" << capture.take();
+    for (vy_Vertex *v = store.getNextVertex(nullptr); v; v = store.getNextVertex(v)) {
+      int starting = 0;
+      for (vy_Half *h = store.getNextHalf(nullptr); h; h = store.getNextHalf(h)) starting += h->getVertex() == v;
+      ASSERT_EQ(solid.countVertexEdges(v), starting) << "round " << round;
+    }
+  }
+  // Each refusal of the builder was met, and builds succeeded too.
+  for (const char *what : {"built", "vy_IFSetHandle::DefineNewEH -- ErrorCode 1",
+                           "vy_IFSetHandle::DefineNewEH -- ErrorCode 2", "vy_IFSetHandle::DefineNewEH -- ErrorCode 3",
+                           "vy_IFSetHandle::DefineNewEH -- ErrorCode 4",
+                           "vy_IFSetHandle::SearchUndefLoop -- ErrorCode 1",
+                           "vy_IFSetHandle::makeSolidFromFaces -- ErrorCode 1"}) {
+    EXPECT_GT(outcomes[what], 0) << what;
+  }
+}
+
 // The build done the plain way, element by element through the store: a
 // side's edge found by a search over all edges made so far, each boundary
 // successor by a search over the half-edges from its vertex in ID order.

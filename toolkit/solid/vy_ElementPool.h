@@ -60,8 +60,16 @@ class vy_ElementPool {
   std::size_t size() const { return size_; }
 
   // Destroys the newest elements until count are left; the blocks stay.
+  // Every object in the pool was made as a T, so its destructor is called
+  // by name, without a look into its virtual table, block by block.
   void truncate(std::size_t count) {
-    while (size_ > count) at(--size_)->~T();
+    while (size_ > count) {
+      const std::size_t block = blockOf(size_ - 1);
+      const std::size_t first = std::max(count, blockStart(block));
+      T *items = blocks_[block];
+      for (std::size_t i = size_; i > first; --i) items[i - 1 - blockStart(block)].T::~T();
+      size_ = first;
+    }
   }
 
   // Destroys every element and frees the blocks.

@@ -36,6 +36,8 @@ bool vy_IFSetHandle::makeSolidFromFaces(const std::vector<vy_Vector> &positions,
                                         const std::vector<std::vector<int>> &faces, bool shared) {
   if (!store_) return false;
   const int halvesBefore = store_->getHalfCount();
+  const bool startsEmpty = halvesBefore == 0 && store_->getVertexCount() == 0 && store_->getEdgeCount() == 0 &&
+                           store_->getLoopCount() == 0;
   loneSides_ = 0;
   edgeUses_.clear();
   vertices_.clear();
@@ -63,7 +65,8 @@ bool vy_IFSetHandle::makeSolidFromFaces(const std::vector<vy_Vector> &positions,
   // Sides used by one face only are the boundary; without any (a closed
   // surface in an empty store) there is nothing to link.
   const bool boundaries = loneSides_ > 0 || halvesBefore > 0;
-  if (shared && ((boundaries && !linkBoundaries()) || !eachVertexOneFan(index) || !store_->checkAll())) {
+  if (shared && ((boundaries && !linkBoundaries()) || !eachVertexOneFan(index) ||
+                 (!startsEmpty && !store_->checkAll()))) {
     return fail();
   }
   vertices_.clear();
@@ -71,6 +74,28 @@ bool vy_IFSetHandle::makeSolidFromFaces(const std::vector<vy_Vector> &positions,
   return true;
 }
 
+// A build into an empty store checks its links as it makes them, so a walk
+// over all of them afterwards would find nothing more:
+//  - a vertex's one half-edge is set only by makeEdge, to a half-edge it
+//    has just made start at that vertex;
+//  - an edge's two half-edges are made with it and given it as their edge;
+//  - every face takes one half-edge per side, a new edge's right one or an
+//    earlier edge's left one; a third use of a side, a second use in the
+//    same direction and a side from a vertex to itself are refused, so no
+//    half-edge lies in two faces or twice in one, and each face's cycle,
+//    linked both ways at once, is the only one to set its half-edges'
+//    next, previous and loop, with the loop's one half-edge on the cycle;
+//  - a boundary cycle links a half-edge without next to the one half-edge
+//    without previous that starts where it ends (none or several are
+//    refused), so each link is set once and both ways; the cycles are
+//    linked until no half-edge is left without next, and as each next is
+//    a different half-edge, then none is without previous either;
+//  - nothing is released during a build, so no link reaches a released
+//    element;
+//  - a vertex whose faces form more than one fan is refused by
+//    eachVertexOneFan.
+// When the store held elements before, their links are not the builder's
+// own, and the whole store is checked after the build.
 bool vy_IFSetHandle::makeFaceLoop(const std::vector<int> &face, EdgeIndex &index, bool shared) {
   if (face.empty()) {
     vy_ReportError(kClass, "makeFaceLoop", 1, "Empty Face Error.");

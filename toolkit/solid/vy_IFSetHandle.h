@@ -39,13 +39,14 @@ class vy_IFSetHandle {
   void setDataBase(vy_DataBase *store);
 
   // The whole build: one vertex per position (face entry k names the k-th),
-  // then one loop per face, in order; with shared, the boundary cycles and
-  // a check of the result. False (reported, store emptied) on a face that
-  // names a missing vertex, a side used by a third face or by two faces in
-  // the same direction, a degenerate face, a boundary that is not one
-  // cycle at a vertex, or (with shared) a complex vertex: one whose faces
-  // form more than one fan, such as the common corner of two closed
-  // surfaces that touch there only.
+  // then one loop per face, in order; with shared, the boundary cycles
+  // (and a check of the whole store when it held elements before). False
+  // (reported, store emptied) on a face that names a missing vertex, a
+  // side used by a third face or by two faces in the same direction, a
+  // degenerate face, a boundary that is not one cycle at a vertex, or
+  // (with shared) a complex vertex: one whose faces form more than one
+  // fan, such as the common corner of two closed surfaces that touch there
+  // only.
   bool makeSolidFromFaces(const std::vector<vy_Vector> &positions,
                           const std::vector<std::vector<int>> &faces, bool shared);
 

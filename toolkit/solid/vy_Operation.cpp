@@ -234,8 +234,20 @@ bool vy_Operation::MoveVertex(vy_Vertex *v, const vy_Vector &pos) {
   // corners are out of date (one walk round v for both).
   markVertex(v);
   forEachHalfAroundVertex(v, [this](vy_Half *h) {
-    if (vy_Loop *l = h->getLoop()) {
-      markLoop(l);
+    vy_Loop *l = h->getLoop();
+    if (!l) return;
+    markLoop(l);
+    // In a triangle the previous half-edge's previous is h's next, and the
+    // corners other than v are where h and its previous half-edge start and
+    // end. The previous half-edge is the mate of the one the walk left
+    // before h, so this asks nothing of the half-edges further round the
+    // loop: round a vertex of a few hundred edges they are cache misses.
+    const vy_Half *before = h->getPrev();
+    const vy_Half *mate = getMate(h);
+    if (before && mate && before->getPrev() == h->getNext()) {
+      markVertex(mate->getVertex());
+      markVertex(before->getVertex());
+    } else {
       markCycleVertices(h);
     }
   });
