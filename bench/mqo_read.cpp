@@ -1,7 +1,7 @@
 // Metasequoia reading speed and memory on a sphere of about one million
 // triangles, next to two anchors measured in the same run:
-//  - assimp's OBJ reader on the same mesh written as OBJ (when assimp is
-//    found), the peer a user would otherwise reach for;
+//  - assimp's OBJ reader on the same mesh written as OBJ, the peer a user
+//    would otherwise reach for;
 //  - the read-plus-parse limit (vy_BenchParseLimit.h): the file streamed
 //    through one reused block and every number in it parsed with
 //    fast_float, what any text reader must at least do.
@@ -32,10 +32,8 @@
 #include <toolkit/shape/vy_IndexFaceSet.h>
 #include <toolkit/shape/vy_Sphere.h>
 
-#ifdef VY_HAVE_ASSIMP
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
-#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,14 +124,12 @@ void readWithMQOParser(const std::string &path, int faces) {
     fail("vy_MQOParser");
 }
 
-#ifdef VY_HAVE_ASSIMP
 void readWithAssimp(const std::string &path, int faces) {
   Assimp::Importer importer;
   const aiScene *scene = importer.ReadFile(path, 0);
   if (!scene || scene->mNumMeshes != 1 || static_cast<int>(scene->mMeshes[0]->mNumFaces) != faces)
     fail("assimp");
 }
-#endif
 
 // This program run again as a fresh process ("--child WHAT FILE FACES"),
 // so that a first read meets a process that has read nothing before, as a
@@ -214,9 +210,7 @@ int runChild(const std::string &what, const std::string &path, int faces) {
   std::function<void()> work;
   if (what == "mqo") work = [&] { readWithMQOParser(path, faces); };
   if (what == "limit") work = [&] { vy_bench::readAndParseEveryNumber(path); };
-#ifdef VY_HAVE_ASSIMP
   if (what == "assimp") work = [&] { readWithAssimp(path, faces); };
-#endif
   if (!work) return 1;
   const vy_bench::Measure run = vy_bench::measure(work);
   std::printf("%.3f %lld\n", run.ms, run.faults);
@@ -259,10 +253,8 @@ int main(int argc, char **argv) {
       {"vy_MQOParser", "mqo", mqoPath},
       {"read + parse limit", "limit", mqoPath},
   };
-#ifdef VY_HAVE_ASSIMP
   tasks.push_back({"assimp OBJ", [&] { readWithAssimp(objPath, faces); }});
   firstTasks.push_back({"assimp OBJ", "assimp", objPath});
-#endif
 
   std::printf("\n-- first read in a fresh process\n");
   const std::vector<vy_bench::Summary> first = firstReads(firstTasks, faces, rounds);

@@ -31,13 +31,9 @@
 
 #include "vy_BenchTiming.h"
 
-#ifdef VY_HAVE_OPENMESH
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
-#endif
-#ifdef VY_HAVE_CGAL
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
-#endif
 
 namespace {
 
@@ -174,21 +170,17 @@ std::unique_ptr<Mesh> buildPeer(const FaceList &list, ToPoint toPoint) {
   return mesh;
 }
 
-#ifdef VY_HAVE_OPENMESH
 using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
 std::unique_ptr<OMesh> buildOpenMesh(const FaceList &list) {
   return buildPeer<OMesh>(list, [](const vy_Vector &p) {
     return OMesh::Point(static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z));
   });
 }
-#endif
 
-#ifdef VY_HAVE_CGAL
 using CMesh = CGAL::Surface_mesh<CGAL::Simple_cartesian<double>::Point_3>;
 std::unique_ptr<CMesh> buildCgalMesh(const FaceList &list) {
   return buildPeer<CMesh>(list, [](const vy_Vector &p) { return CMesh::Point(p.x, p.y, p.z); });
 }
-#endif
 
 // Heap bytes in use (small blocks and mapped large ones), with the large
 // element blocks the solids map for themselves.
@@ -240,12 +232,8 @@ int main(int argc, char **argv) {
   std::vector<vy_bench::Task> tasks = {{"vy_Solid makeFromData", [&list] { buildFromFaces(list); }},
                                        {"vy_Solid Euler operations", [] { buildSolid(); }}};
   const size_t ours = tasks.size();
-#ifdef VY_HAVE_OPENMESH
   tasks.push_back({"OpenMesh TriMesh add_face", [&list] { buildOpenMesh(list); }});
-#endif
-#ifdef VY_HAVE_CGAL
   tasks.push_back({"CGAL Surface_mesh add_face", [&list] { buildCgalMesh(list); }});
-#endif
   // Every build starts on memory the system must hand out afresh, as in a
   // new process: otherwise a build runs faster or slower depending on how
   // much of the heap the one before it left behind.
@@ -256,22 +244,17 @@ int main(int argc, char **argv) {
     for (size_t peer = ours; peer < tasks.size(); ++peer) {
       vy_bench::printAgainst(tasks[i].name, times[i], tasks[peer].name, times[peer]);
     }
-    if (tasks.size() == ours) vy_bench::printAlone(tasks[i].name + " (no peer library found)", times[i]);
   }
 
   const double bytes = static_cast<double>(heldBytes([&list] { return buildFromFaces(list); })) / triangles;
   std::printf("memory  %-26s %7.1f bytes per triangle (store's own count %.1f)\n", "vy_Solid from faces", bytes,
               static_cast<double>(reference->getDataBase()->memoryBytes()) / triangles);
-#ifdef VY_HAVE_OPENMESH
   const double om = static_cast<double>(heldBytes([&list] { return buildOpenMesh(list); })) / triangles;
   std::printf("memory  %-26s %7.1f bytes per triangle | vy_Solid uses %.2fx\n", "OpenMesh TriMesh", om,
               bytes / om);
-#endif
-#ifdef VY_HAVE_CGAL
   const double cg = static_cast<double>(heldBytes([&list] { return buildCgalMesh(list); })) / triangles;
   std::printf("memory  %-26s %7.1f bytes per triangle | vy_Solid uses %.2fx\n", "CGAL Surface_mesh", cg,
               bytes / cg);
-#endif
   std::printf("element sizes: vertex %zu, half-edge %zu, edge %zu, loop %zu bytes\n", sizeof(vy_Vertex),
               sizeof(vy_Half), sizeof(vy_Edge), sizeof(vy_Loop));
   return 0;

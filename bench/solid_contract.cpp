@@ -36,15 +36,11 @@
 #include "vy_BenchSphere.h"
 #include "vy_BenchTiming.h"
 
-#ifdef VY_HAVE_OPENMESH
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
-#endif
-#ifdef VY_HAVE_CGAL
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/Euler_operations.h>
 #include <CGAL/boost/graph/graph_traits_Surface_mesh.h>
-#endif
 
 namespace {
 
@@ -108,7 +104,6 @@ int replaySolid(vy_Solid &solid, const Pairs &pairs) {
   return done;
 }
 
-#ifdef VY_HAVE_OPENMESH
 using OMesh = OpenMesh::TriMesh_ArrayKernelT<>;
 
 std::unique_ptr<OMesh> buildOpenMesh(const vy_bench::SphereMesh &mesh) {
@@ -141,9 +136,7 @@ int replayOpenMesh(OMesh &om, const Pairs &pairs) {
   }
   return done;
 }
-#endif
 
-#ifdef VY_HAVE_CGAL
 using CMesh = CGAL::Surface_mesh<CGAL::Simple_cartesian<double>::Point_3>;
 using CVertex = CMesh::Vertex_index;
 
@@ -187,7 +180,6 @@ int replayCgal(CgalMesh &cg, const Pairs &pairs) {
   }
   return done;
 }
-#endif
 
 }  // namespace
 
@@ -228,7 +220,6 @@ int main(int argc, char **argv) {
                      malloc_trim(0);
                      solid = buildSolid(mesh);
                    }});
-#ifdef VY_HAVE_OPENMESH
   std::unique_ptr<OMesh> om;
   int omDone = 0;
   tasks.push_back({"OpenMesh collapse", [&] { omDone = replayOpenMesh(*om, pairs); },
@@ -237,8 +228,6 @@ int main(int argc, char **argv) {
                      malloc_trim(0);
                      om = buildOpenMesh(mesh);
                    }});
-#endif
-#ifdef VY_HAVE_CGAL
   std::unique_ptr<CgalMesh> cg;
   int cgalDone = 0;
   tasks.push_back({"CGAL Euler::collapse_edge", [&] { cgalDone = replayCgal(*cg, pairs); },
@@ -247,7 +236,6 @@ int main(int argc, char **argv) {
                      malloc_trim(0);
                      cg = buildCgalMesh(mesh);
                    }});
-#endif
   std::unique_ptr<vy_Solid> searched;
   std::size_t searchedDone = 0;
   tasks.push_back({"vy_Solid ContractEdge in ID order",
@@ -261,18 +249,13 @@ int main(int argc, char **argv) {
   const auto times = vy_bench::runInterleaved(tasks, vy_bench::roundsFrom(argc > 1 ? argv[1] : nullptr, kTimedRounds));
   std::printf("replayed: vy_Solid %d (consistent: %s, faces left %d)", solidDone, replayConsistent ? "yes" : "NO",
               solid->getLoopCount());
-#ifdef VY_HAVE_OPENMESH
   std::printf(", OpenMesh %d", omDone);
-#endif
-#ifdef VY_HAVE_CGAL
   std::printf(", CGAL %d", cgalDone);
-#endif
   std::printf(" of %zu pairs; ID-order run again: %zu\n", pairs.size(), searchedDone);
   std::printf("CPU time, %zu tasks interleaved with the order rotated\n", tasks.size());
   for (std::size_t peer = 1; peer + 1 < tasks.size(); ++peer) {
     vy_bench::printAgainst(tasks[0].name, times[0], tasks[peer].name, times[peer]);
   }
-  if (tasks.size() == 2) vy_bench::printAlone(tasks[0].name + " (no peer library found)", times[0]);
   vy_bench::printAlone(tasks.back().name + " (decides the pairs, with refusals)", times.back());
   std::printf("per contraction (medians):");
   for (std::size_t t = 0; t + 1 < tasks.size(); ++t) {
